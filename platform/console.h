@@ -1,0 +1,72 @@
+#pragma once
+// The 80x25 colour text console of the video BIOS, as kalendix uses it.
+//
+// `Console` is the portable model: a screen of character/attribute cells, a cursor and the
+// colour in force. Everything written to it is also passed on to a `ConsoleDevice`, which shows
+// it (an ANSI terminal, the plain-text dump for pipes and cron, or nothing in tests).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr int CONSOLE_COLUMNS = 80;
+constexpr int CONSOLE_ROWS = 25;
+
+// One screen cell: a code page 437 character and its attribute
+// (bits 0-3 foreground, bits 4-6 background, bit 7 blink).
+struct ConsoleCell {
+  std::uint8_t character = ' ';
+  std::uint8_t attribute = 0x07;
+};
+
+using ConsoleCells = std::array<std::array<ConsoleCell, CONSOLE_COLUMNS>, CONSOLE_ROWS>;
+
+class Console;
+
+// Where the console is shown. The device reads the model's cells; it never changes them.
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+  // Called after every change of the model, with the rows that changed (1-based, inclusive).
+  virtual void changed(const Console& console, int firstRow, int lastRow) = 0;
+  // Called once when the program ends: restore the terminal or print the final screen.
+  virtual void finish(const Console& console) = 0;
+};
+
+class Console {
+ public:
+  explicit Console(ConsoleDevice& device);
+
+  // Rows and columns count from 1 at the top left, as the BIOS screens of kalendix do.
+  void setTextMode();                      // 80x25 colour text; a no-op when already in it
+  void clearScreen();                      // blanks in the colour in force, cursor to 1,1
+  void setColor(int foreground, int background);
+  void setForeground(int foreground);      // keeps the background; 16-31 blink
+  void locate(int row, int column);
+  void write(std::string_view cp437);      // wraps after column 80, scrolls past row 25
+  void lineEnd();                          // column 1 of the next row; scrolls on row 25
+  void finish();                           // hands the final screen to the device
+
+  const ConsoleCells& cells() const { return cells_; }
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  std::uint8_t attribute() const { return attribute_; }
+  // The text of one row (80 bytes, code page 437) and its attribute at a column.
+  std::string rowText(int row) const;
+  std::uint8_t attributeAt(int row, int column) const;
+
+ private:
+  void scrollUp();
+  void putCharacter(std::uint8_t character);
+
+  ConsoleDevice& device_;
+  ConsoleCells cells_{};
+  int row_ = 1;
+  int column_ = 1;
+  std::uint8_t attribute_ = 0x07;
+};
+
+}  // namespace platform

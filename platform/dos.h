@@ -1,0 +1,63 @@
+#pragma once
+// The DOS services that kalendix calls (the INT 21h functions of the original), as one interface.
+// Backends: the Linux one (drive C: is the host root) and an in-memory one for tests and benchmarks.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A numbered run-time error. DOS services throw it with the number already mapped
+// (53 file not found, 76 path not found, 75 access denied, 61 disk full, ...).
+struct RunTimeError {
+  int number;
+};
+
+// The date service (function 2Ah).
+struct DosDate {
+  int year;     // four digits
+  int month;    // 1-12
+  int day;      // 1-31
+  int weekday;  // 0 = Sunday ... 6 = Saturday
+};
+
+using FileHandle = int;
+
+class Dos {
+ public:
+  virtual ~Dos() = default;
+
+  // The command tail as DOS hands it over (not yet trimmed or upper-cased).
+  virtual std::string commandTail() = 0;
+
+  // Today's local date, asked afresh at every call.
+  virtual DosDate getDate() = 0;
+
+  // Find first (4Eh) with normal attributes: true when an ordinary, non-hidden, non-system
+  // file matches `name` (DOS wildcards allowed in its last component). Never throws.
+  virtual bool findFirstOrdinaryFile(std::string_view name) = 0;
+
+  // Open (3Dh) for reading; create or truncate (3Ch) for writing.
+  virtual FileHandle openForReading(std::string_view name) = 0;
+  virtual FileHandle createFile(std::string_view name) = 0;
+  // Read (3Fh): up to `count` bytes, fewer at the end of the file, 0 at its end.
+  virtual std::size_t read(FileHandle handle, std::uint8_t* buffer, std::size_t count) = 0;
+  // Write (40h): all bytes, going on after a short write; fails with 61 when the disk is full.
+  virtual void write(FileHandle handle, std::string_view bytes) = 0;
+  virtual void close(FileHandle handle) = 0;
+
+  // Select disk (0Eh): drive 0 = A:. Selecting a drive that does not exist changes nothing
+  // and reports nothing, as DOS does; callers compare currentDrive() afterwards.
+  virtual void selectDrive(int drive) = 0;
+  // Get current disk (19h): 0 = A:.
+  virtual int currentDrive() = 0;
+  // Get current directory (47h) of the current drive: no drive, no leading backslash
+  // ("BBS\BULL", or "" at the root).
+  virtual std::string currentDirectory() = 0;
+  // Change directory (3Bh); accepts a leading drive letter and colon.
+  virtual void changeDirectory(std::string_view path) = 0;
+};
+
+}  // namespace platform
