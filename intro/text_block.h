@@ -1,0 +1,40 @@
+#pragma once
+// The message block stored behind promoscreen's load image, and the check that the
+// executable file is unaltered.
+//
+// File layout: [ELF image, as its own headers size it][N: 16-bit little-endian][N bytes].
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/intro_system.h"
+
+namespace promoscreen {
+
+constexpr std::size_t TEXT_BUFFER_SIZE = 5000;
+
+// The size an ELF file's headers give for it: the furthest end of the ELF header, the program
+// and section header tables and every section and segment stored in the file.
+std::optional<std::uint64_t> ElfImageSize(std::span<const std::uint8_t> file);
+
+// True when the stamped checksum of the image matches and exactly 2 + N bytes (N <= 5000)
+// stand behind it.
+bool ImageIsIntact(std::span<const std::uint8_t> file);
+
+// Start-up check: reads the program's own executable through `files` and checks it.
+bool VerifyOwnExecutable(platform::IntroFiles& files);
+
+// Reads the block behind the image of the own executable: textLength (cut to 5000) and up to
+// 5000 bytes into textBuffer. File failures report nothing and leave the values as they were.
+void ReadTextBlock(platform::IntroFiles& files, std::uint16_t& textLength,
+                   std::uint8_t* textBuffer);
+
+// A copy of an intact executable whose block holds `message` instead.
+std::vector<std::uint8_t> WithMessage(std::span<const std::uint8_t> executable,
+                                      std::string_view message);
+
+}  // namespace promoscreen
