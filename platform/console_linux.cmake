@@ -1,5 +1,30 @@
 # kalendix's console model and its Linux backends (DOS services, terminal, speaker).
+set(KALENDIX_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The portable 80x25 console model: no system calls.
-add_library(platform_console STATIC console.cpp)
-target_include_directories(platform_console PUBLIC ${PROJECT_SOURCE_DIR})
+add_library(platform_console STATIC ${KALENDIX_PLATFORM_DIR}/console.cpp)
+target_include_directories(platform_console PUBLIC ${KALENDIX_PLATFORM_DIR}/..)
+
+# The Linux backends: DOS services on the host file system, the terminal and the speaker.
+add_library(platform_kalendix_linux STATIC)
+target_sources(platform_kalendix_linux PRIVATE
+  ${KALENDIX_PLATFORM_DIR}/cp437.cpp
+  ${KALENDIX_PLATFORM_DIR}/dos_path.cpp
+  ${KALENDIX_PLATFORM_DIR}/error_mapping.cpp
+  ${KALENDIX_PLATFORM_DIR}/screen_text.cpp
+  ${KALENDIX_PLATFORM_DIR}/i_host_files.cpp
+  ${KALENDIX_PLATFORM_DIR}/i_linux_dos.cpp
+  ${KALENDIX_PLATFORM_DIR}/i_terminal.cpp
+  ${KALENDIX_PLATFORM_DIR}/i_speaker.cpp)
+target_link_libraries(platform_kalendix_linux PUBLIC platform_console)
+
+add_executable(platform_kalendix_tests)
+target_sources(platform_kalendix_tests PRIVATE
+  ${KALENDIX_PLATFORM_DIR}/tests/console_test.cpp
+  ${KALENDIX_PLATFORM_DIR}/tests/cp437_test.cpp
+  ${KALENDIX_PLATFORM_DIR}/tests/dos_path_test.cpp
+  ${KALENDIX_PLATFORM_DIR}/tests/error_mapping_test.cpp
+  ${KALENDIX_PLATFORM_DIR}/tests/linux_dos_test.cpp
+  ${KALENDIX_PLATFORM_DIR}/tests/screen_text_test.cpp)
+target_link_libraries(platform_kalendix_tests PRIVATE platform_kalendix_linux GTest::gtest_main)
+gtest_discover_tests(platform_kalendix_tests DISCOVERY_TIMEOUT 30)

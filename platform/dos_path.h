@@ -1,0 +1,33 @@
+#pragma once
+// DOS path names as kalendix gives them: an optional drive, components separated by '\' or '/',
+// and DOS wildcards in the last component.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct DosPath {
+  std::optional<char> drive;            // the letter before the colon, as written
+  bool fromRoot = false;                // a separator follows the optional drive
+  std::vector<std::string> components;  // empty components (doubled separators) dropped
+  bool endsWithSeparator = false;       // the name has no last component of its own
+};
+
+DosPath parseDosPath(std::string_view name);
+
+// True when `drive` is absent or names C:, the only drive there is.
+bool onDriveC(const DosPath& path);
+bool hasWildcard(std::string_view text);
+
+// DOS matching of `name` against `pattern`, ASCII case-insensitive. Name and extension are
+// matched apart (the extension follows the last point); '*' matches the rest of its part,
+// '?' one character or the end of its part. "*.*" matches every name, "*" names without point.
+bool matchesDosWildcard(std::string_view pattern, std::string_view name);
+
+// ASCII case-insensitive equality (DOS names).
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// kalendix's console devices on Linux: an ANSI terminal, or the final screen as plain text.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/linux_kalendix.h"
+#include "platform/screen_text.h"
+
+namespace platform {
+
+namespace {
+
+// Everything to standard output; a reader that went away loses the text, nothing more.
+void writeToStandardOutput(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+constexpr std::string_view NORMAL_ATTRIBUTES = "\x1b[0m";
+
+// Draws the changed rows at once, the cursor where the model has it; the first change clears
+// the terminal, as the adapter's screen is all there is.
+class AnsiTerminal final : public ConsoleDevice {
+ public:
+  ~AnsiTerminal() override {
+    if (!finished_) {
+      writeToStandardOutput(NORMAL_ATTRIBUTES);
+    }
+  }
+
+  void changed(const Console& console, int firstRow, int lastRow) override {
+    std::string text = started_ ? "" : "\x1b[H\x1b[2J";
+    started_ = true;
+    for (int row = firstRow; row <= lastRow; ++row) {
+      text += ansiRow(console, row);
+    }
+    text += cursorTo(console.cursorRow(), console.cursorColumn());
+    writeToStandardOutput(text);
+  }
+
+  // Normal attributes again, the text stays, the cursor on the row where the program left it.
+  void finish(const Console& console) override {
+    finished_ = true;
+    writeToStandardOutput(std::string(NORMAL_ATTRIBUTES) + cursorTo(console.cursorRow(), 1));
+  }
+
+ private:
+  static std::string cursorTo(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  }
+
+  bool started_ = false;
+  bool finished_ = false;
+};
+
+// For cron and pipes: nothing while running, the final screen as plain UTF-8 text at the end.
+class PlainText final : public ConsoleDevice {
+ public:
+  void changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
+  void finish(const Console& console) override { writeToStandardOutput(plainScreenText(console)); }
+};
+
+}  // namespace
+
+std::unique_ptr<ConsoleDevice> makeConsoleDevice() {
+  signal(SIGPIPE, SIG_IGN);  // a closed pipe must not end the run before its exit code
+  if (isatty(STDOUT_FILENO)) {
+    return std::make_unique<AnsiTerminal>();
+  }
+  return std::make_unique<PlainText>();
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+// The console model as text for the devices.
+#include "platform/screen_text.h"
+
+#include <array>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+// The ANSI colour numbers of the eight CGA colours (black, blue, green, cyan, red, magenta,
+// brown, light grey).
+constexpr std::array<int, 8> ANSI_COLOUR = {0, 4, 2, 6, 1, 5, 3, 7};
+
+bool isBlank(std::uint8_t character) { return character == ' ' || character == 0; }
+
+int lastNonBlankColumn(const Console& console, int row) {
+  const auto& cells = console.cells()[static_cast<std::size_t>(row - 1)];
+  for (int column = CONSOLE_COLUMNS; column >= 1; --column) {
+    if (!isBlank(cells[static_cast<std::size_t>(column - 1)].character)) {
+      return column;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string plainScreenText(const Console& console) {
+  int lastRow = 0;
+  for (int row = 1; row <= CONSOLE_ROWS; ++row) {
+    if (lastNonBlankColumn(console, row) > 0) {
+      lastRow = row;
+    }
+  }
+  std::string text;
+  for (int row = 1; row <= lastRow; ++row) {
+    const auto& cells = console.cells()[static_cast<std::size_t>(row - 1)];
+    const int width = lastNonBlankColumn(console, row);
+    for (int column = 1; column <= width; ++column) {
+      text += cp437Glyph(cells[static_cast<std::size_t>(column - 1)].character);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string ansiAttribute(std::uint8_t attribute) {
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  const bool blink = (attribute & 0x80) != 0;
+  const int foregroundCode = foreground < 8 ? 30 + ANSI_COLOUR[static_cast<std::size_t>(foreground)]
+                                            : 90 + ANSI_COLOUR[static_cast<std::size_t>(foreground - 8)];
+  const int backgroundCode = 40 + ANSI_COLOUR[static_cast<std::size_t>(background)];
+  return "\x1b[0;" + std::string(blink ? "5;" : "") + std::to_string(foregroundCode) + ";" +
+         std::to_string(backgroundCode) + "m";
+}
+
+std::string ansiRow(const Console& console, int row) {
+  std::string text = "\x1b[" + std::to_string(row) + ";1H";
+  int current = -1;
+  for (const ConsoleCell& cell : console.cells()[static_cast<std::size_t>(row - 1)]) {
+    if (cell.attribute != current) {
+      text += ansiAttribute(cell.attribute);
+      current = cell.attribute;
+    }
+    text += cp437Glyph(cell.character);
+  }
+  return text;
+}
+
+}  // namespace platform
