@@ -1,0 +1,35 @@
+#pragma once
+// promoscreen's program-wide values, alive for the whole run, and the platform it runs on.
+
+#include <array>
+#include <cstdint>
+
+#include "intro/text_block.h"
+#include "platform/intro_system.h"
+#include "platform/vga.h"
+
+namespace promoscreen {
+
+constexpr unsigned SCROLL_STRIP_WIDTH = 320;
+constexpr unsigned SCROLL_STRIP_ROWS = 16;
+constexpr unsigned SCROLL_STRIP_SIZE = SCROLL_STRIP_WIDTH * SCROLL_STRIP_ROWS;  // 5120
+constexpr unsigned BAR_COUNT = 4;
+constexpr unsigned BAR_POSITIONS = 200;
+
+struct IntroState {
+  platform::FarPointer scrollStrip = nullptr;  // 320 x 16 palette indices; null when refused
+  std::uint16_t textLength = 0;
+  std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer{};
+  std::uint16_t scrollPos = 1;  // next message column to enter the strip, from 1
+  std::array<std::uint8_t, BAR_POSITIONS + 1> sineTable{};  // indexed 1..200
+  std::array<std::uint8_t, BAR_COUNT + 1> barPosition{};    // bars 1..4, positions 1..200
+  std::array<std::uint8_t, 2048> fontTable{};               // 256 glyphs of 8 rows
+};
+
+struct IntroPlatform {
+  platform::Vga& vga;
+  platform::IntroFiles& files;
+  platform::IntroConsole& console;
+};
+
+}  // namespace promoscreen

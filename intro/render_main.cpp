@@ -1,0 +1,109 @@
+// promoscreen-render: runs the intro against an off-screen display and writes chosen frames as
+// PNG pictures, so a message can be previewed without a display.
+//
+//   promoscreen-render --frames A-B --out DIR [--message FILE] [--exe PATH]
+#include <memory>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "intro/render_options.h"
+#include "intro/run_sequence.h"
+#include "intro/text_block.h"
+#include "platform/headless_display.h"
+#include "platform/i_render_files.h"
+#include "platform/i_png.h"
+#include "platform/memory_intro_files.h"
+#include "platform/vga_pixels.h"
+
+namespace {
+
+constexpr int PNG_COMPRESSION = 1;
+
+// The headless display never reports a missing VGA, so nothing is written here.
+class SilentConsole final : public platform::IntroConsole {
+ public:
+  void SetTextColour(std::uint8_t) override {}
+  void Write(std::string_view) override {}
+  void LineEnd() override {}
+};
+
+int Fail(const std::string& message) {
+  std::cerr << "promoscreen-render: " << message << "\n";
+  return 1;
+}
+
+std::string FramePath(const std::string& dir, unsigned frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%05u.png", frame);
+  return dir + name;
+}
+
+// The executable to run: the chosen one, with the chosen message put into its block.
+std::optional<std::vector<std::uint8_t>> Executable(const promoscreen::RenderOptions& options,
+                                                    std::string& error) {
+  auto bytes = platform::ReadWholeFile(options.exe);
+  if (!bytes) {
+    error = "cannot read " + options.exe;
+    return std::nullopt;
+  }
+  if (!promoscreen::ImageIsIntact(*bytes)) {
+    error = options.exe + " is not an intact promoscreen executable";
+    return std::nullopt;
+  }
+  if (options.messageFile.empty()) return bytes;
+  auto text = platform::ReadWholeFile(options.messageFile);
+  if (!text) {
+    error = "cannot read " + options.messageFile;
+    return std::nullopt;
+  }
+  std::string message(text->begin(), text->end());
+  error = promoscreen::CheckMessage(message);
+  if (!error.empty()) return std::nullopt;
+  return promoscreen::WithMessage(*bytes, message);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = promoscreen::ParseRenderOptions(args, error);
+  if (!options) {
+    std::cerr << "promoscreen-render: " << error << "\n" << promoscreen::RENDER_USAGE;
+    return 2;
+  }
+  if (options->exe.empty()) options->exe = platform::OwnExecutableDirectory() + "/promoscreen";
+  auto executable = Executable(*options, error);
+  if (!executable) return Fail(error);
+  if (!platform::MakeDirectories(options->outDir)) return Fail("cannot create " + options->outDir);
+
+  std::vector<std::uint8_t> rgb(platform::FRAME_BUFFER_SIZE * 3);
+  std::string writeError;
+  platform::HeadlessDisplay* displayPtr = nullptr;
+  platform::HeadlessDisplay display({true, options->lastFrame, [&](unsigned frame,
+                                                                  const platform::VgaCard& card) {
+    if (frame < options->firstFrame || frame > options->lastFrame || !writeError.empty()) return;
+    platform::FrameToRgb888(card, rgb.data());
+    const std::string path = FramePath(options->outDir, frame);
+    if (!platform::WriteRgbPng(path, platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT, rgb.data(),
+                               PNG_COMPRESSION)) {
+      writeError = "cannot write " + path;
+      displayPtr->PressKey();
+    }
+  }});
+  displayPtr = &display;
+
+  platform::MemoryIntroFiles files(options->exe, std::move(*executable));
+  SilentConsole console;
+  auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
+  promoscreen::IntroPlatform platform{*vga, files, console};
+  auto state = std::make_unique<promoscreen::IntroState>();
+  const int code = promoscreen::RunIntro(*state, platform);
+  if (!writeError.empty()) return Fail(writeError);
+  if (code != 0) return Fail("the intro ended with exit code " + std::to_string(code));
+  return 0;
+}

@@ -1,0 +1,125 @@
+// The emulated VGA: DAC ports, mode switch, frame buffer writes, block moves, and the DOS memory
+// stand-in that DosAlloc draws on.
+#include "platform/vga.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/vga_default_palette.h"
+#include "platform/vga_dos_memory.h"
+
+namespace platform {
+
+void OutDacWriteIndex(VgaCard& card, std::uint8_t index) {
+  card.dacWriteIndex = index;
+  card.dacComponent = 0;
+}
+
+void OutDacData(VgaCard& card, std::uint8_t value) {
+  card.dac[card.dacWriteIndex * 3u + card.dacComponent] = static_cast<std::uint8_t>(value & 63);
+  if (++card.dacComponent == 3) {
+    card.dacComponent = 0;
+    ++card.dacWriteIndex;  // wraps from 255 to 0 like the hardware
+  }
+}
+
+bool VgaPresent(Vga& vga) { return vga.display.Present(); }
+
+void SetVideoMode(Vga& vga, std::uint8_t mode) {
+  vga.card.mode = mode;
+  if (mode == 0x13) {
+    vga.card.frameBuffer.fill(0);
+    vga.card.dac = Mode13DefaultPalette();
+    OutDacWriteIndex(vga.card, 0);
+  }
+  vga.display.ModeChanged(vga.card);
+}
+
+FarPointer VideoMemory(Vga& vga, std::size_t offset) {
+  return vga.card.frameBuffer.data() + std::min(offset, FRAME_BUFFER_SIZE);
+}
+
+// Coordinates outside the screen are dropped rather than wrapped into another row.
+void PutPixel(Vga& vga, unsigned x, unsigned y, std::uint8_t colour) {
+  if (x >= static_cast<unsigned>(SCREEN_WIDTH) || y >= static_cast<unsigned>(SCREEN_HEIGHT)) return;
+  vga.card.frameBuffer[y * SCREEN_WIDTH + x] = colour;
+}
+
+void SetDacColour(Vga& vga, std::uint8_t index, std::uint8_t red, std::uint8_t green,
+                  std::uint8_t blue) {
+  OutDacWriteIndex(vga.card, index);
+  OutDacData(vga.card, red);
+  OutDacData(vga.card, green);
+  OutDacData(vga.card, blue);
+}
+
+void FillDacColours(Vga& vga, std::uint8_t firstIndex, std::uint8_t count, std::uint8_t red,
+                    std::uint8_t green, std::uint8_t blue) {
+  OutDacWriteIndex(vga.card, firstIndex);
+  for (unsigned i = 0; i < count; ++i) {
+    OutDacData(vga.card, red);
+    OutDacData(vga.card, green);
+    OutDacData(vga.card, blue);
+  }
+}
+
+// firstEntry 0 names no entry of the table: only the index is selected, nothing is read.
+void SetDacRun(Vga& vga, std::uint8_t firstIndex, std::uint8_t firstEntry, unsigned byteCount,
+               const std::uint8_t* table) {
+  OutDacWriteIndex(vga.card, firstIndex);
+  if (firstEntry == 0) return;
+  const std::uint8_t* source = table + (firstEntry - 1u) * 3u;
+  for (unsigned i = 0; i < byteCount; ++i) OutDacData(vga.card, source[i]);
+}
+
+void WaitRetrace(Vga& vga) { vga.display.WaitRetrace(vga.card); }
+
+// Word moves in ascending order, each word read before it is written, then the odd byte.
+void CopyBytes(FarPointer destination, const std::uint8_t* source, unsigned count) {
+  unsigned i = 0;
+  for (; i + 1 < count; i += 2) {
+    const std::uint8_t low = source[i];
+    const std::uint8_t high = source[i + 1];
+    destination[i] = low;
+    destination[i + 1] = high;
+  }
+  if (i < count) destination[i] = source[i];
+}
+
+void FillBytes(FarPointer destination, std::uint8_t value, unsigned count) {
+  if (count > 0) std::memset(destination, value, count);
+}
+
+// DOS memory: each block is preceded by one control paragraph that records its size.
+namespace {
+constexpr std::size_t PARAGRAPH = 16;
+}
+
+DosMemoryArena& DosMemory() {
+  static DosMemoryArena arena;
+  return arena;
+}
+
+void DosAlloc(FarPointer& block, unsigned paragraphs) {
+  DosMemoryArena& dos = DosMemory();
+  const unsigned long requested = paragraphs + 1ul;
+  dos.lastRequest = requested;
+  block = nullptr;
+  if (requested > 0xFFFF || requested > dos.freeParagraphs) return;
+  auto* control = new std::uint8_t[(requested + 1) * PARAGRAPH]();
+  const auto size = static_cast<std::uint16_t>(requested);
+  std::memcpy(control, &size, sizeof size);
+  dos.freeParagraphs -= static_cast<unsigned>(requested);
+  block = control + PARAGRAPH;
+}
+
+void DosFree(FarPointer block) {
+  if (block == nullptr) return;
+  std::uint8_t* control = block - PARAGRAPH;
+  std::uint16_t size = 0;
+  std::memcpy(&size, control, sizeof size);
+  DosMemory().freeParagraphs += size;
+  delete[] control;
+}
+
+}  // namespace platform
