@@ -1,0 +1,21 @@
+#pragma once
+// Writing the 21-line bulletin into the configured directory.
+
+#include <string_view>
+
+#include "bulletin/kalendix_state.h"
+#include "platform/dos.h"
+
+namespace kalendix {
+
+// English for a language of exactly "E" or "e"; German for every other value.
+bool isEnglish(std::string_view language);
+
+// startDirectory: the current drive's letter, a colon, a backslash and its current directory.
+void recordStartDirectory(KalendixState& state, platform::Dos& dos);
+
+// Enters bulletinDir, writes the bulletin piece by piece, closes it and goes back to
+// startDirectory. A failure leaves the directory and what was written as they are.
+void writeBulletin(const KalendixState& state, platform::Dos& dos);
+
+}  // namespace kalendix

@@ -1,0 +1,46 @@
+#include "bulletin/dos_names.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/dos.h"
+
+namespace kalendix {
+
+namespace {
+
+constexpr int BAD_FILE_NAME = 64;
+
+// Lower- and upper-case pairs of the code page 437 letters: ä ö ü é ñ å ç.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 7> CP437_CASE_PAIRS = {{
+    {0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}, {0x82, 0x90}, {0xA4, 0xA5}, {0x86, 0x8F}, {0x87, 0x80},
+}};
+
+}  // namespace
+
+bool hasWildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+void requireFileName(std::string_view name) {
+  if (name.empty() || hasWildcard(name)) throw platform::RunTimeError{BAD_FILE_NAME};
+}
+
+char upperCase(char byte) {
+  const auto code = static_cast<unsigned char>(byte);
+  if (code >= 'a' && code <= 'z') return static_cast<char>(code - 'a' + 'A');
+  for (auto [lower, upper] : CP437_CASE_PAIRS) {
+    if (code == lower) return static_cast<char>(upper);
+  }
+  return byte;
+}
+
+std::string configFileNameFrom(std::string_view commandTail) {
+  const std::size_t start = commandTail.find_first_not_of(' ');
+  if (start == std::string_view::npos) return "KALENDIX.CFG";
+  std::string name(commandTail.substr(start));
+  for (char& byte : name) byte = upperCase(byte);
+  return name;
+}
+
+}  // namespace kalendix

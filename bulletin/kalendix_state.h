@@ -1,0 +1,68 @@
+#pragma once
+// Every program-wide value of kalendix, in one plain struct, and the platform services it uses.
+// The steps read and fill these fields in the order of the run sequence.
+
+#include <array>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/speaker.h"
+
+namespace kalendix {
+
+struct KalendixState {
+  // Run sequence
+  std::string configFileName;
+  std::string startDirectory;
+  int errorNumber = 0;
+  int exitCode = 0;
+
+  // The thirteen configuration values, in file order
+  std::string headerTitle;
+  std::string reservedLine;
+  std::string bulletinDir;
+  std::string bulletinFile;
+  std::string language;
+  std::string eventDate;
+  std::string eventName;
+  std::string openingLine;
+  std::string footerLine;
+  std::string closingText;
+  std::string ruleColor;
+  std::string headerColor;
+  std::string bodyColor;
+
+  // Calendar values
+  std::string dateText;  // MM-DD-YYYY
+  std::string dayText;   // DD
+  std::string yearText;  // YYYY
+  int todayMonth = 0;
+  int todayDay = 0;
+  int todayYear = 0;
+  std::array<std::string, 13> monthTexts{};  // indexes 1-12 are used
+  int monthIndex = 0;
+  int newYearDayNumber = 0;
+  int todayDayNumber = 0;
+  int dayOfYear = 0;
+  int daysLeft = 0;
+  int eventDay = 0;
+  int eventMonth = 0;
+  int eventDayNumber = 0;
+  int eventDayOfYear = 0;
+  int daysUntilEvent = 0;
+
+  // Long date texts
+  std::string germanWeekday;
+  std::string germanLongDate;
+  std::string englishWeekday;
+  std::string englishLongDate;
+};
+
+struct KalendixPlatform {
+  platform::Dos& dos;
+  platform::Console& console;
+  platform::Speaker& speaker;
+};
+
+}  // namespace kalendix

@@ -1,0 +1,16 @@
+// kalendix: writes today's calendar bulletin for the board and reports on the console.
+
+#include "bulletin/run_kalendix.h"
+#include "platform/linux_kalendix.h"
+
+int main(int argc, char** argv) {
+  auto dos = platform::makeLinuxDos(argc, argv);
+  auto device = platform::makeConsoleDevice();
+  auto speaker = platform::makeSpeaker();
+  platform::Console console(*device);
+  kalendix::KalendixState state;
+  kalendix::KalendixPlatform kalendixPlatform{*dos, console, *speaker};
+  const int exitCode = kalendix::runKalendix(state, kalendixPlatform);
+  console.finish();
+  return exitCode;
+}
