@@ -1,7 +1,7 @@
 # promoscreen's system side: the text block and integrity check, the program itself, its message
 # tool and the build step that appends and stamps the shipped message.
 
-add_library(promoscreen_text_block STATIC text_block.cpp integrity.cpp)
+add_library(promoscreen_text_block STATIC text_block.cpp integrity.cpp message_text.cpp)
 target_include_directories(promoscreen_text_block PUBLIC ${PROJECT_SOURCE_DIR})
 
 add_executable(promoscreen_text_block_tests
@@ -19,4 +19,33 @@ if(BBS_FUZZ)
   add_test(NAME fuzz_text_block
            COMMAND fuzz_text_block -max_total_time=20 -rss_limit_mb=2048)
   set_tests_properties(fuzz_text_block PROPERTIES LABELS fuzz)
+endif()
+
+# Appends the shipped message to a freshly linked promoscreen and stamps its checksum.
+add_executable(promoscreen-stamp stamp_main.cpp)
+target_link_libraries(promoscreen-stamp PRIVATE promoscreen_text_block platform_intro_system)
+
+add_executable(promoscreen-message message_main.cpp)
+target_link_libraries(promoscreen-message PRIVATE promoscreen_text_block platform_intro_system)
+
+if(TARGET promoscreen_steps)
+  set(PROMOSCREEN_MESSAGE ${CMAKE_CURRENT_SOURCE_DIR}/message.txt)
+  add_executable(promoscreen main.cpp)
+  target_link_libraries(promoscreen PRIVATE
+    promoscreen_steps promoscreen_text_block platform_sdl_display platform_intro_system)
+  # The file is final once stamped: no RPATH in it, so that installing copies it unchanged.
+  set_target_properties(promoscreen PROPERTIES
+    SKIP_BUILD_RPATH ON
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH ""
+    LINK_DEPENDS ${PROMOSCREEN_MESSAGE})
+  add_dependencies(promoscreen promoscreen-stamp)
+  add_custom_command(TARGET promoscreen POST_BUILD
+    COMMAND promoscreen-stamp $<TARGET_FILE:promoscreen> ${PROMOSCREEN_MESSAGE}
+    COMMENT "Appending the message block to promoscreen and stamping its checksum"
+    VERBATIM)
+  install(TARGETS promoscreen promoscreen-message)
+else()
+  message(WARNING "No promoscreen_steps target: promoscreen itself is left out")
+  install(TARGETS promoscreen-message)
 endif()

@@ -1,0 +1,58 @@
+#pragma once
+// promoscreen's file and console services on Linux, and the file handling of its message tools.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/intro_system.h"
+
+namespace platform {
+
+// The own executable is /proc/self/exe; files are read with plain POSIX calls.
+class LinuxIntroFiles final : public IntroFiles {
+ public:
+  std::string OwnExecutablePath() override;
+  int Open(const std::string& path) override;
+  void Seek(int handle, std::uint64_t offset) override;
+  std::size_t Read(int handle, std::uint8_t* buffer, std::size_t count) override;
+  void Close(int handle) override;
+};
+
+// The console message goes to standard error, in its text colour when that is a terminal.
+class LinuxIntroConsole final : public IntroConsole {
+ public:
+  void SetTextColour(std::uint8_t attribute) override;
+  void Write(std::string_view text) override;
+  void LineEnd() override;
+
+ private:
+  std::uint8_t attribute_ = 7;
+};
+
+// The terminal escape that selects the foreground colour of a text attribute, e.g. "\x1b[93m"
+// for 14 (yellow).
+std::string AnsiForeground(std::uint8_t attribute);
+
+// The directory that holds the running program.
+std::string OwnExecutableDirectory();
+
+// The whole content of a file; empty with `error` set when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
+                                                       std::string& error);
+
+// Replaces the content of an existing file so that it is either the old or the new one at any
+// moment: a temporary file next to it with the same permissions, flushed to disk, renamed over
+// it. False with `error` set on failure; the old file is then left as it was.
+bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
+                         std::string& error);
+
+bool RemoveFile(const std::string& path);
+
+void WriteStandardOutput(std::string_view text);
+void WriteStandardError(std::string_view text);
+
+}  // namespace platform
