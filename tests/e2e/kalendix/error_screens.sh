@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The error screen with its number, the exit code that carries it, and what is left on disk.
+source "$(dirname "$0")/lib.sh"
+
+# Runs with the German example values, value $1 (1-13) set to $2, and expects error $3.
+expect_error_with() {
+  local index=$1 value=$2 number=$3
+  local values=("${GERMAN[@]}")
+  values[index - 1]=$value
+  write_config KALENDIX.CFG "${values[@]}"
+  run_kalendix
+  expect_status "$number" "value $index '$value'"
+  expect_screen "$(error_screen "$number")" "value $index '$value'"
+}
+
+write_config KALENDIX.CFG "${GERMAN[@]:0:12}"
+run_kalendix
+expect_status 62 "12 values"
+expect_screen "$(error_screen 62)" "12 values"
+
+expect_error_with 3 '\BBS' 76
+expect_error_with 3 'D:\x' 76
+expect_error_with 3 "$BULLETIN_DIR\\NOPE" 76
+expect_error_with 3 '' 5
+expect_error_with 3 "$BULLETIN_DIR\\*" 76
+expect_error_with 4 '' 64
+expect_error_with 4 'TO?AY.TXT' 64
+expect_error_with 4 'NODIR\TODAY.TXT' 76
+[ -z "$(ls -A "$WORK/BBS/BULL")" ] || fail "a failed run left files: $(ls -A "$WORK/BBS/BULL")"
+
+mkdir "$WORK/BBS/BULL/TODAY.TXT"
+expect_error_with 4 TODAY.TXT 75
+rmdir "$WORK/BBS/BULL/TODAY.TXT"
+
+# /dev/full refuses every write with ENOSPC.
+values=("${GERMAN[@]}")
+values[2]='C:\dev'
+values[3]=full
+write_config KALENDIX.CFG "${values[@]}"
+run_kalendix
+expect_status 61 "full disk"
+expect_screen "$(error_screen 61)" "full disk"
+
+# A read-only bulletin: as root, run as nobody, since root may write it anyway.
+echo "old bulletin" >"$WORK/BBS/BULL/TODAY.TXT"
+chmod 444 "$WORK/BBS/BULL/TODAY.TXT"
+write_config KALENDIX.CFG "${GERMAN[@]}"
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null || { echo "read-only bulletin: skipped (no setpriv)"; exit $SKIP; }
+  chmod 755 "$WORK" "$WORK/start" "$WORK/BBS" "$WORK/BBS/BULL"
+  chmod 644 KALENDIX.CFG
+  set +e
+  setpriv --reuid=65534 --regid=65534 --clear-groups faketime "$FIXED_DATE" "$KALENDIX" \
+    >"$WORK/screen" 2>"$WORK/stderr" </dev/null
+  status=$?
+  set -e
+else
+  run_kalendix
+fi
+expect_status 75 "read-only bulletin"
+expect_screen "$(error_screen 75)" "read-only bulletin"
+[ "$(cat "$WORK/BBS/BULL/TODAY.TXT")" = "old bulletin" ] || fail "the read-only bulletin was changed"
+echo "error screens: ok"
