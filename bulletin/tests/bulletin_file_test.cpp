@@ -101,8 +101,7 @@ TEST_F(KalendixRun, PassedEventAndEmptyEventName) {
   dos.addFile("KALENDIX.CFG", testing::configurationWith(7, ""));
   ASSERT_EQ(run(), 0);
   EXPECT_NE(bulletin().find("\r\n                        In-5 Tagen ist .\r\n"), std::string::npos);
-  dos.addFile("KALENDIX.CFG", testing::configurationWith(5, "E").replace(
-                                  testing::configurationWith(5, "E").find("Weihnachten"), 11, ""));
+  dos.addFile("KALENDIX.CFG", testing::replaced(testing::englishExampleConfiguration(), "Christmas", ""));
   ASSERT_EQ(run(), 0);
   EXPECT_NE(bulletin().find("\r\n                       There are-5 days until .\r\n"), std::string::npos);
   EXPECT_NE(bulletin().find(" 12-29-1998 @X09"), std::string::npos);

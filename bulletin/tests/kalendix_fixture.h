@@ -50,6 +50,12 @@ inline std::string configurationWith(int valueNumber, const std::string& value) 
   return text;
 }
 
+// The configuration with its first `from` replaced by `to`.
+inline std::string replaced(std::string configuration, std::string_view from, std::string_view to) {
+  configuration.replace(configuration.find(from), from.size(), to);
+  return configuration;
+}
+
 constexpr platform::DosDate MONDAY_5_JANUARY_1998{1998, 1, 5, 1};
 
 class KalendixRun : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "bulletin/tests/kalendix_fixture.h"
@@ -70,6 +71,30 @@ TEST_F(KalendixRun, AnyConfigurationBytesEndInAScreen) {
         << exitCode;
     EXPECT_EQ(exitCode, state.errorNumber);
   }
+}
+
+}  // namespace
+}  // namespace kalendix
+
+namespace kalendix {
+namespace {
+
+// A configuration file that the host cannot hold in memory.
+class MemoryExhaustingDos : public platform::MemoryDos {
+ public:
+  std::size_t read(platform::FileHandle, std::uint8_t*, std::size_t) override { throw std::bad_alloc(); }
+};
+
+TEST(RunKalendix, RunningOutOfMemoryIsError7) {
+  MemoryExhaustingDos dos;
+  dos.addFile("KALENDIX.CFG", "x");
+  platform::HeadlessConsoleDevice device;
+  platform::Console console(device);
+  platform::SilentSpeaker speaker;
+  KalendixState state;
+  KalendixPlatform kalendixPlatform{dos, console, speaker};
+  EXPECT_EQ(runKalendix(state, kalendixPlatform), 7);
+  EXPECT_EQ(console.rowText(20).substr(24, 29), "Es ist Fehler 7 aufgetreten !");
 }
 
 }  // namespace

@@ -145,10 +145,8 @@ TEST_F(KalendixRun, CompletionReportGerman) {
 }
 
 // The bulletin written as BULL.TXT into the root directory.
-std::string atTheRoot(std::string configuration) {
-  configuration.replace(configuration.find("C:\\BBS\\BULL"), 11, "C:\\");
-  configuration.replace(configuration.find("TODAY.TXT"), 9, "BULL.TXT");
-  return configuration;
+std::string atTheRoot(const std::string& configuration) {
+  return testing::replaced(testing::replaced(configuration, "C:\\BBS\\BULL", "C:\\"), "TODAY.TXT", "BULL.TXT");
 }
 
 TEST_F(KalendixRun, CompletionReportAtTheRootShowsTwoBackslashes) {
