@@ -15,9 +15,8 @@
 #include "intro/text_block.h"
 #include "platform/headless_display.h"
 #include "platform/i_render_files.h"
-#include "platform/i_png.h"
+#include "platform/i_png_frames.h"
 #include "platform/memory_intro_files.h"
-#include "platform/vga_pixels.h"
 
 namespace {
 
@@ -81,19 +80,13 @@ int main(int argc, char** argv) {
   if (!executable) return Fail(error);
   if (!platform::MakeDirectories(options->outDir)) return Fail("cannot create " + options->outDir);
 
-  std::vector<std::uint8_t> rgb(platform::FRAME_BUFFER_SIZE * 3);
-  std::string writeError;
+  platform::PngFrameWriter writer(PNG_COMPRESSION);
   platform::HeadlessDisplay* displayPtr = nullptr;
   platform::HeadlessDisplay display({true, options->lastFrame, [&](unsigned frame,
                                                                   const platform::VgaCard& card) {
-    if (frame < options->firstFrame || frame > options->lastFrame || !writeError.empty()) return;
-    platform::FrameToRgb888(card, rgb.data());
-    const std::string path = FramePath(options->outDir, frame);
-    if (!platform::WriteRgbPng(path, platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT, rgb.data(),
-                               PNG_COMPRESSION)) {
-      writeError = "cannot write " + path;
-      displayPtr->PressKey();
-    }
+    if (frame < options->firstFrame || frame > options->lastFrame) return;
+    if (writer.Failed()) displayPtr->PressKey();  // no use rendering further
+    writer.Write(FramePath(options->outDir, frame), card);
   }});
   displayPtr = &display;
 
@@ -103,7 +96,8 @@ int main(int argc, char** argv) {
   promoscreen::IntroPlatform platform{*vga, files, console};
   auto state = std::make_unique<promoscreen::IntroState>();
   const int code = promoscreen::RunIntro(*state, platform);
-  if (!writeError.empty()) return Fail(writeError);
+  const std::string failedPath = writer.Finish();
+  if (!failedPath.empty()) return Fail("cannot write " + failedPath);
   if (code != 0) return Fail("the intro ended with exit code " + std::to_string(code));
   return 0;
 }

@@ -18,7 +18,7 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, unsigned width,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, compressionLevel);
   png_set_compression_strategy(png, Z_RLE);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);  // rows of one colour become runs of 0
   png_write_info(png, info);
   for (unsigned y = 0; y < height; ++y) png_write_row(png, rgb + std::size_t{y} * width * 3);
   png_write_end(png, nullptr);

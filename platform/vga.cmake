@@ -24,7 +24,8 @@ add_library(platform_vga STATIC
 target_include_directories(platform_vga PUBLIC ${PROJECT_SOURCE_DIR})
 
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
-add_library(platform_png STATIC i_png.cpp)
-target_link_libraries(platform_png PUBLIC PkgConfig::LIBPNG)
+find_package(Threads REQUIRED)
+add_library(platform_png STATIC i_png.cpp i_png_frames.cpp)
+target_link_libraries(platform_png PUBLIC PkgConfig::LIBPNG platform_vga Threads::Threads)
 
 add_library(platform_render_files STATIC i_render_files.cpp)

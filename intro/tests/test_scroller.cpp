@@ -54,6 +54,10 @@ TEST_F(Scroller, EmptyMessageKeepsThePlainStripAndScrollPos1) {
   SetMessage("");
   state->textBuffer[0] = '#';  // must not be read
   strip[319] = 7;
+  ScrollStep(*state, *vga);
+  EXPECT_EQ(StripPixel(318, 0), 7);    // shifted left
+  EXPECT_EQ(StripPixel(319, 0), 194);  // the new column is plain
+  strip[318] = 194;
   for (unsigned frame = 0; frame < 20; ++frame) {
     ScrollStep(*state, *vga);
     EXPECT_EQ(state->scrollPos, 1);

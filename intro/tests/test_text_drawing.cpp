@@ -86,7 +86,7 @@ TEST_F(TextDrawing, EmptyTextDrawsNothing) {
 
 TEST_F(TextDrawing, GlyphsAtTheScreenEdgeAreClipped) {
   DrawGlyphLarge(*state, *vga, 300, 190, 1, 2, TEST_GLYPH);
-  EXPECT_EQ(Pixel(319, 199), 2);
+  EXPECT_EQ(Pixel(319, 199), 1 + 9);  // pixel row 9: bitmap row 2, all set
   EXPECT_EQ(Pixel(0, 0), 7);  // nothing wrapped to the top or the next row
   EXPECT_EQ(Pixel(0, 191), 7);
 }
