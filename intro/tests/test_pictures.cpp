@@ -2,6 +2,7 @@
 // where the bars stand after n frames, and the scroller running a chosen message.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -64,12 +65,14 @@ class Rendered : public ::testing::Test {
  protected:
   static void RenderOnce(const std::string& name, const std::string& frames,
                          const std::string& extra) {
-    dir() = WORK / name;
+    // ctest runs each test in its own process, possibly at the same time.
+    dir() = WORK / (name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir());
     ASSERT_EQ(Render("--frames " + frames + " --out " + dir().string() + " --exe " + EXE + " " +
                      extra),
               0);
   }
+  static void TearDownTestSuite() { std::filesystem::remove_all(dir()); }
   static std::filesystem::path& dir() {
     static std::filesystem::path d;
     return d;
@@ -210,9 +213,11 @@ TEST_F(MovingBars, FirstFrameShowsYellowBlueAndGreenButNotRed) {
 class ChosenMessage : public Rendered {
  protected:
   static void SetUpTestSuite() {
+    const std::filesystem::path text = WORK / ("message-" + std::to_string(getpid()) + ".txt");
     std::filesystem::create_directories(WORK);
-    std::ofstream(WORK / "message.txt") << MESSAGE << "\n";
-    RenderOnce("message", "400-401", "--message " + (WORK / "message.txt").string());
+    std::ofstream(text) << MESSAGE << "\n";
+    RenderOnce("message", "400-401", "--message " + text.string());
+    std::filesystem::remove(text);
   }
   static constexpr const char* MESSAGE = "H!H";
 };
@@ -236,7 +241,7 @@ TEST_F(ChosenMessage, TheStripScrollsTheMessageEndlessly) {
 }
 
 TEST(RendererErrors, BadArgumentsAndFilesFailClearly) {
-  const std::filesystem::path dir = WORK / "errors";
+  const std::filesystem::path dir = WORK / ("errors-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "two-lines.txt") << "one\ntwo\n";
   std::ofstream(dir / "not-promoscreen") << "just text";
@@ -253,6 +258,7 @@ TEST(RendererErrors, BadArgumentsAndFilesFailClearly) {
       "--frames 0-1 --out " + (dir / "two-lines.txt").string() + exe};
   for (const std::string& arguments : cases) EXPECT_NE(Render(arguments), 0) << arguments;
   EXPECT_FALSE(std::filesystem::exists(dir / "out" / "frame-00000.png"));
+  std::filesystem::remove_all(dir);
 }
 
 #else
