@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bulletin/run_kalendix.h"
-#include "bulletin/tests/kalendix_fixture.h"
+#include "bulletin/tests/example_configurations.h"
 #include "platform/headless_devices.h"
 #include "platform/memory_dos.h"
 
