@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# cmake --install copies promoscreen unchanged: the installed program still passes its check.
+source "$(dirname "$0")/lib.sh"
+
+cmake --install "$BUILD_DIR" --prefix "$work/prefix" >"$work/install.log" ||
+  fail "cmake --install failed: $(cat "$work/install.log")"
+installed="$work/prefix/bin/promoscreen"
+[ -x "$installed" ] || fail "no $installed"
+[ -x "$work/prefix/bin/promoscreen-message" ] || fail "promoscreen-message not installed"
+cmp "$PROMOSCREEN" "$installed" || fail "the installed promoscreen differs from the built one"
+expect_intact "$installed"
+"$work/prefix/bin/promoscreen-message" show >/dev/null || fail "installed tool cannot read it"
+for page in promoscreen promoscreen-message promoscreen-render; do
+  [ -f "$work/prefix/share/man/man1/$page.1" ] || fail "manual page $page.1 not installed"
+done
+echo "ok: install"

@@ -1,0 +1,67 @@
+# Shared helpers of the promoscreen end-to-end tests. The test's environment names the programs:
+# PROMOSCREEN, PROMOSCREEN_MESSAGE and BUILD_DIR.
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Re-runs the calling script on a virtual X display of its own.
+use_virtual_display() {
+  if [ -z "${PROMOSCREEN_E2E_XVFB:-}" ]; then
+    PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  fi
+  unset WAYLAND_DISPLAY
+}
+
+# Starts an executable in the background; sets pid and wid (its window).
+start_intro() {
+  "$1" 2>"$work/stderr" &
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^promoscreen$' | head -1) ||
+    fail "no promoscreen window appeared (stderr: $(cat "$work/stderr"))"
+  [ -n "$wid" ] || fail "no promoscreen window appeared"
+}
+
+# Waits up to `limit` seconds for the intro to end; sets rc.
+wait_for_end() {
+  local limit=$1 waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$waited" -ge $((limit * 20)) ] && { kill "$pid"; fail "still running after ${limit}s"; }
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+  rc=0
+  wait "$pid" || rc=$?
+}
+
+# Presses a key in the window and expects the intro to end with exit code 0 within a second.
+key_ends_intro() {
+  xdotool key --window "$wid" "$1"
+  wait_for_end 1
+  [ "$rc" -eq 0 ] || fail "exit code $rc after key $1 (stderr: $(cat "$work/stderr"))"
+}
+
+# Exit code and standard error of a run without any display: an intact program reports the
+# missing VGA; one that fails its integrity check ends silently.
+run_without_display() {
+  rc=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "$1" 2>"$work/stderr" >"$work/stdout" || rc=$?
+}
+
+expect_intact() {
+  run_without_display "$1"
+  [ "$rc" -eq 1 ] || fail "$1: exit code $rc without a display"
+  [ "$(od -An -c "$work/stderr" | tr -s ' ')" = "$(printf '\nNo VGACard detected ...\n' | od -An -c | tr -s ' ')" ] ||
+    fail "$1: unexpected message: $(cat -A "$work/stderr")"
+}
+
+expect_rejected() {
+  run_without_display "$1"
+  [ "$rc" -eq 1 ] || fail "$1: exit code $rc, expected 1"
+  [ ! -s "$work/stderr" ] || fail "$1: an altered program got as far as the VGA test: $(cat "$work/stderr")"
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# promoscreen in a real (virtual) X window: the picture, keys that end it and keys that do not,
+# Ctrl-C, and how little CPU it uses while it waits for the retraces.
+source "$(dirname "$0")/lib.sh"
+use_virtual_display "$@"
+
+count_pixels() {  # count_pixels PNG AWK-CONDITION-ON-r,g,b
+  convert "$1" -depth 8 txt:- | awk -F'[(),]+' -v OFS=' ' \
+    'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') n++ } END { print n + 0 }'
+}
+
+# The picture: the title's red-to-yellow rows and the white slogan.
+start_intro "$PROMOSCREEN"
+sleep 0.5
+import -window "$wid" "$work/shot.png"
+title=$(count_pixels "$work/shot.png" 'r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250')
+white=$(count_pixels "$work/shot.png" 'r == 255 && g == 255 && b == 255')
+[ "$title" -gt 3000 ] || fail "only $title pixels of the title's colours in the window"
+[ "$white" -gt 300 ] || fail "only $white white pixels in the window"
+
+# CPU use over 2 s, from the process's own accounting (user + system ticks).
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 2
+used=$(($(ticks) - before))
+limit=$(($(getconf CLK_TCK) * 2 * ${PROMOSCREEN_CPU_PERCENT:-35} / 100))
+[ "$used" -le "$limit" ] || fail "used $used CPU ticks in 2 s (limit $limit)"
+
+# A modifier alone is no key; the next ordinary key ends the intro.
+xdotool key --window "$wid" shift ctrl alt
+sleep 0.3
+kill -0 "$pid" 2>/dev/null || fail "a modifier key alone ended the intro"
+key_ends_intro space
+
+# A function key, and Ctrl-C in the starting terminal, end it the same way.
+start_intro "$PROMOSCREEN"
+key_ends_intro F1
+start_intro "$PROMOSCREEN"
+kill -INT "$pid"
+wait_for_end 1
+[ "$rc" -eq 0 ] || fail "exit code $rc after Ctrl-C"
+[ ! -s "$work/stderr" ] || fail "unexpected output: $(cat "$work/stderr")"
+echo "ok: window ($title title pixels, $white white, $used CPU ticks in 2 s)"
