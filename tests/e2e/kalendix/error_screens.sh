@@ -50,7 +50,7 @@ if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$WORK" "$WORK/start" "$WORK/BBS" "$WORK/BBS/BULL"
   chmod 644 KALENDIX.CFG
   set +e
-  setpriv --reuid=65534 --regid=65534 --clear-groups faketime "$FIXED_DATE" "$KALENDIX" \
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$AT_FIXED_DATE" "$KALENDIX" \
     >"$WORK/screen" 2>"$WORK/stderr" </dev/null
   status=$?
   set -e

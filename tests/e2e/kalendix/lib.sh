@@ -9,6 +9,19 @@ trap 'rm -rf "$WORK"' EXIT
 FIXED_DATE='1998-01-05 12:00:00'
 SKIP=77
 mkdir -p "$WORK/start" "$WORK/BBS/BULL"
+
+# Runs its arguments at the fixed date: through libfaketime, or through the fixed-clock
+# library that the sanitizer build names in KALENDIX_FIXED_CLOCK.
+AT_FIXED_DATE=$WORK/at-fixed-date
+if [ -n "${KALENDIX_FIXED_CLOCK:-}" ]; then
+  cat >"$AT_FIXED_DATE" <<SCRIPT
+#!/usr/bin/env bash
+LD_PRELOAD="\${LD_PRELOAD:+\$LD_PRELOAD:}$KALENDIX_FIXED_CLOCK" KALENDIX_FIXED_TIME=$(date -d "$FIXED_DATE" +%s) exec "\$@"
+SCRIPT
+else
+  printf '#!/usr/bin/env bash\nexec faketime "%s" "$@"\n' "$FIXED_DATE" >"$AT_FIXED_DATE"
+fi
+chmod 755 "$AT_FIXED_DATE"
 cd "$WORK/start"
 
 fail() {
@@ -46,7 +59,7 @@ german_values
 # the exit code to $status. stderr must stay empty (no exception, no sanitizer report).
 run_kalendix() {
   set +e
-  faketime "$FIXED_DATE" "$KALENDIX" "$@" >"$WORK/screen" 2>"$WORK/stderr" </dev/null
+  "$AT_FIXED_DATE" "$KALENDIX" "$@" >"$WORK/screen" 2>"$WORK/stderr" </dev/null
   status=$?
   set -e
   if [ -s "$WORK/stderr" ]; then

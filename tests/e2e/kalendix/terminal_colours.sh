@@ -10,7 +10,7 @@ trap 'tmux -S "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
 run_in_terminal() {
   rm -f "$WORK/done"
   tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK/start" \
-    "faketime '$FIXED_DATE' '$KALENDIX'; echo \$? >'$WORK/done'; sleep 60"
+    "'$AT_FIXED_DATE' '$KALENDIX'; echo \$? >'$WORK/done'; sleep 60"
   for _ in $(seq 100); do
     [ -s "$WORK/done" ] && break
     sleep 0.1
