@@ -7,15 +7,23 @@ fail() {
   exit 1
 }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# Re-runs the calling script on a virtual X display of its own.
-use_virtual_display() {
+# A script that sets NEEDS_DISPLAY=1 before sourcing this file runs on a virtual X display of
+# its own.
+if [ -n "${NEEDS_DISPLAY:-}" ]; then
   if [ -z "${PROMOSCREEN_E2E_XVFB:-}" ]; then
     PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
   fi
   unset WAYLAND_DISPLAY
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# True while the intro runs (an ended child that was not waited for yet does not count).
+running() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
 }
 
 # Starts an executable in the background; sets pid and wid (its window).
@@ -30,7 +38,7 @@ start_intro() {
 # Waits up to `limit` seconds for the intro to end; sets rc.
 wait_for_end() {
   local limit=$1 waited=0
-  while kill -0 "$pid" 2>/dev/null; do
+  while running; do
     [ "$waited" -ge $((limit * 20)) ] && { kill "$pid"; fail "still running after ${limit}s"; }
     sleep 0.05
     waited=$((waited + 1))
@@ -40,8 +48,9 @@ wait_for_end() {
 }
 
 # Presses a key in the window and expects the intro to end with exit code 0 within a second.
+# Only the press is sent: the window may be gone before a release could reach it.
 key_ends_intro() {
-  xdotool key --window "$wid" "$1"
+  xdotool keydown --window "$wid" "$1" || fail "cannot press $1 (stderr: $(cat "$work/stderr"))"
   wait_for_end 1
   [ "$rc" -eq 0 ] || fail "exit code $rc after key $1 (stderr: $(cat "$work/stderr"))"
 }

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # promoscreen-message: show the shipped message, set a new one and show it back, the changed
 # program still passing its check and running; and the texts and files that set refuses.
-source "$(dirname "$0")/lib.sh"
-use_virtual_display "$@"
+NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"
 
 mkdir "$work/bin"
 cp "$PROMOSCREEN" "$PROMOSCREEN_MESSAGE" "$work/bin/"

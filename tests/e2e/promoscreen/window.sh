@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # promoscreen in a real (virtual) X window: the picture, keys that end it and keys that do not,
 # Ctrl-C, and how little CPU it uses while it waits for the retraces.
-source "$(dirname "$0")/lib.sh"
-use_virtual_display "$@"
+NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"
 
 count_pixels() {  # count_pixels PNG AWK-CONDITION-ON-r,g,b
   convert "$1" -depth 8 txt:- | awk -F'[(),]+' -v OFS=' ' \
@@ -26,10 +25,26 @@ used=$(($(ticks) - before))
 limit=$(($(getconf CLK_TCK) * 2 * ${PROMOSCREEN_CPU_PERCENT:-35} / 100))
 [ "$used" -le "$limit" ] || fail "used $used CPU ticks in 2 s (limit $limit)"
 
+# A wide window shows the 4:3 picture letterboxed: black bars left and right, the title between.
+xdotool windowmove "$wid" 0 0 windowsize "$wid" 900 400
+sleep 0.5
+import -window "$wid" "$work/wide.png"
+read -r width height < <(identify -format '%w %h\n' "$work/wide.png")
+bar=$(((width - height * 4 / 3) / 2 - 2))
+[ "$bar" -ge 50 ] || fail "window not made wide: ${width}x${height}"
+convert "$work/wide.png" -crop "${bar}x${height}+0+0" "$work/left.png"
+convert "$work/wide.png" -crop "${bar}x${height}+$((width - bar))+0" "$work/right.png"
+for side in left right; do
+  lit=$(count_pixels "$work/$side.png" 'r + g + b > 0')
+  [ "$lit" -eq 0 ] || fail "$lit lit pixels in the $side bar of a wide window"
+done
+inside=$(count_pixels "$work/wide.png" 'r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250')
+[ "$inside" -gt 1000 ] || fail "title missing in the letterboxed picture"
+
 # A modifier alone is no key; the next ordinary key ends the intro.
 xdotool key --window "$wid" shift ctrl alt
 sleep 0.3
-kill -0 "$pid" 2>/dev/null || fail "a modifier key alone ended the intro"
+running || fail "a modifier key alone ended the intro"
 key_ends_intro space
 
 # A function key, and Ctrl-C in the starting terminal, end it the same way.
