@@ -6,13 +6,38 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "intro/tests/test_text_block_fixtures.h"
 #include "intro/text_block.h"
 
+namespace {
+
+// Inputs with an odd first byte patch a small well-formed ELF file (three bytes per patch: offset
+// low, offset high, value), so the walks over its tables are reached at once; the others are
+// taken as they are.
+std::vector<std::uint8_t> FileFrom(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || (data[0] & 1) == 0) return {data, data + size};
+  promoscreen::testing::ElfSpec spec;
+  spec.is64 = (data[0] & 2) != 0;
+  spec.phoff = spec.is64 ? 64 : 52;
+  spec.shoff = 200;
+  spec.segments = {{0, 150}};
+  spec.sections = {{0, 0, 0}, {1, 150, 40}, {8, 300, 1000}};
+  spec.fileSize = (data[0] & 4) != 0 ? 600 : 0;
+  auto file = promoscreen::testing::BuildElf(spec);
+  for (std::size_t i = 1; i + 2 < size; i += 3)
+    file[(data[i] | (std::size_t{data[i + 1]} << 8)) % file.size()] = data[i + 2];
+  return file;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace promoscreen;
-  const std::span<const std::uint8_t> file(data, size);
+  const std::vector<std::uint8_t> input = FileFrom(data, size);
+  const std::span<const std::uint8_t> file(input);
+  size = input.size();
   const auto imageSize = ElfImageSize(file);
   const bool intact = ImageIsIntact(file);
   if (intact && (!imageSize || *imageSize + 2 > size)) __builtin_trap();
@@ -21,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!changed.empty() && (!imageSize || changed.size() != *imageSize + 6)) __builtin_trap();
 
   testing::MemoryFiles files;
-  files.files[files.ownPath].assign(data, data + size);
+  files.files[files.ownPath] = input;
   std::uint16_t textLength = 0;
   std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer{};
   ReadTextBlock(files, textLength, textBuffer.data());
