@@ -12,8 +12,8 @@ namespace kalendix {
 
 namespace {
 
-constexpr int ILLEGAL_FUNCTION_CALL = 5;
-constexpr int PATH_NOT_FOUND = 76;
+using platform::dos_error::ILLEGAL_FUNCTION_CALL;
+using platform::dos_error::PATH_NOT_FOUND;
 constexpr std::string_view LINE_END = "\r\n";
 
 // The open bulletin: every piece goes to DOS with its own write, as soon as it is made.

@@ -9,7 +9,7 @@ namespace kalendix {
 
 namespace {
 
-constexpr int BAD_FILE_NAME = 64;
+using platform::dos_error::BAD_FILE_NAME;
 
 // Lower- and upper-case pairs of the code page 437 letters: ä ö ü é ñ å ç.
 constexpr std::array<std::pair<unsigned char, unsigned char>, 7> CP437_CASE_PAIRS = {{

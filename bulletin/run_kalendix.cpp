@@ -13,7 +13,7 @@ namespace kalendix {
 
 namespace {
 
-constexpr int OUT_OF_MEMORY = 7;
+using platform::dos_error::OUT_OF_MEMORY;
 
 void setUpConsole(platform::Console& console) {
   console.setTextMode();

@@ -23,6 +23,25 @@ struct DosDate {
   int weekday;  // 0 = Sunday ... 6 = Saturday
 };
 
+// The run-time error numbers that kalendix and its DOS services raise.
+namespace dos_error {
+inline constexpr int ILLEGAL_FUNCTION_CALL = 5;
+inline constexpr int OUT_OF_MEMORY = 7;
+inline constexpr int FILE_NOT_FOUND = 53;
+inline constexpr int DISK_FULL = 61;
+inline constexpr int INPUT_PAST_END = 62;
+inline constexpr int BAD_FILE_NAME = 64;
+inline constexpr int TOO_MANY_FILES = 67;
+inline constexpr int PERMISSION_DENIED = 70;
+inline constexpr int DISK_NOT_READY = 71;
+inline constexpr int DISK_MEDIA_ERROR = 72;
+inline constexpr int ACCESS_DENIED = 75;
+inline constexpr int PATH_NOT_FOUND = 76;
+}  // namespace dos_error
+
+// Drive numbers count from 0 = A:; C: is the only drive on the host.
+inline constexpr int DRIVE_C = 2;
+
 using FileHandle = int;
 
 class Dos {

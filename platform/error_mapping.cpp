@@ -3,36 +3,38 @@
 
 #include <cerrno>
 
+#include "platform/dos.h"
+
 namespace platform {
 
 int runTimeErrorForErrno(int error) {
   switch (error) {
     case ENOENT:
-      return 53;
+      return dos_error::FILE_NOT_FOUND;
     case ENOTDIR:
-      return 76;
+      return dos_error::PATH_NOT_FOUND;
     case EMFILE:
     case ENFILE:
-      return 67;
+      return dos_error::TOO_MANY_FILES;
     case ENOMEM:
-      return 7;
+      return dos_error::OUT_OF_MEMORY;
     case EROFS:
-      return 70;
+      return dos_error::PERMISSION_DENIED;
     case EIO:
-      return 72;
+      return dos_error::DISK_MEDIA_ERROR;
     case ENOSPC:
     case EDQUOT:
-      return 61;
+      return dos_error::DISK_FULL;
     case ENXIO:
     case ENODEV:
-      return 71;
+      return dos_error::DISK_NOT_READY;
     default:  // EACCES, EPERM, EISDIR, ETXTBSY, EBUSY and everything unknown: access denied
-      return 75;
+      return dos_error::ACCESS_DENIED;
   }
 }
 
 int runTimeErrorForDirectoryErrno(int error) {
-  return error == ENOENT ? 76 : runTimeErrorForErrno(error);
+  return error == ENOENT ? dos_error::PATH_NOT_FOUND : runTimeErrorForErrno(error);
 }
 
 }  // namespace platform

@@ -17,12 +17,11 @@ namespace platform {
 
 namespace {
 
-constexpr int DRIVE_C = 2;
-constexpr int BAD_FILE_NAME = 64;
-constexpr int PATH_NOT_FOUND = 76;
-constexpr int FILE_NOT_FOUND = 53;
-constexpr int ACCESS_DENIED = 75;
-constexpr int DISK_FULL = 61;
+using platform::dos_error::BAD_FILE_NAME;
+using platform::dos_error::PATH_NOT_FOUND;
+using platform::dos_error::FILE_NOT_FOUND;
+using platform::dos_error::ACCESS_DENIED;
+using platform::dos_error::DISK_FULL;
 
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 

@@ -8,11 +8,10 @@ namespace platform {
 
 namespace {
 
-constexpr int FILE_NOT_FOUND = 53;
-constexpr int PATH_NOT_FOUND = 76;
-constexpr int ACCESS_DENIED = 75;
-constexpr int DISK_FULL = 61;
-constexpr int DRIVE_C = 2;
+using platform::dos_error::FILE_NOT_FOUND;
+using platform::dos_error::PATH_NOT_FOUND;
+using platform::dos_error::ACCESS_DENIED;
+using platform::dos_error::DISK_FULL;
 
 char upper(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte; }
 
