@@ -6,3 +6,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 add_library(platform_sdl_display STATIC i_sdl_display.cpp)
 target_include_directories(platform_sdl_display PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(platform_sdl_display PUBLIC platform_vga PRIVATE PkgConfig::SDL2)
+
+add_executable(platform_retrace_clock_tests tests/retrace_clock_test.cpp)
+target_link_libraries(platform_retrace_clock_tests PRIVATE platform_sdl_display GTest::gtest_main)
+gtest_discover_tests(platform_retrace_clock_tests)

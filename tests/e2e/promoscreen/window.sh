@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # promoscreen in a real (virtual) X window: the picture, keys that end it and keys that do not,
-# Ctrl-C, and how little CPU it uses while it waits for the retraces.
+# and Ctrl-C.
 NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"
 
 count_pixels() {  # count_pixels PNG AWK-CONDITION-ON-r,g,b
@@ -16,14 +16,6 @@ title=$(count_pixels "$work/shot.png" 'r >= 250 && b >= 8 && b <= 16 && g >= 8 &
 white=$(count_pixels "$work/shot.png" 'r == 255 && g == 255 && b == 255')
 [ "$title" -gt 3000 ] || fail "only $title pixels of the title's colours in the window"
 [ "$white" -gt 300 ] || fail "only $white white pixels in the window"
-
-# CPU use over 2 s, from the process's own accounting (user + system ticks).
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(ticks)
-sleep 2
-used=$(($(ticks) - before))
-limit=$(($(getconf CLK_TCK) * 2 * ${PROMOSCREEN_CPU_PERCENT:-35} / 100))
-[ "$used" -le "$limit" ] || fail "used $used CPU ticks in 2 s (limit $limit)"
 
 # A wide window shows the 4:3 picture letterboxed: black bars left and right, the title between.
 xdotool windowmove "$wid" 0 0 windowsize "$wid" 900 400
@@ -55,4 +47,4 @@ kill -INT "$pid"
 wait_for_end 1
 [ "$rc" -eq 0 ] || fail "exit code $rc after Ctrl-C"
 [ ! -s "$work/stderr" ] || fail "unexpected output: $(cat "$work/stderr")"
-echo "ok: window ($title title pixels, $white white, $used CPU ticks in 2 s)"
+echo "ok: window ($title title pixels, $white white)"
