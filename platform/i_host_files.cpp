@@ -80,7 +80,7 @@ std::string resolveDirectory(const DosPath& path, std::size_t count) {
   for (std::size_t i = 0; i < count && i < path.components.size(); ++i) {
     const std::optional<std::string> entry = findEntry(directory, path.components[i]);
     if (!entry) {
-      throw RunTimeError{76};
+      throw RunTimeError{dos_error::PATH_NOT_FOUND};
     }
     const std::string next = directory + *entry;
     struct stat status {};
@@ -88,7 +88,7 @@ std::string resolveDirectory(const DosPath& path, std::size_t count) {
       throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
     }
     if (!S_ISDIR(status.st_mode)) {
-      throw RunTimeError{76};
+      throw RunTimeError{dos_error::PATH_NOT_FOUND};
     }
     directory = next + "/";
   }

@@ -18,14 +18,14 @@ namespace {
 // taken as they are.
 std::vector<std::uint8_t> FileFrom(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || (data[0] & 1) == 0) return {data, data + size};
-  promoscreen::testing::ElfSpec spec;
-  spec.is64 = (data[0] & 2) != 0;
-  spec.phoff = spec.is64 ? 64 : 52;
-  spec.shoff = 200;
-  spec.segments = {{0, 150}};
-  spec.sections = {{0, 0, 0}, {1, 150, 40}, {8, 300, 1000}};
-  spec.fileSize = (data[0] & 4) != 0 ? 600 : 0;
-  auto file = promoscreen::testing::BuildElf(spec);
+  promoscreen::testing::ElfPlan plan;
+  plan.is64 = (data[0] & 2) != 0;
+  plan.phoff = plan.is64 ? 64 : 52;
+  plan.shoff = 200;
+  plan.segments = {{0, 150}};
+  plan.sections = {{0, 0, 0}, {1, 150, 40}, {8, 300, 1000}};
+  plan.fileSize = (data[0] & 4) != 0 ? 600 : 0;
+  auto file = promoscreen::testing::BuildElf(plan);
   for (std::size_t i = 1; i + 2 < size; i += 3)
     file[(data[i] | (std::size_t{data[i + 1]} << 8)) % file.size()] = data[i + 2];
   return file;

@@ -11,14 +11,14 @@ namespace promoscreen {
 namespace {
 
 using testing::BuildElf;
-using testing::ElfSpec;
+using testing::ElfPlan;
 using testing::PutLe;
 
 constexpr std::uint32_t PROGBITS = 1, NOBITS = 8, NULL_SECTION = 0;
 
 struct SizeCase {
   const char* name;
-  ElfSpec spec;
+  ElfPlan plan;
   std::uint64_t expected;
 };
 
@@ -55,12 +55,12 @@ const SizeCase SIZE_CASES[] = {
 TEST(ElfImageSize, HandMadeFiles) {
   for (const auto& c : SIZE_CASES) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ElfImageSize(BuildElf(c.spec)), std::optional<std::uint64_t>(c.expected));
+    EXPECT_EQ(ElfImageSize(BuildElf(c.plan)), std::optional<std::uint64_t>(c.expected));
   }
 }
 
 TEST(ElfImageSize, TrailingBytesDoNotCount) {
-  auto file = BuildElf(SIZE_CASES[0].spec);
+  auto file = BuildElf(SIZE_CASES[0].plan);
   const auto size = ElfImageSize(file);
   file.resize(file.size() + 300, 0x41);
   EXPECT_EQ(ElfImageSize(file), size);

@@ -61,7 +61,7 @@ struct ElfSegment {
 };
 
 // Describes a little-endian ELF file; the tables are written where phoff and shoff say.
-struct ElfSpec {
+struct ElfPlan {
   bool is64 = true;
   std::uint64_t phoff = 0, shoff = 0;
   std::vector<ElfSegment> segments;
@@ -74,43 +74,43 @@ inline void PutLe(std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint6
   for (unsigned i = 0; i < width; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-inline std::vector<std::uint8_t> BuildElf(const ElfSpec& spec) {
-  const unsigned word = spec.is64 ? 8 : 4;
-  const std::uint64_t headerSize = spec.is64 ? 64 : 52;
-  const std::uint64_t segmentSize = spec.is64 ? 56 : 32, sectionSize = spec.is64 ? 64 : 40;
-  std::uint64_t size = std::max<std::uint64_t>(spec.fileSize, headerSize);
-  if (!spec.segments.empty())
-    size = std::max(size, spec.phoff + spec.segments.size() * segmentSize);
-  if (!spec.sections.empty())
-    size = std::max(size, spec.shoff + spec.sections.size() * sectionSize);
+inline std::vector<std::uint8_t> BuildElf(const ElfPlan& plan) {
+  const unsigned word = plan.is64 ? 8 : 4;
+  const std::uint64_t headerSize = plan.is64 ? 64 : 52;
+  const std::uint64_t segmentSize = plan.is64 ? 56 : 32, sectionSize = plan.is64 ? 64 : 40;
+  std::uint64_t size = std::max<std::uint64_t>(plan.fileSize, headerSize);
+  if (!plan.segments.empty())
+    size = std::max(size, plan.phoff + plan.segments.size() * segmentSize);
+  if (!plan.sections.empty())
+    size = std::max(size, plan.shoff + plan.sections.size() * sectionSize);
   std::vector<std::uint8_t> bytes(size, 0);
   bytes[0] = 0x7F;
   bytes[1] = 'E';
   bytes[2] = 'L';
   bytes[3] = 'F';
-  bytes[4] = spec.is64 ? 2 : 1;
+  bytes[4] = plan.is64 ? 2 : 1;
   bytes[5] = 1;
   bytes[6] = 1;
-  const std::uint64_t fields = spec.is64 ? 32 : 28;  // e_phoff, then e_shoff
-  PutLe(bytes, fields, spec.phoff, word);
-  PutLe(bytes, fields + word, spec.shoff, word);
+  const std::uint64_t fields = plan.is64 ? 32 : 28;  // e_phoff, then e_shoff
+  PutLe(bytes, fields, plan.phoff, word);
+  PutLe(bytes, fields + word, plan.shoff, word);
   const std::uint64_t counts = fields + 2 * word + 4;  // e_ehsize and the table sizes
   PutLe(bytes, counts, headerSize, 2);
   PutLe(bytes, counts + 2, segmentSize, 2);
-  PutLe(bytes, counts + 4, spec.segments.size(), 2);
+  PutLe(bytes, counts + 4, plan.segments.size(), 2);
   PutLe(bytes, counts + 6, sectionSize, 2);
-  PutLe(bytes, counts + 8, spec.sections.size(), 2);
-  for (std::size_t i = 0; i < spec.segments.size(); ++i) {
-    const std::uint64_t at = spec.phoff + i * segmentSize;
+  PutLe(bytes, counts + 8, plan.sections.size(), 2);
+  for (std::size_t i = 0; i < plan.segments.size(); ++i) {
+    const std::uint64_t at = plan.phoff + i * segmentSize;
     PutLe(bytes, at, 1, 4);  // PT_LOAD
-    PutLe(bytes, at + (spec.is64 ? 8 : 4), spec.segments[i].offset, word);
-    PutLe(bytes, at + (spec.is64 ? 32 : 16), spec.segments[i].fileSize, word);
+    PutLe(bytes, at + (plan.is64 ? 8 : 4), plan.segments[i].offset, word);
+    PutLe(bytes, at + (plan.is64 ? 32 : 16), plan.segments[i].fileSize, word);
   }
-  for (std::size_t i = 0; i < spec.sections.size(); ++i) {
-    const std::uint64_t at = spec.shoff + i * sectionSize;
-    PutLe(bytes, at + 4, spec.sections[i].type, 4);
-    PutLe(bytes, at + (spec.is64 ? 24 : 16), spec.sections[i].offset, word);
-    PutLe(bytes, at + (spec.is64 ? 32 : 20), spec.sections[i].size, word);
+  for (std::size_t i = 0; i < plan.sections.size(); ++i) {
+    const std::uint64_t at = plan.shoff + i * sectionSize;
+    PutLe(bytes, at + 4, plan.sections[i].type, 4);
+    PutLe(bytes, at + (plan.is64 ? 24 : 16), plan.sections[i].offset, word);
+    PutLe(bytes, at + (plan.is64 ? 32 : 20), plan.sections[i].size, word);
   }
   return bytes;
 }
