@@ -5,18 +5,21 @@ set(KALENDIX_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(platform_console STATIC ${KALENDIX_PLATFORM_DIR}/console.cpp)
 target_include_directories(platform_console PUBLIC ${KALENDIX_PLATFORM_DIR}/..)
 
+# DOS path names and wildcards: portable, shared by the Linux and the in-memory DOS.
+add_library(platform_dos_path STATIC ${KALENDIX_PLATFORM_DIR}/dos_path.cpp)
+target_include_directories(platform_dos_path PUBLIC ${KALENDIX_PLATFORM_DIR}/..)
+
 # The Linux backends: DOS services on the host file system, the terminal and the speaker.
 add_library(platform_kalendix_linux STATIC)
 target_sources(platform_kalendix_linux PRIVATE
   ${KALENDIX_PLATFORM_DIR}/cp437.cpp
-  ${KALENDIX_PLATFORM_DIR}/dos_path.cpp
   ${KALENDIX_PLATFORM_DIR}/error_mapping.cpp
   ${KALENDIX_PLATFORM_DIR}/screen_text.cpp
   ${KALENDIX_PLATFORM_DIR}/i_host_files.cpp
   ${KALENDIX_PLATFORM_DIR}/i_linux_dos.cpp
   ${KALENDIX_PLATFORM_DIR}/i_terminal.cpp
   ${KALENDIX_PLATFORM_DIR}/i_speaker.cpp)
-target_link_libraries(platform_kalendix_linux PUBLIC platform_console)
+target_link_libraries(platform_kalendix_linux PUBLIC platform_console platform_dos_path)
 
 add_executable(platform_kalendix_tests)
 target_sources(platform_kalendix_tests PRIVATE

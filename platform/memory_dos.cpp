@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/dos_path.h"
+
 namespace platform {
 
 namespace {
@@ -22,20 +24,6 @@ std::string upperCased(std::string_view text) {
 }
 
 bool isSeparator(char byte) { return byte == '\\' || byte == '/'; }
-
-// DOS wildcards, case-insensitive: * any run of characters, ? any one character.
-bool matchesPattern(std::string_view name, std::string_view pattern) {
-  if (pattern.empty()) return name.empty();
-  if (pattern.front() == '*') {
-    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
-      if (matchesPattern(name.substr(skip), pattern.substr(1))) return true;
-    }
-    return false;
-  }
-  if (name.empty()) return false;
-  if (pattern.front() != '?' && upper(pattern.front()) != upper(name.front())) return false;
-  return matchesPattern(name.substr(1), pattern.substr(1));
-}
 
 }  // namespace
 
@@ -102,7 +90,7 @@ bool MemoryDos::findFirstOrdinaryFile(std::string_view name) {
     const std::size_t lastSeparator = key.rfind('\\');
     if (key.substr(0, lastSeparator) != parentKey) continue;
     if (file.attributes.hidden || file.attributes.system) continue;
-    if (matchesPattern(std::string_view(key).substr(lastSeparator + 1), pattern)) return true;
+    if (matchesDosWildcard(pattern, std::string_view(key).substr(lastSeparator + 1))) return true;
   }
   return false;
 }
