@@ -85,7 +85,9 @@ void readTodayDate(KalendixState& state, platform::Dos& dos) {
 
 void loadMonthTexts(KalendixState& state, platform::Dos& dos) {
   for (int month = 1; month <= 12; ++month) {
-    state.monthTexts[static_cast<std::size_t>(month)] = (month < 10 ? "0" : "") + std::to_string(month);
+    char text[4];
+    std::snprintf(text, sizeof text, "%02d", month);
+    state.monthTexts[static_cast<std::size_t>(month)] = text;
   }
   readDateTexts(state, dos);
   state.monthIndex = leadingNumber(firstCharacters(state.dateText, 2));

@@ -15,7 +15,10 @@ std::string digitsOf(int value) {
 }  // namespace
 
 std::string numberText(int value) {
-  return (value < 0 ? "-" : " ") + digitsOf(value) + " ";
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += digitsOf(value);
+  text += ' ';
+  return text;
 }
 
 std::string fieldText(std::string_view text, int width) {
@@ -29,10 +32,15 @@ std::string templateText(int value, std::string_view numericTemplate) {
   const auto positions = static_cast<std::size_t>(
       std::count(numericTemplate.begin(), numericTemplate.end(), '#'));
   const bool endsWithPoint = !numericTemplate.empty() && numericTemplate.back() == '.';
-  std::string digits = (value < 0 ? "-" : "") + digitsOf(value);
-  std::string text = digits.size() > positions
-                         ? "%" + digits
-                         : std::string(positions - digits.size(), ' ') + digits;
+  std::string digits = digitsOf(value);
+  if (value < 0) digits.insert(digits.begin(), '-');
+  std::string text;
+  if (digits.size() > positions) {
+    text = '%';
+  } else {
+    text.assign(positions - digits.size(), ' ');
+  }
+  text += digits;
   if (endsWithPoint) text += '.';
   return text;
 }

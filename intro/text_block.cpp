@@ -180,10 +180,12 @@ void ReadTextBlock(platform::IntroFiles& files, std::uint16_t& textLength,
   if (!bytes) return;
   const auto imageSize = ElfImageSize(*bytes);
   if (!imageSize) return;
+  // The block stands directly behind everything the program loader reads.
+  const std::uint64_t TEXT_BLOCK_OFFSET = *imageSize;
 
   const int handle = files.Open(path);
   if (handle < 0) return;
-  files.Seek(handle, *imageSize);
+  files.Seek(handle, TEXT_BLOCK_OFFSET);
   std::uint8_t lengthBytes[BLOCK_LENGTH_SIZE] = {};
   if (files.Read(handle, lengthBytes, BLOCK_LENGTH_SIZE) == BLOCK_LENGTH_SIZE) {
     const unsigned length = lengthBytes[0] | (unsigned{lengthBytes[1]} << 8);

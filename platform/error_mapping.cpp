@@ -24,6 +24,7 @@ int runTimeErrorForErrno(int error) {
       return dos_error::DISK_MEDIA_ERROR;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return dos_error::DISK_FULL;
     case ENXIO:
     case ENODEV:

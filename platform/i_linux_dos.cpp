@@ -1,5 +1,6 @@
 // kalendix's DOS services on Linux: drive C: is the host root, paths as DOS spells them.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,8 @@ int openExisting(const std::string& path, int flags) {
 class LinuxDos final : public Dos {
  public:
   LinuxDos(int argc, char** argv) {
+    // A file-size limit then fails the write (EFBIG, disk full) instead of killing the run.
+    signal(SIGXFSZ, SIG_IGN);
     for (int i = 1; i < argc; ++i) {
       if (i > 1) {
         commandTail_ += ' ';
@@ -109,7 +112,13 @@ class LinuxDos final : public Dos {
   void changeDirectory(std::string_view path) override;
 
  private:
+  bool namesReportedDirectory(std::string_view name) const;
+
   std::string commandTail_;
+  // The working directory as last reported, in DOS form and as the host spells it, so that
+  // returning to it works even when its host name holds a backslash, * or ?.
+  std::string reportedDirectory_;
+  std::string reportedHostDirectory_;
 };
 
 bool LinuxDos::findFirstOrdinaryFile(std::string_view name) {
@@ -217,7 +226,8 @@ std::string LinuxDos::currentDirectory() {
   if (!cwd) {
     throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
   }
-  std::string directory = cwd.get();
+  reportedHostDirectory_ = cwd.get();
+  std::string directory = reportedHostDirectory_;
   if (!directory.empty() && directory.front() == '/') {
     directory.erase(0, 1);
   }
@@ -226,10 +236,23 @@ std::string LinuxDos::currentDirectory() {
       c = '\\';
     }
   }
+  reportedDirectory_ = directory;
   return directory;
 }
 
+bool LinuxDos::namesReportedDirectory(std::string_view name) const {
+  return !reportedHostDirectory_.empty() && name.size() == 3 + reportedDirectory_.size() &&
+         (name[0] == 'C' || name[0] == 'c') && name.substr(1, 2) == ":\\" &&
+         name.substr(3) == reportedDirectory_;
+}
+
 void LinuxDos::changeDirectory(std::string_view name) {
+  if (namesReportedDirectory(name)) {
+    if (::chdir(reportedHostDirectory_.c_str()) != 0) {
+      throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
+    }
+    return;
+  }
   if (name.empty() || hasNul(name) || hasWildcard(name)) {
     throw RunTimeError{PATH_NOT_FOUND};
   }

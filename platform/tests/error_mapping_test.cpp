@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{EPERM, 75}, MappingCase{EISDIR, 75}, MappingCase{ETXTBSY, 75},
                       MappingCase{EBUSY, 75}, MappingCase{EMFILE, 67}, MappingCase{ENFILE, 67},
                       MappingCase{ENOMEM, 7}, MappingCase{EROFS, 70}, MappingCase{EIO, 72},
-                      MappingCase{ENOSPC, 61}, MappingCase{EDQUOT, 61}, MappingCase{ENXIO, 71},
+                      MappingCase{ENOSPC, 61}, MappingCase{EDQUOT, 61}, MappingCase{EFBIG, 61}, MappingCase{ENXIO, 71},
                       MappingCase{ENODEV, 71}, MappingCase{ELOOP, 75}, MappingCase{ENAMETOOLONG, 75},
                       MappingCase{EINVAL, 75}, MappingCase{0, 75}));
 

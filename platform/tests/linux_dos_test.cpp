@@ -149,6 +149,17 @@ TEST_F(LinuxDosTest, CurrentDirectoryHasBackslashesAndNoLeadingOne) {
   EXPECT_EQ(fs::current_path(), root / "Srv" / "bbs");
 }
 
+TEST_F(LinuxDosTest, TheReportedDirectoryIsReenteredWhateverItsHostName) {
+  for (const char* name : {"we?ird", "st*r", "back\\slash"}) {
+    fs::create_directories(root / name);
+    fs::current_path(root / name);
+    const std::string reported = "C:\\" + dos->currentDirectory();
+    fs::current_path(root);
+    dos->changeDirectory(reported);
+    EXPECT_EQ(fs::current_path(), root / name) << name;
+  }
+}
+
 TEST_F(LinuxDosTest, OnlyDriveCCanBeSelected) {
   EXPECT_EQ(dos->currentDrive(), 2);
   dos->selectDrive(3);

@@ -41,6 +41,16 @@ run_kalendix
 expect_status 61 "full disk"
 expect_screen "$(error_screen 61)" "full disk"
 
+# A file-size limit (ulimit -f, in KiB) stops the bulletin like a full disk, keeping what fits.
+values=("${GERMAN[@]}")
+values[7]=$(printf '%*s' 1500 '' | tr ' ' x)
+write_config KALENDIX.CFG "${values[@]}"
+(ulimit -f 1 && run_kalendix && exit "$status") && status=0 || status=$?
+expect_status 61 "file-size limit"
+expect_screen "$(error_screen 61)" "file-size limit"
+[ "$(stat -c %s "$WORK/BBS/BULL/TODAY.TXT")" -eq 1024 ] || fail "the limited bulletin is not 1024 bytes"
+rm -f "$WORK/BBS/BULL/TODAY.TXT"
+
 # A read-only bulletin: as root, run as nobody, since root may write it anyway.
 echo "old bulletin" >"$WORK/BBS/BULL/TODAY.TXT"
 chmod 444 "$WORK/BBS/BULL/TODAY.TXT"
