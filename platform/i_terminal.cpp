@@ -30,6 +30,23 @@ void writeToStandardOutput(std::string_view text) {
 
 constexpr std::string_view NORMAL_ATTRIBUTES = "\x1b[0m";
 
+// An interrupted run (Ctrl-C during the beep's wait, say) still gives the terminal back its
+// normal attributes; then the signal ends the program as it would have.
+void restoreAttributesAndEnd(int signalNumber) {
+  constexpr char restore[] = "\x1b[0m\r\n";
+  if (::write(STDOUT_FILENO, restore, sizeof restore - 1) < 0) {
+    // nothing more can be done for the terminal
+  }
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void restoreAttributesOnSignals() {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    signal(signalNumber, restoreAttributesAndEnd);
+  }
+}
+
 // Draws the changed rows at once, the cursor where the model has it; the first change clears
 // the terminal, as the adapter's screen is all there is.
 class AnsiTerminal final : public ConsoleDevice {
@@ -77,6 +94,7 @@ class PlainText final : public ConsoleDevice {
 std::unique_ptr<ConsoleDevice> makeConsoleDevice() {
   signal(SIGPIPE, SIG_IGN);  // a closed pipe must not end the run before its exit code
   if (isatty(STDOUT_FILENO)) {
+    restoreAttributesOnSignals();
     return std::make_unique<AnsiTerminal>();
   }
   return std::make_unique<PlainText>();

@@ -45,4 +45,18 @@ for row in {8..14}; do
   [[ $line == *$'\e[5m'* && $line == *$'\e[91m'*'##'* ]] || fail "banner row $row is not blinking light red: $(printf %q "$line")"
 done
 expect_coloured 20 $'\e[93m' 'Es ist Fehler 62 aufgetreten !'  # yellow message
+# Ctrl-C during the beep's wait: the terminal gets its normal attributes back.
+tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK/start" \
+  "timeout -s INT 0.25 '$AT_FIXED_DATE' '$KALENDIX' MISSING.CFG; echo \$? >'$WORK/done'; echo after; sleep 60"
+rm -f "$WORK/done"
+for _ in $(seq 100); do
+  [ -s "$WORK/done" ] && grep -q after <(tmux -S "$SOCKET" capture-pane -p) && break
+  sleep 0.1
+done
+[ "$(cat "$WORK/done")" -eq 124 ] || fail "kalendix was not interrupted (exit $(cat "$WORK/done"))"
+line=$(tmux -S "$SOCKET" capture-pane -e -p | grep after)
+before=${line%%after*}  # the attributes "after" was written with
+[[ $before != *$'\e['9[0-7]m* && $before != *$'\e['4[0-7]m* && $before != *$'\e[5m'* ]] ||
+  fail "the interrupted run left its colours behind: $(printf %q "$line")"
+tmux -S "$SOCKET" kill-server
 echo "terminal colours: ok"
