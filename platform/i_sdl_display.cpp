@@ -159,9 +159,18 @@ void SdlDisplay::ModeChanged(const VgaCard& card) {
 
 void SdlDisplay::OpenWindow() {
   if (window_) return;
+  // Ctrl-C counts as a key from the moment the window can be seen, so the handler comes first.
+  interruptPending = 0;
+  struct sigaction onInterrupt {};
+  onInterrupt.sa_handler = OnInterrupt;
+  sigemptyset(&onInterrupt.sa_mask);
+  sigaction(SIGINT, &onInterrupt, &previousInterrupt);
   window_ = SDL_CreateWindow("promoscreen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              INITIAL_WIDTH, INITIAL_HEIGHT, SDL_WINDOW_RESIZABLE);
-  if (!window_) return;
+  if (!window_) {
+    sigaction(SIGINT, &previousInterrupt, nullptr);
+    return;
+  }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ && IsEmulatedGl(renderer_)) {
     SDL_DestroyRenderer(renderer_);
@@ -173,11 +182,6 @@ void SdlDisplay::OpenWindow() {
                                SCREEN_WIDTH, SCREEN_HEIGHT);
     if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
   }
-  interruptPending = 0;
-  struct sigaction onInterrupt {};
-  onInterrupt.sa_handler = OnInterrupt;
-  sigemptyset(&onInterrupt.sa_mask);
-  sigaction(SIGINT, &onInterrupt, &previousInterrupt);
 }
 
 void SdlDisplay::CloseWindow() {

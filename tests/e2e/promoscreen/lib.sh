@@ -26,13 +26,20 @@ running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 
-# Starts an executable in the background; sets pid and wid (its window).
+# Starts an executable in the background; sets pid and wid (its window) as soon as the window
+# can be seen, so what a test sends next arrives as early as a quick user's key could.
 start_intro() {
   "$1" 2>"$work/stderr" &
   pid=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^promoscreen$' | head -1) ||
-    fail "no promoscreen window appeared (stderr: $(cat "$work/stderr"))"
-  [ -n "$wid" ] || fail "no promoscreen window appeared"
+  local tries=0
+  wid=
+  until wid=$(xdotool search --onlyvisible --name '^promoscreen$' 2>/dev/null | head -1) &&
+    [ -n "$wid" ]; do
+    [ "$tries" -lt 1000 ] || fail "no promoscreen window appeared (stderr: $(cat "$work/stderr"))"
+    running || fail "promoscreen ended before its window appeared (stderr: $(cat "$work/stderr"))"
+    sleep 0.01
+    tries=$((tries + 1))
+  done
 }
 
 # Waits up to `limit` seconds for the intro to end; sets rc.

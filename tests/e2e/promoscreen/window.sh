@@ -39,7 +39,8 @@ sleep 0.3
 running || fail "a modifier key alone ended the intro"
 key_ends_intro space
 
-# A function key, and Ctrl-C in the starting terminal, end it the same way.
+# A function key, and Ctrl-C in the starting terminal even as the window appears, end it the same
+# way.
 start_intro "$PROMOSCREEN"
 key_ends_intro F1
 start_intro "$PROMOSCREEN"
