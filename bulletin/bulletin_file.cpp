@@ -7,6 +7,7 @@
 #include "bulletin/dos_names.h"
 #include "bulletin/kalendix_texts.h"
 #include "bulletin/text_format.h"
+#include "platform/dos_path.h"
 
 namespace kalendix {
 
@@ -40,7 +41,7 @@ void selectDriveOf(platform::Dos& dos, char letter) {
 void enterBulletinDirectory(const KalendixState& state, platform::Dos& dos) {
   if (state.bulletinDir.empty()) throw platform::RunTimeError{ILLEGAL_FUNCTION_CALL};
   selectDriveOf(dos, state.bulletinDir.front());
-  if (hasWildcard(state.bulletinDir)) throw platform::RunTimeError{PATH_NOT_FOUND};
+  if (platform::hasWildcard(state.bulletinDir)) throw platform::RunTimeError{PATH_NOT_FOUND};
   dos.changeDirectory(state.bulletinDir);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/dos.h"
+#include "platform/dos_path.h"
 
 namespace kalendix {
 
@@ -18,12 +19,8 @@ constexpr std::array<std::pair<unsigned char, unsigned char>, 7> CP437_CASE_PAIR
 
 }  // namespace
 
-bool hasWildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
-}
-
 void requireFileName(std::string_view name) {
-  if (name.empty() || hasWildcard(name)) throw platform::RunTimeError{BAD_FILE_NAME};
+  if (name.empty() || platform::hasWildcard(name)) throw platform::RunTimeError{BAD_FILE_NAME};
 }
 
 char upperCase(char byte) {

@@ -6,7 +6,6 @@
 
 namespace kalendix {
 
-bool hasWildcard(std::string_view name);
 // Bad file name (64): empty, or with an asterisk or a question mark.
 void requireFileName(std::string_view name);
 // The command tail as a configuration file name: leading blanks dropped, upper-cased

@@ -34,21 +34,12 @@ if(BBS_BENCHMARKS)
   target_link_libraries(promoscreen_benchmark PRIVATE promoscreen_steps benchmark::benchmark_main)
 endif()
 
-# The run sequence and picture tests need the finished promoscreen (with its message block),
-# whose target is defined after this file: wire them up once the directory is complete.
-function(promoscreen_wire_executable_tests)
-  if(NOT TARGET promoscreen)
-    message(WARNING "No promoscreen target: the run sequence and picture tests are left out")
-    return()
-  endif()
-  add_dependencies(promoscreen_unit_tests promoscreen)
-  target_compile_definitions(promoscreen_unit_tests PRIVATE
-    PROMOSCREEN_EXE="$<TARGET_FILE:promoscreen>")
-  add_dependencies(promoscreen_picture_tests promoscreen promoscreen-render)
-  target_compile_definitions(promoscreen_picture_tests PRIVATE
-    PROMOSCREEN_EXE="$<TARGET_FILE:promoscreen>"
-    PROMOSCREEN_RENDER="$<TARGET_FILE:promoscreen-render>"
-    PICTURE_WORK_DIR="${CMAKE_CURRENT_BINARY_DIR}/picture-tests")
-  gtest_discover_tests(promoscreen_picture_tests)
-endfunction()
-cmake_language(DEFER CALL promoscreen_wire_executable_tests)
+# The run sequence and picture tests run the finished promoscreen (with its message block).
+add_dependencies(promoscreen_unit_tests promoscreen)
+target_compile_definitions(promoscreen_unit_tests PRIVATE PROMOSCREEN_EXE="$<TARGET_FILE:promoscreen>")
+add_dependencies(promoscreen_picture_tests promoscreen promoscreen-render)
+target_compile_definitions(promoscreen_picture_tests PRIVATE
+  PROMOSCREEN_EXE="$<TARGET_FILE:promoscreen>"
+  PROMOSCREEN_RENDER="$<TARGET_FILE:promoscreen-render>"
+  PICTURE_WORK_DIR="${CMAKE_CURRENT_BINARY_DIR}/picture-tests")
+gtest_discover_tests(promoscreen_picture_tests)

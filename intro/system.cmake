@@ -28,24 +28,19 @@ target_link_libraries(promoscreen-stamp PRIVATE promoscreen_text_block platform_
 add_executable(promoscreen-message message_main.cpp)
 target_link_libraries(promoscreen-message PRIVATE promoscreen_text_block platform_intro_system)
 
-if(TARGET promoscreen_steps)
-  set(PROMOSCREEN_MESSAGE ${CMAKE_CURRENT_SOURCE_DIR}/message.txt)
-  add_executable(promoscreen main.cpp)
-  target_link_libraries(promoscreen PRIVATE
-    promoscreen_steps promoscreen_text_block platform_sdl_display platform_intro_system)
-  # The file is final once stamped: no RPATH in it, so that installing copies it unchanged.
-  set_target_properties(promoscreen PROPERTIES
-    SKIP_BUILD_RPATH ON
-    BUILD_WITH_INSTALL_RPATH ON
-    INSTALL_RPATH ""
-    LINK_DEPENDS ${PROMOSCREEN_MESSAGE})
-  add_dependencies(promoscreen promoscreen-stamp)
-  add_custom_command(TARGET promoscreen POST_BUILD
-    COMMAND promoscreen-stamp $<TARGET_FILE:promoscreen> ${PROMOSCREEN_MESSAGE}
-    COMMENT "Appending the message block to promoscreen and stamping its checksum"
-    VERBATIM)
-  install(TARGETS promoscreen promoscreen-message)
-else()
-  message(WARNING "No promoscreen_steps target: promoscreen itself is left out")
-  install(TARGETS promoscreen-message)
-endif()
+set(PROMOSCREEN_MESSAGE ${CMAKE_CURRENT_SOURCE_DIR}/message.txt)
+add_executable(promoscreen main.cpp)
+target_link_libraries(promoscreen PRIVATE
+  promoscreen_steps promoscreen_text_block platform_sdl_display platform_intro_system)
+# The file is final once stamped: no RPATH in it, so that installing copies it unchanged.
+set_target_properties(promoscreen PROPERTIES
+  SKIP_BUILD_RPATH ON
+  BUILD_WITH_INSTALL_RPATH ON
+  INSTALL_RPATH ""
+  LINK_DEPENDS ${PROMOSCREEN_MESSAGE})
+add_dependencies(promoscreen promoscreen-stamp)
+add_custom_command(TARGET promoscreen POST_BUILD
+  COMMAND promoscreen-stamp $<TARGET_FILE:promoscreen> ${PROMOSCREEN_MESSAGE}
+  COMMENT "Appending the message block to promoscreen and stamping its checksum"
+  VERBATIM)
+install(TARGETS promoscreen promoscreen-message)

@@ -56,9 +56,7 @@ void Console::write(std::string_view cp437) {
   const int firstRow = row_;
   bool scrolled = false;
   for (const char c : cp437) {
-    const int rowBefore = row_;
-    putCharacter(static_cast<std::uint8_t>(c));
-    scrolled = scrolled || (rowBefore == CONSOLE_ROWS && column_ == 1);
+    scrolled = putCharacter(static_cast<std::uint8_t>(c)) || scrolled;
   }
   if (scrolled) {
     device_.changed(*this, 1, CONSOLE_ROWS);
@@ -68,12 +66,9 @@ void Console::write(std::string_view cp437) {
 }
 
 void Console::lineEnd() {
-  column_ = 1;
-  if (row_ == CONSOLE_ROWS) {
-    scrollUp();
+  if (nextRow()) {
     device_.changed(*this, 1, CONSOLE_ROWS);
   } else {
-    ++row_;
     device_.changed(*this, row_, row_);
   }
 }
@@ -99,20 +94,26 @@ void Console::scrollUp() {
   cells_.back().fill(ConsoleCell{' ', attribute_});
 }
 
-// The cursor moves on as soon as column 80 is written: to the next row, scrolling on row 25.
-void Console::putCharacter(std::uint8_t character) {
+// Column 1 of the next row, scrolling on row 25; true when the screen scrolled.
+bool Console::nextRow() {
+  column_ = 1;
+  if (row_ < CONSOLE_ROWS) {
+    ++row_;
+    return false;
+  }
+  scrollUp();
+  return true;
+}
+
+// The cursor moves on as soon as column 80 is written; true when that scrolled the screen.
+bool Console::putCharacter(std::uint8_t character) {
   cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
       ConsoleCell{character, attribute_};
   if (column_ < CONSOLE_COLUMNS) {
     ++column_;
-    return;
+    return false;
   }
-  column_ = 1;
-  if (row_ == CONSOLE_ROWS) {
-    scrollUp();
-  } else {
-    ++row_;
-  }
+  return nextRow();
 }
 
 }  // namespace platform

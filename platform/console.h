@@ -60,7 +60,8 @@ class Console {
 
  private:
   void scrollUp();
-  void putCharacter(std::uint8_t character);
+  bool nextRow();
+  bool putCharacter(std::uint8_t character);
 
   ConsoleDevice& device_;
   ConsoleCells cells_{};

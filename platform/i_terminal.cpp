@@ -63,21 +63,17 @@ class AnsiTerminal final : public ConsoleDevice {
     for (int row = firstRow; row <= lastRow; ++row) {
       text += ansiRow(console, row);
     }
-    text += cursorTo(console.cursorRow(), console.cursorColumn());
+    text += ansiCursorTo(console.cursorRow(), console.cursorColumn());
     writeToStandardOutput(text);
   }
 
   // Normal attributes again, the text stays, the cursor on the row where the program left it.
   void finish(const Console& console) override {
     finished_ = true;
-    writeToStandardOutput(std::string(NORMAL_ATTRIBUTES) + cursorTo(console.cursorRow(), 1));
+    writeToStandardOutput(std::string(NORMAL_ATTRIBUTES) + ansiCursorTo(console.cursorRow(), 1));
   }
 
  private:
-  static std::string cursorTo(int row, int column) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-  }
-
   bool started_ = false;
   bool finished_ = false;
 };

@@ -15,15 +15,13 @@ using platform::dos_error::PATH_NOT_FOUND;
 using platform::dos_error::ACCESS_DENIED;
 using platform::dos_error::DISK_FULL;
 
-char upper(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte; }
-
 std::string upperCased(std::string_view text) {
   std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), upper);
+  for (char& byte : result) {
+    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
+  }
   return result;
 }
-
-bool isSeparator(char byte) { return byte == '\\' || byte == '/'; }
 
 }  // namespace
 
@@ -39,22 +37,19 @@ void MemoryDos::setDates(std::vector<DosDate> dates) {
   nextDate_ = 0;
 }
 
-void MemoryDos::addDirectory(std::string_view path) {
-  Components components = resolve(path);
+void MemoryDos::addDirectory(std::string_view path) { addDirectoryWithParents(resolve(path)); }
+
+void MemoryDos::addFile(std::string_view path, std::string_view bytes, MemoryFileAttributes attributes) {
+  const Components components = resolve(path);
+  addDirectoryWithParents(Components(components.begin(), components.end() - 1));
+  files_[keyOf(components)] = File{std::string(bytes), attributes};
+}
+
+void MemoryDos::addDirectoryWithParents(const Components& components) {
   for (std::size_t depth = 0; depth <= components.size(); ++depth) {
     Components parent(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(depth));
     directories_.try_emplace(keyOf(parent), parent);
   }
-}
-
-void MemoryDos::addFile(std::string_view path, std::string_view bytes, MemoryFileAttributes attributes) {
-  Components components = resolve(path);
-  Components parent(components.begin(), components.end() - 1);
-  for (std::size_t depth = 0; depth <= parent.size(); ++depth) {
-    Components ancestor(parent.begin(), parent.begin() + static_cast<std::ptrdiff_t>(depth));
-    directories_.try_emplace(keyOf(ancestor), ancestor);
-  }
-  files_[keyOf(components)] = File{std::string(bytes), attributes};
 }
 
 void MemoryDos::setFreeSpace(std::size_t bytes) { freeSpace_ = bytes; }
@@ -161,24 +156,16 @@ void MemoryDos::changeDirectory(std::string_view path) {
   currentDirectory_ = found->second;
 }
 
-MemoryDos::Components MemoryDos::resolve(std::string_view path) const {
-  if (path.size() >= 2 && path[1] == ':') {
-    if (upper(path[0]) != 'C') throw RunTimeError{PATH_NOT_FOUND};
-    path.remove_prefix(2);
-  }
-  Components components;
-  if (path.empty() || !isSeparator(path.front())) components = currentDirectory_;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = start;
-    while (end < path.size() && !isSeparator(path[end])) ++end;
-    const std::string_view component = path.substr(start, end - start);
+MemoryDos::Components MemoryDos::resolve(std::string_view name) const {
+  const DosPath path = parseDosPath(name);
+  if (!onDriveC(path)) throw RunTimeError{PATH_NOT_FOUND};
+  Components components = path.fromRoot ? Components{} : currentDirectory_;
+  for (const std::string& component : path.components) {
     if (component == "..") {
       if (!components.empty()) components.pop_back();
-    } else if (!component.empty() && component != ".") {
-      components.emplace_back(component);
+    } else if (component != ".") {
+      components.push_back(component);
     }
-    start = end + 1;
   }
   return components;
 }

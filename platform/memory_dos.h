@@ -68,6 +68,7 @@ class MemoryDos : public Dos {
 
   Components resolve(std::string_view path) const;  // throws 76 for another drive
   static std::string keyOf(const Components& components);
+  void addDirectoryWithParents(const Components& components);
   void requireParentDirectory(const Components& components) const;
   OpenFile& openFile(FileHandle handle);
   FileHandle addHandle(OpenFile file);

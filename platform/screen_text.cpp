@@ -57,8 +57,12 @@ std::string ansiAttribute(std::uint8_t attribute) {
          std::to_string(backgroundCode) + "m";
 }
 
+std::string ansiCursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
 std::string ansiRow(const Console& console, int row) {
-  std::string text = "\x1b[" + std::to_string(row) + ";1H";
+  std::string text = ansiCursorTo(row, 1);
   int current = -1;
   for (const ConsoleCell& cell : console.cells()[static_cast<std::size_t>(row - 1)]) {
     if (cell.attribute != current) {

@@ -15,6 +15,9 @@ std::string plainScreenText(const Console& console);
 // The ANSI select-graphic-rendition sequence for a cell attribute (colours and blink).
 std::string ansiAttribute(std::uint8_t attribute);
 
+// The ANSI sequence that moves the cursor to a row and column (1-based).
+std::string ansiCursorTo(int row, int column);
+
 // The ANSI drawing of one row: cursor to its start, then its 80 cells in their colours.
 std::string ansiRow(const Console& console, int row);
 

@@ -45,22 +45,24 @@ void PutPixel(Vga& vga, unsigned x, unsigned y, std::uint8_t colour) {
   vga.card.frameBuffer[y * SCREEN_WIDTH + x] = colour;
 }
 
+namespace {
+void OutDacColour(VgaCard& card, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  OutDacData(card, red);
+  OutDacData(card, green);
+  OutDacData(card, blue);
+}
+}  // namespace
+
 void SetDacColour(Vga& vga, std::uint8_t index, std::uint8_t red, std::uint8_t green,
                   std::uint8_t blue) {
   OutDacWriteIndex(vga.card, index);
-  OutDacData(vga.card, red);
-  OutDacData(vga.card, green);
-  OutDacData(vga.card, blue);
+  OutDacColour(vga.card, red, green, blue);
 }
 
 void FillDacColours(Vga& vga, std::uint8_t firstIndex, std::uint8_t count, std::uint8_t red,
                     std::uint8_t green, std::uint8_t blue) {
   OutDacWriteIndex(vga.card, firstIndex);
-  for (unsigned i = 0; i < count; ++i) {
-    OutDacData(vga.card, red);
-    OutDacData(vga.card, green);
-    OutDacData(vga.card, blue);
-  }
+  for (unsigned i = 0; i < count; ++i) OutDacColour(vga.card, red, green, blue);
 }
 
 // firstEntry 0 names no entry of the table: only the index is selected, nothing is read.
