@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "intro/message_text.h"
 #include "intro/text_block.h"
+#include "intro/tool_files.h"
 #include "platform/i_intro_system.h"
 
 namespace {
@@ -32,17 +32,6 @@ int Fail(const std::string& why) {
 
 std::string DefaultExecutable() { return platform::OwnExecutableDirectory() + "/promoscreen"; }
 
-// The bytes of an intact promoscreen, or an error text.
-std::optional<std::vector<std::uint8_t>> ReadPromoscreen(const std::string& path,
-                                                         std::string& error) {
-  auto bytes = platform::ReadFileBytes(path, error);
-  if (bytes && !promoscreen::ImageIsIntact(*bytes)) {
-    error = path + ": not an intact promoscreen executable";
-    return std::nullopt;
-  }
-  return bytes;
-}
-
 std::string_view BlockMessage(const std::vector<std::uint8_t>& executable) {
   const auto imageSize = static_cast<std::size_t>(*promoscreen::ElfImageSize(executable));
   const auto* characters = reinterpret_cast<const char*>(executable.data() + imageSize + 2);
@@ -51,7 +40,7 @@ std::string_view BlockMessage(const std::vector<std::uint8_t>& executable) {
 
 int Show(const std::string& executablePath) {
   std::string error;
-  const auto executable = ReadPromoscreen(executablePath, error);
+  const auto executable = promoscreen::ReadIntactPromoscreen(executablePath, error);
   if (!executable) return Fail(error);
   platform::WriteStandardOutput(std::string(BlockMessage(*executable)) + "\n");
   return 0;
@@ -59,16 +48,12 @@ int Show(const std::string& executablePath) {
 
 int Set(const std::string& messagePath, const std::string& executablePath) {
   std::string error;
-  const auto messageBytes = platform::ReadFileBytes(messagePath, error);
-  if (!messageBytes) return Fail(error);
-  const std::string message = promoscreen::MessageFromFile(*messageBytes);
-  const auto fault = promoscreen::CheckMessage(message);
-  if (fault != promoscreen::MessageFault::None)
-    return Fail(messagePath + ": " + promoscreen::DescribeFault(fault, message));
+  const auto message = promoscreen::ReadMessageFile(messagePath, error);
+  if (!message) return Fail(error);
 
-  const auto executable = ReadPromoscreen(executablePath, error);
+  const auto executable = promoscreen::ReadIntactPromoscreen(executablePath, error);
   if (!executable) return Fail(error);
-  const auto changed = promoscreen::WithMessage(*executable, message);
+  const auto changed = promoscreen::WithMessage(*executable, *message);
   if (!promoscreen::ImageIsIntact(changed))
     return Fail(executablePath + ": the changed program would fail its check");
   if (!platform::ReplaceFileContents(executablePath, changed, error)) return Fail(error);

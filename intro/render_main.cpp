@@ -2,9 +2,9 @@
 // PNG pictures, so a message can be previewed without a display.
 //
 //   promoscreen-render --frames A-B --out DIR [--message FILE] [--exe PATH]
-#include <memory>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +13,9 @@
 #include "intro/render_options.h"
 #include "intro/run_sequence.h"
 #include "intro/text_block.h"
+#include "intro/tool_files.h"
 #include "platform/headless_display.h"
-#include "platform/i_render_files.h"
+#include "platform/i_intro_system.h"
 #include "platform/i_png_frames.h"
 #include "platform/memory_intro_files.h"
 
@@ -44,25 +45,11 @@ std::string FramePath(const std::string& dir, unsigned frame) {
 // The executable to run: the chosen one, with the chosen message put into its block.
 std::optional<std::vector<std::uint8_t>> Executable(const promoscreen::RenderOptions& options,
                                                     std::string& error) {
-  auto bytes = platform::ReadWholeFile(options.exe);
-  if (!bytes) {
-    error = "cannot read " + options.exe;
-    return std::nullopt;
-  }
-  if (!promoscreen::ImageIsIntact(*bytes)) {
-    error = options.exe + " is not an intact promoscreen executable";
-    return std::nullopt;
-  }
-  if (options.messageFile.empty()) return bytes;
-  auto text = platform::ReadWholeFile(options.messageFile);
-  if (!text) {
-    error = "cannot read " + options.messageFile;
-    return std::nullopt;
-  }
-  std::string message(text->begin(), text->end());
-  error = promoscreen::CheckMessage(message);
-  if (!error.empty()) return std::nullopt;
-  return promoscreen::WithMessage(*bytes, message);
+  auto bytes = promoscreen::ReadIntactPromoscreen(options.exe, error);
+  if (!bytes || options.messageFile.empty()) return bytes;
+  const auto message = promoscreen::ReadMessageFile(options.messageFile, error);
+  if (!message) return std::nullopt;
+  return promoscreen::WithMessage(*bytes, *message);
 }
 
 }  // namespace

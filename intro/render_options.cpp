@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "intro/text_block.h"
-
 namespace promoscreen {
 namespace {
 
@@ -63,18 +61,6 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string_view
     return std::nullopt;
   }
   return options;
-}
-
-std::string CheckMessage(std::string& message) {
-  if (message.ends_with("\r\n"))
-    message.resize(message.size() - 2);
-  else if (message.ends_with('\n'))
-    message.pop_back();
-  if (message.size() > TEXT_BUFFER_SIZE)
-    return "the message has " + std::to_string(message.size()) + " bytes; at most 5000 fit";
-  if (message.find_first_of("\r\n") != std::string::npos)
-    return "the message must be one line; it has a line break inside";
-  return "";
 }
 
 }  // namespace promoscreen

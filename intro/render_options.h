@@ -1,5 +1,5 @@
 #pragma once
-// The command line of promoscreen-render, and the rules a message must meet.
+// The command line of promoscreen-render.
 
 #include <optional>
 #include <span>
@@ -23,8 +23,5 @@ struct RenderOptions {
 // Empty result and a reason in `error` for a bad command line.
 std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string_view> args,
                                                 std::string& error);
-
-// Drops one trailing line end; returns why the text cannot be a message, or "".
-std::string CheckMessage(std::string& message);
 
 }  // namespace promoscreen

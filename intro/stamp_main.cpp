@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "intro/integrity.h"
-#include "intro/message_text.h"
 #include "intro/text_block.h"
+#include "intro/tool_files.h"
 #include "platform/i_intro_system.h"
 
 namespace {
@@ -29,16 +29,12 @@ int main(int argc, char** argv) {
   }
   const std::string executable = argv[1], messageFile = argv[2];
   std::string error;
-  const auto messageBytes = platform::ReadFileBytes(messageFile, error);
-  if (!messageBytes) return Fail(executable, error);
-  const std::string message = promoscreen::MessageFromFile(*messageBytes);
-  const auto fault = promoscreen::CheckMessage(message);
-  if (fault != promoscreen::MessageFault::None)
-    return Fail(executable, messageFile + ": " + promoscreen::DescribeFault(fault, message));
+  const auto message = promoscreen::ReadMessageFile(messageFile, error);
+  if (!message) return Fail(executable, error);
 
   const auto linked = platform::ReadFileBytes(executable, error);
   if (!linked) return Fail(executable, error);
-  std::vector<std::uint8_t> finished = promoscreen::WithMessage(*linked, message);
+  std::vector<std::uint8_t> finished = promoscreen::WithMessage(*linked, *message);
   if (finished.empty()) return Fail(executable, executable + ": not an ELF executable");
   const auto imageSize = static_cast<std::size_t>(*promoscreen::ElfImageSize(finished));
   if (!promoscreen::StampImage(std::span(finished).first(imageSize)))

@@ -7,7 +7,8 @@ target_include_directories(promoscreen_text_block PUBLIC ${PROJECT_SOURCE_DIR})
 add_executable(promoscreen_text_block_tests
   tests/test_text_block_elf.cpp
   tests/test_text_block_integrity.cpp
-  tests/test_text_block_reader.cpp)
+  tests/test_text_block_reader.cpp
+  tests/test_message_text.cpp)
 target_link_libraries(promoscreen_text_block_tests PRIVATE promoscreen_text_block GTest::gtest_main)
 gtest_discover_tests(promoscreen_text_block_tests)
 
@@ -22,11 +23,15 @@ if(BBS_FUZZ)
 endif()
 
 # Appends the shipped message to a freshly linked promoscreen and stamps its checksum.
+# Reading a promoscreen and a message file, for the tools.
+add_library(promoscreen_tool_files STATIC tool_files.cpp)
+target_link_libraries(promoscreen_tool_files PUBLIC promoscreen_text_block platform_intro_system)
+
 add_executable(promoscreen-stamp stamp_main.cpp)
-target_link_libraries(promoscreen-stamp PRIVATE promoscreen_text_block platform_intro_system)
+target_link_libraries(promoscreen-stamp PRIVATE promoscreen_tool_files)
 
 add_executable(promoscreen-message message_main.cpp)
-target_link_libraries(promoscreen-message PRIVATE promoscreen_text_block platform_intro_system)
+target_link_libraries(promoscreen-message PRIVATE promoscreen_tool_files)
 
 set(PROMOSCREEN_MESSAGE ${CMAKE_CURRENT_SOURCE_DIR}/message.txt)
 add_executable(promoscreen main.cpp)

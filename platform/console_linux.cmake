@@ -19,7 +19,7 @@ target_sources(platform_kalendix_linux PRIVATE
   ${KALENDIX_PLATFORM_DIR}/i_linux_dos.cpp
   ${KALENDIX_PLATFORM_DIR}/i_terminal.cpp
   ${KALENDIX_PLATFORM_DIR}/i_speaker.cpp)
-target_link_libraries(platform_kalendix_linux PUBLIC platform_console platform_dos_path)
+target_link_libraries(platform_kalendix_linux PUBLIC platform_console platform_dos_path PRIVATE platform_posix_io)
 
 add_executable(platform_kalendix_tests)
 target_sources(platform_kalendix_tests PRIVATE

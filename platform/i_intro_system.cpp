@@ -8,28 +8,18 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <system_error>
+
+#include "platform/ansi_colour.h"
+#include "platform/i_posix_io.h"
 
 namespace platform {
 
 namespace {
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(fd, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-void WriteText(int fd, std::string_view text) {
-  WriteAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
+void WriteText(int fd, std::string_view text) { writeAll(fd, text); }
 
 std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -67,25 +57,17 @@ void LinuxIntroFiles::Seek(int handle, std::uint64_t offset) {
     ::lseek(handle, static_cast<off_t>(offset), SEEK_SET);
 }
 
+// What arrived before a failure still counts: the caller only sees fewer bytes.
 std::size_t LinuxIntroFiles::Read(int handle, std::uint8_t* buffer, std::size_t count) {
-  std::size_t total = 0;
-  while (total < count) {
-    const ssize_t got = ::read(handle, buffer + total, count - total);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    total += static_cast<std::size_t>(got);
-  }
-  return total;
+  std::size_t done = 0;
+  readFully(handle, buffer, count, done);
+  return done;
 }
 
 void LinuxIntroFiles::Close(int handle) { ::close(handle); }
 
 std::string AnsiForeground(std::uint8_t attribute) {
-  // Text attribute colours run blue, green, red; terminal colours run red, green, blue.
-  static constexpr int ANSI_OF_PC[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int colour = attribute & 0x0F;
-  const int base = colour >= 8 ? 90 : 30;
-  return "\x1b[" + std::to_string(base + ANSI_OF_PC[colour & 7]) + "m";
+  return "\x1b[" + std::to_string(ansiForegroundCode(attribute & 0x0F)) + "m";
 }
 
 void LinuxIntroConsole::SetTextColour(std::uint8_t attribute) { attribute_ = attribute; }
@@ -111,17 +93,18 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes;
-  for (;;) {
-    std::uint8_t chunk[65536];
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
+  constexpr std::size_t CHUNK = 65536;
+  std::size_t got = CHUNK;
+  while (got == CHUNK) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + CHUNK);
+    const bool ok = readFully(fd, bytes.data() + had, CHUNK, got);
+    bytes.resize(had + got);
+    if (!ok) {
       error = ErrnoText(path);
       ::close(fd);
       return std::nullopt;
     }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
   }
   ::close(fd);
   return bytes;
@@ -145,7 +128,8 @@ bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
   if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
     // Keeping the owner is a courtesy; the content and permissions are what matter.
   }
-  bool ok = ::fchmod(fd, old.st_mode & 07777) == 0 && WriteAll(fd, bytes.data(), bytes.size()) &&
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  bool ok = ::fchmod(fd, old.st_mode & 07777) == 0 && writeAll(fd, text) &&
             ::fsync(fd) == 0;
   if (!ok) error = ErrnoText("cannot write " + temporary);
   if (::close(fd) != 0 && ok) {
@@ -169,6 +153,12 @@ bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool MakeDirectories(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  return std::filesystem::is_directory(path, error);
+}
 
 void WriteStandardOutput(std::string_view text) { WriteText(STDOUT_FILENO, text); }
 

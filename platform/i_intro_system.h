@@ -52,6 +52,9 @@ bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
 
 bool RemoveFile(const std::string& path);
 
+// Creates the directory and its parents when missing; false when it cannot be a directory.
+bool MakeDirectories(const std::string& path);
+
 void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
 

@@ -12,6 +12,7 @@
 #include "platform/dos_path.h"
 #include "platform/error_mapping.h"
 #include "platform/i_host_files.h"
+#include "platform/i_posix_io.h"
 #include "platform/linux_kalendix.h"
 
 namespace platform {
@@ -22,7 +23,6 @@ using platform::dos_error::BAD_FILE_NAME;
 using platform::dos_error::PATH_NOT_FOUND;
 using platform::dos_error::FILE_NOT_FOUND;
 using platform::dos_error::ACCESS_DENIED;
-using platform::dos_error::DISK_FULL;
 
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
@@ -182,36 +182,16 @@ FileHandle LinuxDos::createFile(std::string_view name) {
 
 std::size_t LinuxDos::read(FileHandle handle, std::uint8_t* buffer, std::size_t count) {
   std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(handle, buffer + done, count - done);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      failWithErrno(errno);
-    }
-    if (n == 0) {
-      break;
-    }
-    done += static_cast<std::size_t>(n);
+  if (!readFully(handle, buffer, count, done)) {
+    failWithErrno(errno);
   }
   return done;
 }
 
 // One write(2) per call; a short write is continued, and one that writes nothing is a full disk.
 void LinuxDos::write(FileHandle handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(handle, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      failWithErrno(errno);
-    }
-    if (n == 0) {
-      throw RunTimeError{DISK_FULL};
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+  if (!writeAll(handle, bytes)) {
+    failWithErrno(errno);
   }
 }
 

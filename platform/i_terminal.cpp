@@ -2,11 +2,11 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/i_posix_io.h"
 #include "platform/linux_kalendix.h"
 #include "platform/screen_text.h"
 
@@ -15,18 +15,7 @@ namespace platform {
 namespace {
 
 // Everything to standard output; a reader that went away loses the text, nothing more.
-void writeToStandardOutput(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      return;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
+void writeToStandardOutput(std::string_view text) { writeAll(STDOUT_FILENO, text); }
 
 constexpr std::string_view NORMAL_ATTRIBUTES = "\x1b[0m";
 

@@ -1,17 +1,12 @@
 // The console model as text for the devices.
 #include "platform/screen_text.h"
 
-#include <array>
-
+#include "platform/ansi_colour.h"
 #include "platform/cp437.h"
 
 namespace platform {
 
 namespace {
-
-// The ANSI colour numbers of the eight CGA colours (black, blue, green, cyan, red, magenta,
-// brown, light grey).
-constexpr std::array<int, 8> ANSI_COLOUR = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool isBlank(std::uint8_t character) { return character == ' ' || character == 0; }
 
@@ -50,11 +45,8 @@ std::string ansiAttribute(std::uint8_t attribute) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   const bool blink = (attribute & 0x80) != 0;
-  const int foregroundCode = foreground < 8 ? 30 + ANSI_COLOUR[static_cast<std::size_t>(foreground)]
-                                            : 90 + ANSI_COLOUR[static_cast<std::size_t>(foreground - 8)];
-  const int backgroundCode = 40 + ANSI_COLOUR[static_cast<std::size_t>(background)];
-  return "\x1b[0;" + std::string(blink ? "5;" : "") + std::to_string(foregroundCode) + ";" +
-         std::to_string(backgroundCode) + "m";
+  return "\x1b[0;" + std::string(blink ? "5;" : "") + std::to_string(ansiForegroundCode(foreground)) +
+         ";" + std::to_string(ansiBackgroundCode(background)) + "m";
 }
 
 std::string ansiCursorTo(int row, int column) {

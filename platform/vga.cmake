@@ -28,4 +28,3 @@ find_package(Threads REQUIRED)
 add_library(platform_png STATIC i_png.cpp i_png_frames.cpp)
 target_link_libraries(platform_png PUBLIC PkgConfig::LIBPNG platform_vga Threads::Threads)
 
-add_library(platform_render_files STATIC i_render_files.cpp)

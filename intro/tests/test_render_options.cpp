@@ -1,4 +1,4 @@
-// promoscreen-render's command line and message rules.
+// promoscreen-render's command line.
 #include "intro/render_options.h"
 
 #include <gtest/gtest.h>
@@ -42,19 +42,6 @@ TEST(RenderOptions, RejectsBadCommandLines) {
     std::string error;
     EXPECT_FALSE(ParseRenderOptions(args, error)) << args.size();
     EXPECT_FALSE(error.empty());
-  }
-}
-
-TEST(RenderOptions, MessageLosesOneLineEndAndMustBeOneLineOfAtMost5000Bytes) {
-  struct Case { std::string text, kept; bool ok; };
-  const Case cases[] = {{"Hello\n", "Hello", true},          {"Hello\r\n", "Hello", true},
-                        {"Hello\n\n", "Hello\n", false},      {"", "", true},
-                        {"a\rb", "a\rb", false},              {std::string(5000, 'x') + "\n", std::string(5000, 'x'), true},
-                        {std::string(5001, 'x'), std::string(5001, 'x'), false}};
-  for (const Case& c : cases) {
-    std::string message = c.text;
-    EXPECT_EQ(CheckMessage(message).empty(), c.ok) << c.text.size();
-    EXPECT_EQ(message, c.kept);
   }
 }
 

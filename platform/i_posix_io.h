@@ -1,0 +1,19 @@
+#pragma once
+// Whole reads and writes on POSIX file descriptors: interrupted calls are repeated and short
+// transfers continued.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// Writes every byte, one write(2) after another. False with errno set when a write fails; a
+// write that takes nothing counts as a full disk (ENOSPC).
+bool writeAll(int fd, std::string_view bytes);
+
+// Reads until `count` bytes or the end of the file; `done` says how many arrived. False with
+// errno set when a read fails (`done` then counts the bytes before the failure).
+bool readFully(int fd, std::uint8_t* buffer, std::size_t count, std::size_t& done);
+
+}  // namespace platform
