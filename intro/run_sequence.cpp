@@ -43,14 +43,15 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
   platform.console.SetTextColour(CONSOLE_YELLOW);
   platform::DosAlloc(state.scrollStrip, SCROLL_STRIP_PARAGRAPHS);
   // 3-4: start-up checks, before the display is touched
-  if (!VerifyOwnExecutable(platform.files)) return EndStartUp(state);
+  const auto textBlockOffset = VerifyOwnExecutable(platform.files);
+  if (!textBlockOffset) return EndStartUp(state);
+  state.textBlockOffset = *textBlockOffset;
   if (!platform::VgaPresent(vga)) {
     ReportNoVga(platform.console);
     return EndStartUp(state);
   }
   // 5: the message; a longer length word is cut to what textBuffer holds
-  ReadTextBlock(platform.files, state.textLength, state.textBuffer.data());
-  if (state.textLength > TEXT_BUFFER_SIZE) state.textLength = TEXT_BUFFER_SIZE;
+  ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer.data());
   // 6-8: mode 13h and the one-time drawing
   platform::SetVideoMode(vga, MODE_320X200X256);
   InitPalette(vga);

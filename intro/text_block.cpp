@@ -168,24 +168,17 @@ bool ImageIsIntact(std::span<const std::uint8_t> file) {
   return StampMatches(file.first(blockAt));
 }
 
-bool VerifyOwnExecutable(platform::IntroFiles& files) {
+std::optional<std::uint64_t> VerifyOwnExecutable(platform::IntroFiles& files) {
   const auto bytes = ReadWholeFile(files, files.OwnExecutablePath());
-  return bytes && ImageIsIntact(*bytes);
+  if (!bytes || !ImageIsIntact(*bytes)) return std::nullopt;
+  return ElfImageSize(*bytes);
 }
 
-void ReadTextBlock(platform::IntroFiles& files, std::uint16_t& textLength,
-                   std::uint8_t* textBuffer) {
-  const std::string path = files.OwnExecutablePath();
-  const auto bytes = ReadWholeFile(files, path);
-  if (!bytes) return;
-  const auto imageSize = ElfImageSize(*bytes);
-  if (!imageSize) return;
-  // The block stands directly behind everything the program loader reads.
-  const std::uint64_t TEXT_BLOCK_OFFSET = *imageSize;
-
-  const int handle = files.Open(path);
+void ReadTextBlock(platform::IntroFiles& files, std::uint64_t textBlockOffset,
+                   std::uint16_t& textLength, std::uint8_t* textBuffer) {
+  const int handle = files.Open(files.OwnExecutablePath());
   if (handle < 0) return;
-  files.Seek(handle, TEXT_BLOCK_OFFSET);
+  files.Seek(handle, textBlockOffset);
   std::uint8_t lengthBytes[BLOCK_LENGTH_SIZE] = {};
   if (files.Read(handle, lengthBytes, BLOCK_LENGTH_SIZE) == BLOCK_LENGTH_SIZE) {
     const unsigned length = lengthBytes[0] | (unsigned{lengthBytes[1]} << 8);

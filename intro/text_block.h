@@ -25,13 +25,14 @@ std::optional<std::uint64_t> ElfImageSize(std::span<const std::uint8_t> file);
 // stand behind it.
 bool ImageIsIntact(std::span<const std::uint8_t> file);
 
-// Start-up check: reads the program's own executable through `files` and checks it.
-bool VerifyOwnExecutable(platform::IntroFiles& files);
+// Start-up check: reads the program's own executable through `files` and checks it. When it is
+// intact, gives TEXT_BLOCK_OFFSET, where its block begins (the image size its header gives).
+std::optional<std::uint64_t> VerifyOwnExecutable(platform::IntroFiles& files);
 
-// Reads the block behind the image of the own executable: textLength (cut to 5000) and up to
-// 5000 bytes into textBuffer. File failures report nothing and leave the values as they were.
-void ReadTextBlock(platform::IntroFiles& files, std::uint16_t& textLength,
-                   std::uint8_t* textBuffer);
+// Reads the block at `textBlockOffset` of the own executable: textLength (cut to 5000) and up
+// to 5000 bytes into textBuffer. File failures report nothing and leave the values as they were.
+void ReadTextBlock(platform::IntroFiles& files, std::uint64_t textBlockOffset,
+                   std::uint16_t& textLength, std::uint8_t* textBuffer);
 
 // A copy of an intact executable whose block holds `message` instead.
 std::vector<std::uint8_t> WithMessage(std::span<const std::uint8_t> executable,

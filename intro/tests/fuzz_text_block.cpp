@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.files[files.ownPath] = input;
   std::uint16_t textLength = 0;
   std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer{};
-  ReadTextBlock(files, textLength, textBuffer.data());
+  ReadTextBlock(files, imageSize.value_or(size), textLength, textBuffer.data());
   if (textLength > TEXT_BUFFER_SIZE || files.openHandles != 0) __builtin_trap();
   return 0;
 }

@@ -118,6 +118,7 @@ TEST_F(StampedExecutable, VerifyOwnExecutableReadsItThroughTheFileServices) {
   testing::MemoryFiles files;
   files.files[files.ownPath] = *stamped_;
   EXPECT_TRUE(VerifyOwnExecutable(files));
+  EXPECT_EQ(VerifyOwnExecutable(files), ElfImageSize(*stamped_)) << "where the block begins";
   files.files[files.ownPath].push_back(0);
   EXPECT_FALSE(VerifyOwnExecutable(files));
   EXPECT_EQ(files.openHandles, 0);

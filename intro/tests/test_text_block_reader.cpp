@@ -21,6 +21,8 @@ std::vector<std::uint8_t> Image() {
   return testing::BuildElf({true, 64, 300, {{0, 200}}, {{0, 0, 0}, {1, 200, 100}}, 0});
 }
 
+std::uint64_t ImageSize() { return *ElfImageSize(Image()); }
+
 std::vector<std::uint8_t> Block(unsigned length, std::size_t characters) {
   std::vector<std::uint8_t> block = {static_cast<std::uint8_t>(length & 0xFF),
                                      static_cast<std::uint8_t>(length >> 8)};
@@ -58,7 +60,7 @@ TEST(ReadTextBlock, Cases) {
     std::uint16_t textLength = OLD_LENGTH;
     std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer;
     textBuffer.fill(OLD_BYTE);
-    ReadTextBlock(files, textLength, textBuffer.data());
+    ReadTextBlock(files, ImageSize(), textLength, textBuffer.data());
 
     EXPECT_EQ(textLength, c.length);
     for (std::size_t i = 0; i < TEXT_BUFFER_SIZE; ++i) {
@@ -75,9 +77,11 @@ TEST(ReadTextBlock, UnreadableFilesChangeNothing) {
     const char* name;
     std::vector<std::uint8_t> bytes;
     bool present;
+    std::uint64_t offset;
   };
   std::vector<std::uint8_t> notElf(300, 'x');
-  const Case cases[] = {{"missing file", {}, false}, {"not an ELF file", notElf, true}};
+  const Case cases[] = {{"missing file", {}, false, ImageSize()},
+                        {"nothing behind the offset", notElf, true, notElf.size()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryFiles files;
@@ -85,7 +89,7 @@ TEST(ReadTextBlock, UnreadableFilesChangeNothing) {
     std::uint16_t textLength = OLD_LENGTH;
     std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer;
     textBuffer.fill(OLD_BYTE);
-    ReadTextBlock(files, textLength, textBuffer.data());
+    ReadTextBlock(files, c.offset, textLength, textBuffer.data());
     EXPECT_EQ(textLength, OLD_LENGTH);
     EXPECT_TRUE(std::all_of(textBuffer.begin(), textBuffer.end(),
                             [](std::uint8_t b) { return b == OLD_BYTE; }));
