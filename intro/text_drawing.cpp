@@ -6,48 +6,54 @@ namespace promoscreen {
 
 void LoadFont(IntroState& state) { state.fontTable = platform::BIOS_FONT_8X8; }
 
-void DrawGlyph(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
-               std::uint8_t fg, std::uint8_t bg, std::uint8_t ch) {
-  for (unsigned r = 0; r < 8; ++r) {
-    std::uint8_t bits = state.fontTable[ch * 8u + r];
-    for (unsigned c = 0; c < 8; ++c) {
-      if (bits & 0x80)
-        platform::PutPixel(vga, x + c, y + r, fg);
+namespace {
+
+// One glyph with each bitmap pixel as a scale x scale block; the foreground colour grows by
+// colourStep per screen row.
+void DrawGlyphScaled(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
+                     std::uint8_t fg, std::uint8_t bg, std::uint8_t ch, unsigned scale,
+                     unsigned colourStep) {
+  for (unsigned r = 0; r < 8 * scale; ++r) {
+    const std::uint8_t bits = state.fontTable[ch * 8u + r / scale];
+    const auto rowColour = static_cast<std::uint8_t>(fg + colourStep * r);
+    for (unsigned c = 0; c < 8 * scale; ++c) {
+      if (bits & (0x80 >> (c / scale)))
+        platform::PutPixel(vga, x + c, y + r, rowColour);
       else if (bg != TRANSPARENT)
         platform::PutPixel(vga, x + c, y + r, bg);
-      bits = static_cast<std::uint8_t>(bits << 1);
     }
   }
+}
+
+void DrawTextScaled(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
+                    std::uint8_t fg, std::uint8_t bg, std::string_view text, unsigned scale,
+                    unsigned colourStep) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    DrawGlyphScaled(state, vga, x + 8 * scale * static_cast<unsigned>(i), y, fg, bg,
+                    static_cast<std::uint8_t>(text[i]), scale, colourStep);
+}
+
+}  // namespace
+
+void DrawGlyph(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
+               std::uint8_t fg, std::uint8_t bg, std::uint8_t ch) {
+  DrawGlyphScaled(state, vga, x, y, fg, bg, ch, 1, 0);
 }
 
 // Each bitmap pixel becomes a 4x4 block; the foreground colour steps by one per pixel row.
 void DrawGlyphLarge(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
                     std::uint8_t fg, std::uint8_t bg, std::uint8_t ch) {
-  for (unsigned r = 0; r < 32; ++r) {
-    std::uint8_t bits = state.fontTable[ch * 8u + r / 4];
-    const auto rowColour = static_cast<std::uint8_t>(fg + r);
-    for (unsigned c = 0; c < 32; ++c) {
-      if (bits & 0x80)
-        platform::PutPixel(vga, x + c, y + r, rowColour);
-      else if (bg != TRANSPARENT)
-        platform::PutPixel(vga, x + c, y + r, bg);
-      if (c % 4 == 3) bits = static_cast<std::uint8_t>(bits << 1);
-    }
-  }
+  DrawGlyphScaled(state, vga, x, y, fg, bg, ch, 4, 1);
 }
 
 void DrawText(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
               std::uint8_t fg, std::uint8_t bg, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    DrawGlyph(state, vga, x + 8 * static_cast<unsigned>(i), y, fg, bg,
-              static_cast<std::uint8_t>(text[i]));
+  DrawTextScaled(state, vga, x, y, fg, bg, text, 1, 0);
 }
 
 void DrawTextLarge(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
                    std::uint8_t fg, std::uint8_t bg, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    DrawGlyphLarge(state, vga, x + 32 * static_cast<unsigned>(i), y, fg, bg,
-                   static_cast<std::uint8_t>(text[i]));
+  DrawTextScaled(state, vga, x, y, fg, bg, text, 4, 1);
 }
 
 }  // namespace promoscreen
