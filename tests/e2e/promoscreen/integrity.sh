@@ -13,7 +13,41 @@ patch_byte() {  # patch_byte FILE OFFSET: flips the low bit of one byte
   printf "$(printf '\\%03o' $((old ^ 1)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 
-for offset in 100 $((size / 3)) $((size / 2)) $((size - 300)); do
+# Each patched byte lies where the program cannot trip over it before its check runs, so that
+# the check, not a broken runtime, is what ends it: the header's padding, the code of a step
+# that runs only after the check, a text, the stamp itself, and sections that are never loaded.
+only_offset() {  # only_offset TEXT: file offset of the one place TEXT stands in the program
+  local hits
+  hits=$(grep -obUaF "$1" "$PROMOSCREEN" | cut -d: -f1)
+  [ "$(wc -l <<<"$hits")" -eq 1 ] && [ -n "$hits" ] || fail "'$1' does not stand once in the program"
+  echo "$hits"
+}
+section_field() {  # section_field NAME N: the Nth field (hex) of a section's header line
+  readelf -SW "$PROMOSCREEN" | sed 's/^ *\[ *[0-9]*\]//' | awk -v name="$1" -v n="$2" '$1 == name { print $n }'
+}
+section_offset() {  # section_offset NAME: file offset of a section
+  local offset
+  offset=$(section_field "$1" 4)
+  [ -n "$offset" ] || fail "no section $1"
+  echo $((0x$offset))
+}
+code_offset() {  # code_offset SYMBOL: file offset of a function's first byte
+  local address
+  address=$(nm -C "$PROMOSCREEN" | awk -v name="$1" 'index($0, " " name "(") { print $1; exit }')
+  [ -n "$address" ] || fail "no function $1"
+  echo $((0x$address - 0x$(section_field .text 3) + $(section_offset .text)))
+}
+
+offsets=(
+  10
+  $(($(code_offset promoscreen::InitPalette) + 4))
+  $(($(only_offset "No VGACard detected") + 3))
+  $(($(only_offset "promoscreen-image-stamp") + 24))
+  $(($(section_offset .comment) + 1))
+  $(($(section_offset .shstrtab) + 2))
+)
+for offset in "${offsets[@]}"; do
+  [ "$offset" -lt "$((size - 192))" ] || fail "offset $offset is not in the image"
   cp "$PROMOSCREEN" "$work/patched"
   patch_byte "$work/patched" "$offset"
   cmp -s "$PROMOSCREEN" "$work/patched" && fail "byte $offset was not changed"
