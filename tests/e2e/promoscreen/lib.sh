@@ -8,10 +8,11 @@ fail() {
 }
 
 # A script that sets NEEDS_DISPLAY=1 before sourcing this file runs on a virtual X display of
-# its own.
+# its own. The server must not reset when its last client leaves: a program connecting during
+# that reset (the next intro, started beside an xdotool) would find no display.
 if [ -n "${NEEDS_DISPLAY:-}" ]; then
   if [ -z "${PROMOSCREEN_E2E_XVFB:-}" ]; then
-    PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
   fi
   unset WAYLAND_DISPLAY
 fi
@@ -26,14 +27,15 @@ running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 
-# Starts an executable in the background; sets pid and wid (its window) as soon as the window
-# can be seen, so what a test sends next arrives as early as a quick user's key could.
+# Starts an executable in the background; sets pid and wid (its own window, not that of an intro
+# just ending) as soon as the window can be seen, so what a test sends next arrives as early as
+# a quick user's key could.
 start_intro() {
   "$1" 2>"$work/stderr" &
   pid=$!
   local tries=0
   wid=
-  until wid=$(xdotool search --onlyvisible --name '^promoscreen$' 2>/dev/null | head -1) &&
+  until wid=$(xdotool search --onlyvisible --pid "$pid" --name '^promoscreen$' 2>/dev/null | head -1) &&
     [ -n "$wid" ]; do
     [ "$tries" -lt 1000 ] || fail "no promoscreen window appeared (stderr: $(cat "$work/stderr"))"
     running || fail "promoscreen ended before its window appeared (stderr: $(cat "$work/stderr"))"
