@@ -10,8 +10,8 @@ FIXED_DATE='1998-01-05 12:00:00'
 SKIP=77
 mkdir -p "$WORK/start" "$WORK/BBS/BULL"
 
-# Runs its arguments at the fixed date: through libfaketime, or through the fixed-clock
-# library that the sanitizer build names in KALENDIX_FIXED_CLOCK.
+# Runs its arguments at the fixed date, in the same process: through libfaketime, or through
+# the fixed-clock library that the sanitizer build names in KALENDIX_FIXED_CLOCK.
 AT_FIXED_DATE=$WORK/at-fixed-date
 if [ -n "${KALENDIX_FIXED_CLOCK:-}" ]; then
   cat >"$AT_FIXED_DATE" <<SCRIPT
@@ -19,7 +19,12 @@ if [ -n "${KALENDIX_FIXED_CLOCK:-}" ]; then
 LD_PRELOAD="\${LD_PRELOAD:+\$LD_PRELOAD:}$KALENDIX_FIXED_CLOCK" KALENDIX_FIXED_TIME=$(date -d "$FIXED_DATE" +%s) exec "\$@"
 SCRIPT
 else
-  printf '#!/usr/bin/env bash\nexec faketime "%s" "$@"\n' "$FIXED_DATE" >"$AT_FIXED_DATE"
+  [ -f "${KALENDIX_LIBFAKETIME:-}" ] ||
+    { echo "FAIL: libfaketime not found (Debian package faketime)" >&2; exit 1; }
+  cat >"$AT_FIXED_DATE" <<SCRIPT
+#!/usr/bin/env bash
+LD_PRELOAD="\${LD_PRELOAD:+\$LD_PRELOAD:}$KALENDIX_LIBFAKETIME" FAKETIME="@$FIXED_DATE" exec "\$@"
+SCRIPT
 fi
 chmod 755 "$AT_FIXED_DATE"
 cd "$WORK/start"

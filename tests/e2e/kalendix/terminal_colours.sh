@@ -29,7 +29,9 @@ expect_coloured() {
 
 write_config KALENDIX.CFG "${GERMAN[@]}"
 run_in_terminal
-[ "$(cat "$WORK/done")" -eq 0 ] || fail "completion report run ended with $(cat "$WORK/done")"
+[ "$(cat "$WORK/done")" -eq 0 ] ||
+  fail "completion report run ended with $(cat "$WORK/done"); the terminal showed:
+$(cat -v "$WORK/pane")"
 expect_coloured 1 $'\e[93m' '═══'                  # yellow rule
 expect_coloured 2 $'\e[95m' ' KALENDIX Version 1.0'  # light magenta version line
 expect_coloured 3 $'\e[96m' ' File C:'               # light cyan file line
@@ -38,25 +40,30 @@ grep -q $'\e\[5m' "$WORK/pane" && fail "blinking text on the completion report"
 
 write_config KALENDIX.CFG "${GERMAN[@]:0:12}"
 run_in_terminal
-[ "$(cat "$WORK/done")" -eq 62 ] || fail "error screen run ended with $(cat "$WORK/done")"
+[ "$(cat "$WORK/done")" -eq 62 ] ||
+  fail "error screen run ended with $(cat "$WORK/done"); the terminal showed:
+$(cat -v "$WORK/pane")"
 expect_coloured 1 $'\e[36m' 'KALENDIX v1.0 ■ Utility'  # cyan title
 for row in {8..14}; do
   line=$(sed -n "${row}p" "$WORK/pane")
   [[ $line == *$'\e[5m'* && $line == *$'\e[91m'*'##'* ]] || fail "banner row $row is not blinking light red: $(printf %q "$line")"
 done
 expect_coloured 20 $'\e[93m' 'Es ist Fehler 62 aufgetreten !'  # yellow message
-# Ctrl-C during the beep's wait: the terminal gets its normal attributes back.
-tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK/start" \
-  "timeout -s INT 0.25 '$AT_FIXED_DATE' '$KALENDIX' MISSING.CFG; echo \$? >'$WORK/done'; echo after; sleep 60"
+# Ctrl-C during the beep's wait: the terminal gets its normal attributes back. The date plays
+# no part in this screen, and libfaketime would leave its shared memory behind a killed run.
 rm -f "$WORK/done"
+tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK/start" \
+  "timeout -s INT 0.25 '$KALENDIX' MISSING.CFG; echo \$? >'$WORK/done'; echo after; sleep 60"
 for _ in $(seq 100); do
   [ -s "$WORK/done" ] && grep -q after <(tmux -S "$SOCKET" capture-pane -p) && break
   sleep 0.1
 done
 [ "$(cat "$WORK/done")" -eq 124 ] || fail "kalendix was not interrupted (exit $(cat "$WORK/done"))"
-line=$(tmux -S "$SOCKET" capture-pane -e -p | grep after)
+tmux -S "$SOCKET" capture-pane -e -p >"$WORK/pane"
+line=$(grep after "$WORK/pane")
 before=${line%%after*}  # the attributes "after" was written with
 [[ $before != *$'\e['9[0-7]m* && $before != *$'\e['4[0-7]m* && $before != *$'\e[5m'* ]] ||
-  fail "the interrupted run left its colours behind: $(printf %q "$line")"
+  fail "the interrupted run left its colours behind: $(printf %q "$line"); the terminal showed:
+$(cat -v "$WORK/pane")"
 tmux -S "$SOCKET" kill-server
 echo "terminal colours: ok"
