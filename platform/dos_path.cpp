@@ -89,4 +89,10 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string asciiLowerCased(std::string_view name) {
+  std::string result(name);
+  for (char& c : result) c = asciiLower(c);
+  return result;
+}
+
 }  // namespace platform

@@ -29,5 +29,7 @@ bool matchesDosWildcard(std::string_view pattern, std::string_view name);
 
 // ASCII case-insensitive equality (DOS names).
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// A DOS name in ASCII lower case: equal for names that differ only in case.
+std::string asciiLowerCased(std::string_view name);
 
 }  // namespace platform

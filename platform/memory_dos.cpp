@@ -15,14 +15,6 @@ using platform::dos_error::PATH_NOT_FOUND;
 using platform::dos_error::ACCESS_DENIED;
 using platform::dos_error::DISK_FULL;
 
-std::string upperCased(std::string_view text) {
-  std::string result(text);
-  for (char& byte : result) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
-  }
-  return result;
-}
-
 }  // namespace
 
 MemoryDos::MemoryDos() { directories_[keyOf({})] = {}; }
@@ -172,7 +164,7 @@ MemoryDos::Components MemoryDos::resolve(std::string_view name) const {
 
 std::string MemoryDos::keyOf(const Components& components) {
   std::string key = "C:";
-  for (const std::string& component : components) key += '\\' + upperCased(component);
+  for (const std::string& component : components) key += '\\' + asciiLowerCased(component);
   return key;
 }
 

@@ -76,8 +76,8 @@ class MemoryDos : public Dos {
   std::string commandTail_;
   std::vector<DosDate> dates_{{1998, 1, 5, 1}};
   std::size_t nextDate_ = 0;
-  std::map<std::string, Components> directories_;  // by upper-case key; spelled components
-  std::map<std::string, File> files_;              // by upper-case key
+  std::map<std::string, Components> directories_;  // by lower-case key; spelled components
+  std::map<std::string, File> files_;              // by lower-case key
   std::map<FileHandle, OpenFile> openFiles_;
   FileHandle nextHandle_ = 5;
   Components currentDirectory_;
