@@ -14,18 +14,18 @@ mkdir -p "$WORK/start" "$WORK/BBS/BULL"
 # the fixed-clock library that the sanitizer build names in KALENDIX_FIXED_CLOCK.
 AT_FIXED_DATE=$WORK/at-fixed-date
 if [ -n "${KALENDIX_FIXED_CLOCK:-}" ]; then
-  cat >"$AT_FIXED_DATE" <<SCRIPT
-#!/usr/bin/env bash
-LD_PRELOAD="\${LD_PRELOAD:+\$LD_PRELOAD:}$KALENDIX_FIXED_CLOCK" KALENDIX_FIXED_TIME=$(date -d "$FIXED_DATE" +%s) exec "\$@"
-SCRIPT
+  clock_library=$KALENDIX_FIXED_CLOCK
+  clock_setting="KALENDIX_FIXED_TIME=$(date -d "$FIXED_DATE" +%s)"
 else
   [ -f "${KALENDIX_LIBFAKETIME:-}" ] ||
     { echo "FAIL: libfaketime not found (Debian package faketime)" >&2; exit 1; }
-  cat >"$AT_FIXED_DATE" <<SCRIPT
-#!/usr/bin/env bash
-LD_PRELOAD="\${LD_PRELOAD:+\$LD_PRELOAD:}$KALENDIX_LIBFAKETIME" FAKETIME="@$FIXED_DATE" exec "\$@"
-SCRIPT
+  clock_library=$KALENDIX_LIBFAKETIME
+  clock_setting="FAKETIME='@$FIXED_DATE'"
 fi
+cat >"$AT_FIXED_DATE" <<SCRIPT
+#!/usr/bin/env bash
+LD_PRELOAD="\${LD_PRELOAD:+\$LD_PRELOAD:}$clock_library" $clock_setting exec "\$@"
+SCRIPT
 chmod 755 "$AT_FIXED_DATE"
 cd "$WORK/start"
 
