@@ -7,7 +7,7 @@
 #include "bulletin/dos_names.h"
 #include "bulletin/kalendix_texts.h"
 #include "bulletin/text_format.h"
-#include "platform/dos_path.h"
+#include "platform/dos/dos_path.h"
 
 namespace kalendix {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "bulletin/kalendix_state.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace kalendix {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bulletin/kalendix_state.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace kalendix {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "platform/dos.h"
-#include "platform/dos_path.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_path.h"
 
 namespace kalendix {
 

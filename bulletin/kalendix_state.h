@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/speaker.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/speaker/speaker.h"
 
 namespace kalendix {
 

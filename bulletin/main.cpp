@@ -1,7 +1,9 @@
 // kalendix: writes today's calendar bulletin for the board and reports on the console.
 
 #include "bulletin/run_kalendix.h"
-#include "platform/linux_kalendix.h"
+#include "platform/dos/i_linux_dos.h"
+#include "platform/console/i_terminal.h"
+#include "platform/speaker/i_speaker.h"
 
 int main(int argc, char** argv) {
   auto dos = platform::makeLinuxDos(argc, argv);

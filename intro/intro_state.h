@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "intro/text_block.h"
-#include "platform/intro_system.h"
-#include "platform/vga.h"
+#include "platform/console/intro_console.h"
+#include "platform/files/intro_files.h"
+#include "platform/vga/vga.h"
 
 namespace promoscreen {
 
@@ -17,7 +18,7 @@ constexpr unsigned BAR_COUNT = 4;
 constexpr unsigned BAR_POSITIONS = 200;
 
 struct IntroState {
-  platform::FarPointer scrollStrip = nullptr;  // 320 x 16 palette indices; null when refused
+  platform::FarPointer scrollStrip{};  // 320 x 16 palette indices; null when refused
   std::uint64_t textBlockOffset = 0;  // TEXT_BLOCK_OFFSET, from the header by the start-up check
   std::uint16_t textLength = 0;
   std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer{};

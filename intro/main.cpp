@@ -1,8 +1,9 @@
 // promoscreen: the intro in an SDL window, reading its own executable from disk.
 
 #include "intro/run_sequence.h"
-#include "platform/i_intro_system.h"
-#include "platform/i_sdl_display.h"
+#include "platform/console/i_intro_console.h"
+#include "platform/files/i_intro_files.h"
+#include "platform/display/i_sdl_display.h"
 
 int main() {
   platform::SdlDisplay display;

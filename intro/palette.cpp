@@ -1,5 +1,5 @@
 // The fixed part of the picture: palette entries and the rows that show them.
-#include "intro/raster_bars.h"
+#include "intro/palette.h"
 
 namespace promoscreen {
 
@@ -10,7 +10,7 @@ const ColourTable bandColours = {63, 0, 0,  53, 0, 0,  63, 63, 63, 63, 63, 63, 6
 void InitPalette(platform::Vga& vga) {
   for (unsigned entry = 1; entry <= 188; ++entry)
     platform::SetDacColour(vga, static_cast<std::uint8_t>(entry), 0, 0, 0);
-  platform::SetDacRun(vga, 191, 1, 45, bandColours.data());
+  platform::SetDacRun(vga, 191, 1, 45, bandColours);
   // The title gradient, written in two runs; entries 224 and 225 get the same colour.
   for (unsigned c = 0; c <= 14; ++c)
     platform::SetDacColour(vga, static_cast<std::uint8_t>(210 + c), 63,

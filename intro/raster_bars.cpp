@@ -37,7 +37,7 @@ void StepRasterBars(IntroState& state, platform::Vga& vga) {
     const unsigned p = state.barPosition[bar];
     const unsigned q = p == 1 ? BAR_POSITIONS : p - 1;
     platform::FillDacColours(vga, state.sineTable[q], 15, 0, 0, 0);
-    platform::SetDacRun(vga, state.sineTable[p], 1, 45, BAR_COLOURS[bar]->data());
+    platform::SetDacRun(vga, state.sineTable[p], 1, 45, *BAR_COLOURS[bar]);
     state.barPosition[bar] = static_cast<std::uint8_t>(p + 1 > BAR_POSITIONS ? 1 : p + 1);
   }
 }

@@ -1,8 +1,11 @@
+// promoscreen from start to end, in the order of its steps.
 #include "intro/run_sequence.h"
 
+#include "intro/palette.h"
 #include "intro/raster_bars.h"
 #include "intro/scroller.h"
 #include "intro/text_drawing.h"
+#include "platform/dos/conventional_memory.h"
 
 namespace promoscreen {
 namespace {
@@ -10,7 +13,7 @@ namespace {
 // Both start-up failures end here; the strip is given back before the program ends.
 int EndStartUp(IntroState& state) {
   platform::DosFree(state.scrollStrip);
-  state.scrollStrip = nullptr;
+  state.scrollStrip = {};
   return 1;
 }
 
@@ -32,17 +35,17 @@ bool FramePassEndsLoop(IntroState& state, platform::Vga& vga) {
   platform::WaitRetrace(vga);
   StepRasterBars(state, vga);
   ScrollStep(state, vga);
-  return vga.display.KeyWaiting();
+  return platform::KeyWaiting(vga);
 }
 
 }  // namespace
 
 int RunIntro(IntroState& state, IntroPlatform& platform) {
   platform::Vga& vga = platform.vga;
-  // 1-2: console colour, scroll strip
+  // Console colour and scroll strip.
   platform.console.SetTextColour(CONSOLE_YELLOW);
   platform::DosAlloc(state.scrollStrip, SCROLL_STRIP_PARAGRAPHS);
-  // 3-4: start-up checks, before the display is touched
+  // The start-up checks, before the display is touched: the own executable, then the VGA.
   const auto textBlockOffset = VerifyOwnExecutable(platform.files);
   if (!textBlockOffset) return EndStartUp(state);
   state.textBlockOffset = *textBlockOffset;
@@ -50,22 +53,22 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
     ReportNoVga(platform.console);
     return EndStartUp(state);
   }
-  // 5: the message; a longer length word is cut to what textBuffer holds
+  // The text block; a longer length word is cut to what textBuffer holds.
   ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer.data());
-  // 6-8: mode 13h and the one-time drawing
+  // Mode 13h and the one-time drawing: palette, background, bars, font, texts, scroller.
   platform::SetVideoMode(vga, MODE_320X200X256);
   InitPalette(vga);
   DrawBackground(vga);
   InitRasterBars(state);
   DrawStillTexts(state, vga);
-  // 9: the frame loop, tested for a key at the end of each pass
+  // The frame loop, tested for a key at the end of each pass.
   while (!FramePassEndsLoop(state, vga)) {
   }
-  // 10-13: key, text mode, strip released, exit code
-  vga.display.ReadKey();
+  // The key, text mode again, the strip given back.
+  platform::ReadKey(vga);
   platform::SetVideoMode(vga, MODE_TEXT_80X25);
   platform::DosFree(state.scrollStrip);
-  state.scrollStrip = nullptr;
+  state.scrollStrip = {};
   return 0;
 }
 

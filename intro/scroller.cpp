@@ -1,10 +1,11 @@
-// Without a strip (the allocation was refused) there is nothing to draw into or copy from.
+// The message scroller. Without a strip (the allocation was refused) there is nothing to draw
+// into or copy from.
 #include "intro/scroller.h"
 
 namespace promoscreen {
 
 void InitScroller(IntroState& state) {
-  if (state.scrollStrip != nullptr)
+  if (!platform::IsNull(state.scrollStrip))
     platform::FillBytes(state.scrollStrip, SCROLL_BACKGROUND, SCROLL_STRIP_SIZE);
   state.scrollPos = 1;
 }
@@ -12,8 +13,8 @@ void InitScroller(IntroState& state) {
 // Column n of the message is pixel column (n - 1) mod 8 of character (n - 1) div 8; each bitmap
 // row fills two strip rows.
 void DrawScrollColumn(IntroState& state, unsigned n) {
-  if (state.scrollStrip == nullptr) return;
-  std::uint8_t* column = state.scrollStrip + (SCROLL_STRIP_WIDTH - 1);
+  if (platform::IsNull(state.scrollStrip)) return;
+  const platform::FarPointer column = state.scrollStrip.subspan(SCROLL_STRIP_WIDTH - 1);
   if (state.textLength == 0) {
     for (unsigned row = 0; row < SCROLL_STRIP_ROWS; ++row)
       column[row * SCROLL_STRIP_WIDTH] = SCROLL_BACKGROUND;
@@ -31,12 +32,12 @@ void DrawScrollColumn(IntroState& state, unsigned n) {
 
 // The screen gets the strip as the previous frame left it; then the strip moves on.
 void ScrollStep(IntroState& state, platform::Vga& vga) {
-  if (state.scrollStrip != nullptr) {
+  if (!platform::IsNull(state.scrollStrip)) {
     platform::CopyBytes(platform::VideoMemory(vga, SCROLL_SCREEN_OFFSET), state.scrollStrip,
                         SCROLL_STRIP_SIZE);
     for (unsigned row = 0; row < SCROLL_STRIP_ROWS; ++row) {
-      std::uint8_t* line = state.scrollStrip + row * SCROLL_STRIP_WIDTH;
-      platform::CopyBytes(line, line + 1, SCROLL_STRIP_WIDTH - 1);
+      const platform::FarPointer line = state.scrollStrip.subspan(row * SCROLL_STRIP_WIDTH);
+      platform::CopyBytes(line, line.subspan(1), SCROLL_STRIP_WIDTH - 1);
     }
   }
   DrawScrollColumn(state, state.scrollPos);

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/intro_system.h"
+#include "platform/files/intro_files.h"
 
 namespace promoscreen {
 

@@ -1,6 +1,6 @@
 #include "intro/text_drawing.h"
 
-#include "platform/bios_font.h"
+#include "platform/vga/bios_font.h"
 
 namespace promoscreen {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/memory_dos.h"
+#include "platform/dos/memory_dos.h"
 
 namespace kalendix {
 namespace {

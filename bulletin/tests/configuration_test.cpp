@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bulletin/tests/kalendix_fixture.h"
-#include "platform/memory_dos.h"
+#include "platform/dos/memory_dos.h"
 
 namespace kalendix {
 namespace {

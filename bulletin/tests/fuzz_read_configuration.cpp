@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "bulletin/configuration.h"
-#include "platform/memory_dos.h"
+#include "platform/dos/memory_dos.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::MemoryDos dos;

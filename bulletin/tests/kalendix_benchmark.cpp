@@ -4,8 +4,9 @@
 
 #include "bulletin/run_kalendix.h"
 #include "bulletin/tests/example_configurations.h"
-#include "platform/headless_devices.h"
-#include "platform/memory_dos.h"
+#include "platform/console/headless_console.h"
+#include "platform/speaker/headless_speaker.h"
+#include "platform/dos/memory_dos.h"
 
 namespace {
 

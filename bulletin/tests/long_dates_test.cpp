@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_dos.h"
+#include "platform/dos/memory_dos.h"
 
 namespace kalendix {
 namespace {

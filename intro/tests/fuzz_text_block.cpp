@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "intro/tests/test_text_block_fixtures.h"
+#include "intro/tests/text_block_fixtures.h"
 #include "intro/text_block.h"
 
 namespace {

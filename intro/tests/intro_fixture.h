@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "intro/intro_state.h"
-#include "platform/headless_display.h"
+#include "platform/display/headless_display.h"
 
 namespace promoscreen::testing {
 

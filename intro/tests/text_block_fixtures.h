@@ -1,0 +1,124 @@
+#pragma once
+// Test helpers for the text block: files held in memory behind the IntroFiles interface, and a
+// builder for small hand-made ELF files.
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files/intro_files.h"
+
+namespace promoscreen::testing {
+
+class MemoryFiles : public platform::IntroFiles {
+ public:
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  std::string ownPath = "/memory/promoscreen";
+  int openHandles = 0;
+
+  std::string OwnExecutablePath() override { return ownPath; }
+  int Open(const std::string& path) override {
+    if (!files.contains(path)) return -1;
+    const int handle = nextHandle_++;
+    open_[handle] = {path, 0};
+    ++openHandles;
+    return handle;
+  }
+  void Seek(int handle, std::uint64_t offset) override { open_.at(handle).position = offset; }
+  std::size_t Read(int handle, std::uint8_t* buffer, std::size_t count) override {
+    auto& file = open_.at(handle);
+    const auto& bytes = files.at(file.path);
+    if (file.position >= bytes.size()) return 0;
+    const std::size_t got = std::min<std::uint64_t>(count, bytes.size() - file.position);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(file.position), got, buffer);
+    file.position += got;
+    return got;
+  }
+  void Close(int handle) override {
+    open_.erase(handle);
+    --openHandles;
+  }
+
+ private:
+  struct OpenFile {
+    std::string path;
+    std::uint64_t position;
+  };
+  std::map<int, OpenFile> open_;
+  int nextHandle_ = 3;
+};
+
+struct ElfSection {
+  std::uint32_t type;
+  std::uint64_t offset, size;
+};
+struct ElfSegment {
+  std::uint64_t offset, fileSize;
+};
+
+// Describes a little-endian ELF file; the tables are written where phoff and shoff say.
+struct ElfPlan {
+  bool is64 = true;
+  std::uint64_t phoff = 0, shoff = 0;
+  std::vector<ElfSegment> segments;
+  std::vector<ElfSection> sections;
+  std::size_t fileSize = 0;  // grown to hold the header and tables
+};
+
+inline void PutLe(std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint64_t value,
+                  unsigned width) {
+  for (unsigned i = 0; i < width; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+inline std::vector<std::uint8_t> BuildElf(const ElfPlan& plan) {
+  const unsigned word = plan.is64 ? 8 : 4;
+  const std::uint64_t headerSize = plan.is64 ? 64 : 52;
+  const std::uint64_t segmentSize = plan.is64 ? 56 : 32, sectionSize = plan.is64 ? 64 : 40;
+  std::uint64_t size = std::max<std::uint64_t>(plan.fileSize, headerSize);
+  if (!plan.segments.empty())
+    size = std::max(size, plan.phoff + plan.segments.size() * segmentSize);
+  if (!plan.sections.empty())
+    size = std::max(size, plan.shoff + plan.sections.size() * sectionSize);
+  std::vector<std::uint8_t> bytes(size, 0);
+  bytes[0] = 0x7F;
+  bytes[1] = 'E';
+  bytes[2] = 'L';
+  bytes[3] = 'F';
+  bytes[4] = plan.is64 ? 2 : 1;
+  bytes[5] = 1;
+  bytes[6] = 1;
+  const std::uint64_t fields = plan.is64 ? 32 : 28;  // e_phoff, then e_shoff
+  PutLe(bytes, fields, plan.phoff, word);
+  PutLe(bytes, fields + word, plan.shoff, word);
+  const std::uint64_t counts = fields + 2 * word + 4;  // e_ehsize and the table sizes
+  PutLe(bytes, counts, headerSize, 2);
+  PutLe(bytes, counts + 2, segmentSize, 2);
+  PutLe(bytes, counts + 4, plan.segments.size(), 2);
+  PutLe(bytes, counts + 6, sectionSize, 2);
+  PutLe(bytes, counts + 8, plan.sections.size(), 2);
+  for (std::size_t i = 0; i < plan.segments.size(); ++i) {
+    const std::uint64_t at = plan.phoff + i * segmentSize;
+    PutLe(bytes, at, 1, 4);  // PT_LOAD
+    PutLe(bytes, at + (plan.is64 ? 8 : 4), plan.segments[i].offset, word);
+    PutLe(bytes, at + (plan.is64 ? 32 : 16), plan.segments[i].fileSize, word);
+  }
+  for (std::size_t i = 0; i < plan.sections.size(); ++i) {
+    const std::uint64_t at = plan.shoff + i * sectionSize;
+    PutLe(bytes, at + 4, plan.sections[i].type, 4);
+    PutLe(bytes, at + (plan.is64 ? 24 : 16), plan.sections[i].offset, word);
+    PutLe(bytes, at + (plan.is64 ? 32 : 20), plan.sections[i].size, word);
+  }
+  return bytes;
+}
+
+// Reads a real file from disk, for tests on built executables.
+inline std::vector<std::uint8_t> ReadDiskFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace promoscreen::testing

@@ -1,0 +1,140 @@
+// The integrity check on a stamped copy of a real executable (this test program, which carries
+// the stamp too), and the edits that must make it fail.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "intro/integrity.h"
+#include "intro/tests/text_block_fixtures.h"
+#include "intro/text_block.h"
+
+namespace promoscreen {
+namespace {
+
+class StampedExecutable : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    unstamped_ = new std::vector<std::uint8_t>(testing::ReadDiskFile("/proc/self/exe"));
+    stamped_ = new std::vector<std::uint8_t>(WithMessage(*unstamped_, "CALL MARLIN BBS   "));
+    imageSize_ = static_cast<std::size_t>(*ElfImageSize(*stamped_));
+    ASSERT_TRUE(StampImage(std::span(*stamped_).first(imageSize_)));
+  }
+  static void TearDownTestSuite() {
+    delete unstamped_;
+    delete stamped_;
+  }
+  static std::vector<std::uint8_t>* unstamped_;
+  static std::vector<std::uint8_t>* stamped_;
+  static std::size_t imageSize_;
+};
+std::vector<std::uint8_t>* StampedExecutable::unstamped_ = nullptr;
+std::vector<std::uint8_t>* StampedExecutable::stamped_ = nullptr;
+std::size_t StampedExecutable::imageSize_ = 0;
+
+TEST_F(StampedExecutable, StampedCopyIsIntactAndUnstampedIsNot) {
+  EXPECT_TRUE(ImageIsIntact(*stamped_));
+  EXPECT_FALSE(ImageIsIntact(WithMessage(*unstamped_, "CALL MARLIN BBS   ")));
+}
+
+TEST_F(StampedExecutable, AnySingleChangedImageByteIsDetected) {
+  const auto checksumAt = *FindStampChecksum(std::span(*stamped_).first(imageSize_));
+  std::vector<std::size_t> offsets = {0,  7,  imageSize_ - 1, checksumAt, checksumAt + 7,
+                                      checksumAt - 1, checksumAt - STAMP_MARKER_SIZE};
+  for (std::size_t i = 1; i < 16; ++i) offsets.push_back(imageSize_ * i / 16);
+  for (const std::size_t at : offsets) {
+    SCOPED_TRACE("offset " + std::to_string(at));
+    auto file = *stamped_;
+    file[at] ^= 0x01;
+    EXPECT_FALSE(ImageIsIntact(file));
+  }
+}
+
+struct BlockCase {
+  const char* name;
+  void (*edit)(std::vector<std::uint8_t>& file, std::size_t imageSize);
+  bool intact;
+};
+
+const BlockCase BLOCK_CASES[] = {
+    {"as stamped", [](auto&, std::size_t) {}, true},
+    {"bytes appended", [](auto& f, std::size_t) { f.push_back(' '); }, false},
+    {"block removed", [](auto& f, std::size_t size) { f.resize(size); }, false},
+    {"only one length byte", [](auto& f, std::size_t size) { f.resize(size + 1); }, false},
+    {"last character missing", [](auto& f, std::size_t) { f.pop_back(); }, false},
+    {"message characters changed", [](auto& f, std::size_t size) { f[size + 2] = 'X'; }, true},
+    {"empty message",
+     [](auto& f, std::size_t size) {
+       f.resize(size + 2);
+       f[size] = f[size + 1] = 0;
+     },
+     true},
+    {"5000 characters",
+     [](auto& f, std::size_t size) {
+       f.resize(size);
+       f.push_back(5000 & 0xFF);
+       f.push_back(5000 >> 8);
+       f.resize(size + 2 + 5000, 'A');
+     },
+     true},
+    {"5001 characters",
+     [](auto& f, std::size_t size) {
+       f.resize(size);
+       f.push_back(5001 & 0xFF);
+       f.push_back(5001 >> 8);
+       f.resize(size + 2 + 5001, 'A');
+     },
+     false},
+};
+
+TEST_F(StampedExecutable, BlockMustFillTheRestOfTheFileExactly) {
+  for (const auto& c : BLOCK_CASES) {
+    SCOPED_TRACE(c.name);
+    auto file = *stamped_;
+    c.edit(file, imageSize_);
+    EXPECT_EQ(ImageIsIntact(file), c.intact);
+  }
+}
+
+TEST_F(StampedExecutable, WithMessageKeepsTheImageAndReplacesTheBlock) {
+  const std::string message(321, 'm');
+  const auto changed = WithMessage(*stamped_, message);
+  ASSERT_EQ(changed.size(), imageSize_ + 2 + message.size());
+  EXPECT_TRUE(std::equal(stamped_->begin(), stamped_->begin() + imageSize_, changed.begin()));
+  EXPECT_EQ(changed[imageSize_], 321 & 0xFF);
+  EXPECT_EQ(changed[imageSize_ + 1], 321 >> 8);
+  EXPECT_EQ(std::string(changed.begin() + imageSize_ + 2, changed.end()), message);
+  EXPECT_TRUE(ImageIsIntact(changed));
+  EXPECT_TRUE(ImageIsIntact(WithMessage(changed, "")));
+}
+
+TEST_F(StampedExecutable, WithMessageRefusesWhatItCannotBuild) {
+  EXPECT_TRUE(WithMessage(*stamped_, std::string(5001, 'x')).empty());
+  const std::vector<std::uint8_t> notElf(100, 'x');
+  EXPECT_TRUE(WithMessage(notElf, "hi").empty());
+}
+
+TEST_F(StampedExecutable, VerifyOwnExecutableReadsItThroughTheFileServices) {
+  testing::MemoryFiles files;
+  files.files[files.ownPath] = *stamped_;
+  EXPECT_TRUE(VerifyOwnExecutable(files));
+  EXPECT_EQ(VerifyOwnExecutable(files), ElfImageSize(*stamped_)) << "where the block begins";
+  files.files[files.ownPath].push_back(0);
+  EXPECT_FALSE(VerifyOwnExecutable(files));
+  EXPECT_EQ(files.openHandles, 0);
+}
+
+TEST(Stamp, NeedsExactlyOneMarker) {
+  const std::vector<std::uint8_t> noMarker(200, 0);
+  EXPECT_FALSE(FindStampChecksum(noMarker));
+  auto twoMarkers = testing::ReadDiskFile("/proc/self/exe");
+  const auto at = FindStampChecksum(twoMarkers);
+  ASSERT_TRUE(at);
+  const auto markerStart = twoMarkers.begin() + static_cast<std::ptrdiff_t>(*at - STAMP_MARKER_SIZE);
+  twoMarkers.insert(twoMarkers.end(), markerStart, markerStart + STAMP_MARKER_SIZE);
+  EXPECT_FALSE(FindStampChecksum(twoMarkers));
+  EXPECT_FALSE(StampImage(twoMarkers));
+}
+
+}  // namespace
+}  // namespace promoscreen

@@ -1,0 +1,119 @@
+// The 80x25 text console model: cells, cursor and colour in force, passed on to a device.
+#include "platform/console/console.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t BLINK_BIT = 0x80;
+constexpr std::uint8_t BACKGROUND_BITS = 0x70;
+
+// A foreground of 16-31 is the colour 16 lower, blinking.
+std::uint8_t foregroundBits(int foreground) {
+  const auto bits = static_cast<std::uint8_t>(foreground & 0x0F);
+  return (foreground & 0x10) != 0 ? static_cast<std::uint8_t>(bits | BLINK_BIT) : bits;
+}
+
+std::uint8_t backgroundBits(int background) {
+  return static_cast<std::uint8_t>((background & 0x07) << 4);
+}
+
+}  // namespace
+
+Console::Console(ConsoleDevice& device) : device_(device) {}
+
+void Console::setTextMode() {}
+
+void Console::clearScreen() {
+  for (auto& line : cells_) {
+    line.fill(ConsoleCell{' ', attribute_});
+  }
+  row_ = 1;
+  column_ = 1;
+  device_.changed(*this, 1, CONSOLE_ROWS);
+}
+
+void Console::setColor(int foreground, int background) {
+  attribute_ = static_cast<std::uint8_t>(foregroundBits(foreground) | backgroundBits(background));
+}
+
+void Console::setForeground(int foreground) {
+  attribute_ = static_cast<std::uint8_t>(foregroundBits(foreground) | (attribute_ & BACKGROUND_BITS));
+}
+
+void Console::locate(int row, int column) {
+  row_ = std::clamp(row, 1, CONSOLE_ROWS);
+  column_ = std::clamp(column, 1, CONSOLE_COLUMNS);
+  device_.changed(*this, row_, row_);
+}
+
+void Console::write(std::string_view cp437) {
+  if (cp437.empty()) {
+    return;
+  }
+  const int firstRow = row_;
+  bool scrolled = false;
+  for (const char c : cp437) {
+    scrolled = putCharacter(static_cast<std::uint8_t>(c)) || scrolled;
+  }
+  if (scrolled) {
+    device_.changed(*this, 1, CONSOLE_ROWS);
+  } else {
+    device_.changed(*this, firstRow, row_);
+  }
+}
+
+void Console::lineEnd() {
+  if (nextRow()) {
+    device_.changed(*this, 1, CONSOLE_ROWS);
+  } else {
+    device_.changed(*this, row_, row_);
+  }
+}
+
+void Console::finish() { device_.finish(*this); }
+
+std::string Console::rowText(int row) const {
+  std::string text;
+  text.reserve(CONSOLE_COLUMNS);
+  for (const ConsoleCell& cell : cells_.at(static_cast<std::size_t>(row - 1))) {
+    text.push_back(static_cast<char>(cell.character));
+  }
+  return text;
+}
+
+std::uint8_t Console::attributeAt(int row, int column) const {
+  return cells_.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(column - 1)).attribute;
+}
+
+// The rows move up by one; the new bottom row is blank in the colour in force.
+void Console::scrollUp() {
+  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
+  cells_.back().fill(ConsoleCell{' ', attribute_});
+}
+
+// Column 1 of the next row, scrolling on row 25; true when the screen scrolled.
+bool Console::nextRow() {
+  column_ = 1;
+  if (row_ < CONSOLE_ROWS) {
+    ++row_;
+    return false;
+  }
+  scrollUp();
+  return true;
+}
+
+// The cursor moves on as soon as column 80 is written; true when that scrolled the screen.
+bool Console::putCharacter(std::uint8_t character) {
+  cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
+      ConsoleCell{character, attribute_};
+  if (column_ < CONSOLE_COLUMNS) {
+    ++column_;
+    return false;
+  }
+  return nextRow();
+}
+
+}  // namespace platform

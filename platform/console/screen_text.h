@@ -1,0 +1,24 @@
+#pragma once
+// The console model as text for the devices: plain UTF-8 lines, or ANSI-coloured rows.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/console/console.h"
+
+namespace platform {
+
+// Rows 1 through the last row holding a non-blank character, trailing blanks removed, each as
+// UTF-8 ended by "\n"; no escape sequences. Empty when the whole screen is blank.
+std::string plainScreenText(const Console& console);
+
+// The ANSI select-graphic-rendition sequence for a cell attribute (colours and blink).
+std::string ansiAttribute(std::uint8_t attribute);
+
+// The ANSI sequence that moves the cursor to a row and column (1-based).
+std::string ansiCursorTo(int row, int column);
+
+// The ANSI drawing of one row: cursor to its start, then its 80 cells in their colours.
+std::string ansiRow(const Console& console, int row);
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+// The console model: wrap, scroll, colours, clear and what it reports to its device.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/console/console.h"
+
+namespace platform {
+namespace {
+
+class RecordingDevice : public ConsoleDevice {
+ public:
+  void changed(const Console&, int firstRow, int lastRow) override { changes.emplace_back(firstRow, lastRow); }
+  void finish(const Console&) override { ++finishes; }
+  std::vector<std::pair<int, int>> changes;
+  int finishes = 0;
+};
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  RecordingDevice device;
+  Console console{device};
+};
+
+std::string padded(std::string text) {
+  text.resize(CONSOLE_COLUMNS, ' ');
+  return text;
+}
+
+TEST_F(ConsoleTest, WritesAtTheCursorAndMovesIt) {
+  console.locate(3, 10);
+  console.write("abc");
+  EXPECT_EQ(console.rowText(3), padded(std::string(9, ' ') + "abc"));
+  EXPECT_EQ(console.cursorRow(), 3);
+  EXPECT_EQ(console.cursorColumn(), 13);
+  EXPECT_EQ(device.changes.back(), std::make_pair(3, 3));
+}
+
+TEST_F(ConsoleTest, WritingColumn80MovesTheCursorToTheNextRow) {
+  console.write(std::string(80, 'x'));
+  EXPECT_EQ(console.cursorRow(), 2);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  console.write("y");
+  EXPECT_EQ(console.rowText(2), padded("y"));
+}
+
+TEST_F(ConsoleTest, EightyCharactersThenALineEndLeaveAnEmptyRow) {
+  console.write(std::string(80, 'x'));
+  console.lineEnd();
+  console.write("next");
+  EXPECT_EQ(console.rowText(2), padded(""));
+  EXPECT_EQ(console.rowText(3), padded("next"));
+}
+
+TEST_F(ConsoleTest, LongTextWrapsOntoFollowingRows) {
+  console.locate(5, 75);
+  console.write("0123456789");
+  EXPECT_EQ(console.rowText(5).substr(74), "012345");
+  EXPECT_EQ(console.rowText(6), padded("6789"));
+  EXPECT_EQ(device.changes.back(), std::make_pair(5, 6));
+}
+
+TEST_F(ConsoleTest, LineEndOnRow25ScrollsUp) {
+  console.locate(1, 1);
+  console.write("top");
+  console.locate(2, 1);
+  console.write("second");
+  console.locate(25, 1);
+  console.write("bottom");
+  console.lineEnd();
+  EXPECT_EQ(console.rowText(1), padded("second"));
+  EXPECT_EQ(console.rowText(24), padded("bottom"));
+  EXPECT_EQ(console.rowText(25), padded(""));
+  EXPECT_EQ(console.cursorRow(), 25);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(device.changes.back(), std::make_pair(1, 25));
+}
+
+TEST_F(ConsoleTest, WritingColumn80OfRow25Scrolls) {
+  console.locate(25, 80);
+  console.write("z");
+  EXPECT_EQ(console.rowText(24), padded(std::string(79, ' ') + "z"));
+  EXPECT_EQ(console.cursorRow(), 25);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(device.changes.back(), std::make_pair(1, 25));
+}
+
+TEST_F(ConsoleTest, ScrolledInRowTakesTheColourInForce) {
+  console.setColor(15, 1);
+  console.locate(25, 1);
+  console.lineEnd();
+  EXPECT_EQ(console.attributeAt(25, 1), 0x1F);
+}
+
+TEST_F(ConsoleTest, ClearScreenFillsBlanksInTheColourInForceAndHomesTheCursor) {
+  console.locate(10, 10);
+  console.write("junk");
+  console.setColor(14, 1);
+  console.clearScreen();
+  for (int row = 1; row <= CONSOLE_ROWS; ++row) {
+    EXPECT_EQ(console.rowText(row), padded(""));
+    EXPECT_EQ(console.attributeAt(row, 1), 0x1E);
+    EXPECT_EQ(console.attributeAt(row, 80), 0x1E);
+  }
+  EXPECT_EQ(console.cursorRow(), 1);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(device.changes.back(), std::make_pair(1, 25));
+}
+
+struct ColourCase {
+  int foreground;
+  int background;
+  std::uint8_t attribute;
+};
+
+class ConsoleColourTest : public ConsoleTest, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(ConsoleColourTest, SetColorGivesTheAttribute) {
+  console.setColor(GetParam().foreground, GetParam().background);
+  console.write("a");
+  EXPECT_EQ(console.attribute(), GetParam().attribute);
+  EXPECT_EQ(console.attributeAt(1, 1), GetParam().attribute);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, ConsoleColourTest,
+                         ::testing::Values(ColourCase{7, 0, 0x07}, ColourCase{15, 0, 0x0F},
+                                           ColourCase{3, 0, 0x03}, ColourCase{14, 1, 0x1E},
+                                           ColourCase{28, 0, 0x8C},  // blinking light red
+                                           ColourCase{16, 7, 0xF0}, ColourCase{31, 4, 0xCF}));
+
+TEST_F(ConsoleTest, SetForegroundKeepsTheBackground) {
+  console.setColor(15, 4);
+  console.setForeground(28);
+  EXPECT_EQ(console.attribute(), 0xCC);
+  console.setForeground(14);
+  EXPECT_EQ(console.attribute(), 0x4E);
+}
+
+TEST_F(ConsoleTest, StartsLightGreyOnBlack) {
+  EXPECT_EQ(console.attribute(), 0x07);
+  console.setTextMode();
+  EXPECT_EQ(console.attribute(), 0x07);
+  EXPECT_EQ(console.rowText(1), padded(""));
+}
+
+TEST_F(ConsoleTest, LocateKeepsTheCursorOnTheScreen) {
+  console.locate(0, 0);
+  EXPECT_EQ(console.cursorRow(), 1);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  console.locate(99, 99);
+  EXPECT_EQ(console.cursorRow(), 25);
+  EXPECT_EQ(console.cursorColumn(), 80);
+}
+
+TEST_F(ConsoleTest, FinishHandsTheScreenToTheDevice) {
+  console.finish();
+  EXPECT_EQ(device.finishes, 1);
+}
+
+}  // namespace
+}  // namespace platform

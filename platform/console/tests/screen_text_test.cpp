@@ -1,0 +1,93 @@
+// The console devices' text: the plain dump for pipes and the ANSI drawing for terminals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/console/screen_text.h"
+
+namespace platform {
+namespace {
+
+class NullDevice : public ConsoleDevice {
+ public:
+  void changed(const Console&, int, int) override {}
+  void finish(const Console&) override {}
+};
+
+class ScreenTextTest : public ::testing::Test {
+ protected:
+  NullDevice device;
+  Console console{device};
+};
+
+TEST_F(ScreenTextTest, BlankScreenGivesNothing) {
+  console.clearScreen();
+  EXPECT_EQ(plainScreenText(console), "");
+}
+
+TEST_F(ScreenTextTest, PrintsRowsUpToTheLastNonBlankOneWithoutTrailingBlanks) {
+  console.setColor(3, 0);
+  console.write("KALENDIX v1.0 \xFE Utility   ");
+  console.lineEnd();
+  console.lineEnd();
+  console.setForeground(28);
+  console.locate(8, 18);
+  console.write(" ####### ");
+  console.locate(20, 1);
+  console.write("\xCD\xCD\xCD");
+  console.lineEnd();
+  console.lineEnd();
+  std::string expected = "KALENDIX v1.0 ■ Utility\n\n";
+  for (int row = 3; row <= 7; ++row) {
+    expected += "\n";
+  }
+  expected += "                  #######\n";
+  for (int row = 9; row <= 19; ++row) {
+    expected += "\n";
+  }
+  expected += "═══\n";
+  EXPECT_EQ(plainScreenText(console), expected);
+}
+
+TEST_F(ScreenTextTest, ControlBytesAndNulsNeverReachTheOutputAsControls) {
+  console.write(std::string("a\x1b[31m\x07\0b", 9));
+  EXPECT_EQ(plainScreenText(console), "a←[31m• b\n");
+}
+
+TEST_F(ScreenTextTest, AFullRowIsPrintedWhole) {
+  console.write(std::string(80, 'x'));
+  EXPECT_EQ(plainScreenText(console), std::string(80, 'x') + "\n");
+}
+
+struct AnsiCase {
+  std::uint8_t attribute;
+  const char* sequence;
+};
+
+class AnsiAttributeTest : public ::testing::TestWithParam<AnsiCase> {};
+
+TEST_P(AnsiAttributeTest, GivesColoursAndBlink) { EXPECT_EQ(ansiAttribute(GetParam().attribute), GetParam().sequence); }
+
+INSTANTIATE_TEST_SUITE_P(Attributes, AnsiAttributeTest,
+                         ::testing::Values(AnsiCase{0x07, "\x1b[0;37;40m"},    // light grey
+                                           AnsiCase{0x0F, "\x1b[0;97;40m"},    // bright white
+                                           AnsiCase{0x03, "\x1b[0;36;40m"},    // cyan
+                                           AnsiCase{0x0E, "\x1b[0;93;40m"},    // yellow
+                                           AnsiCase{0x0D, "\x1b[0;95;40m"},    // light magenta
+                                           AnsiCase{0x0B, "\x1b[0;96;40m"},    // light cyan
+                                           AnsiCase{0x8C, "\x1b[0;5;91;40m"},  // blinking light red
+                                           AnsiCase{0x1E, "\x1b[0;93;44m"},    // yellow on blue
+                                           AnsiCase{0x60, "\x1b[0;30;43m"}));  // black on brown
+
+TEST_F(ScreenTextTest, AnsiRowPositionsThenColoursOnlyWhereTheyChange) {
+  console.setColor(14, 0);
+  console.write("\xCD");
+  console.setColor(13, 0);
+  console.write("K");
+  const std::string row = ansiRow(console, 1);
+  EXPECT_EQ(row, "\x1b[1;1H\x1b[0;93;40m═\x1b[0;95;40mK\x1b[0;37;40m" + std::string(78, ' '));
+}
+
+}  // namespace
+}  // namespace platform

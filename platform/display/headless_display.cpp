@@ -1,0 +1,28 @@
+#include "platform/display/headless_display.h"
+
+namespace platform {
+
+void HeadlessDisplay::Show(unsigned frame, const VgaCard& card) const {
+  if (settings_.frameShown) settings_.frameShown(frame, card);
+}
+
+void HeadlessDisplay::WaitRetrace(const VgaCard& card) {
+  lastCard_ = &card;
+  Show(retraces_, card);
+  ++retraces_;
+}
+
+bool HeadlessDisplay::KeyWaiting() {
+  ++keyTests_;
+  const bool waiting = keyPressed_ || keyTests_ >= settings_.keyAfterPasses;
+  if (waiting && lastCard_ != nullptr) Show(keyTests_, *lastCard_);
+  return waiting;
+}
+
+int HeadlessDisplay::ReadKey() {
+  ++keysRead_;
+  keyPressed_ = false;
+  return 0x1C0D;  // Enter
+}
+
+}  // namespace platform

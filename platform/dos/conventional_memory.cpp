@@ -1,0 +1,41 @@
+// DOS memory blocks, each preceded by one control paragraph that records its size.
+#include "platform/dos/conventional_memory.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+constexpr std::size_t PARAGRAPH = 16;
+constexpr unsigned long LARGEST_REQUEST = 0xFFFF;
+}  // namespace
+
+DosMemoryArena& DosMemory() {
+  static DosMemoryArena arena;
+  return arena;
+}
+
+void DosAlloc(FarPointer& block, unsigned paragraphs) {
+  DosMemoryArena& dos = DosMemory();
+  const unsigned long requested = paragraphs + 1ul;
+  dos.lastRequest = requested;
+  block = {};
+  if (requested > LARGEST_REQUEST || requested > dos.freeParagraphs) return;
+  auto* control = new std::uint8_t[(requested + 1) * PARAGRAPH]();
+  const auto size = static_cast<std::uint16_t>(requested);
+  std::memcpy(control, &size, sizeof size);
+  dos.freeParagraphs -= static_cast<unsigned>(requested);
+  block = FarPointer(control + PARAGRAPH, requested * PARAGRAPH);
+}
+
+void DosFree(FarPointer block) {
+  if (IsNull(block)) return;
+  std::uint8_t* control = block.data() - PARAGRAPH;
+  std::uint16_t size = 0;
+  std::memcpy(&size, control, sizeof size);
+  DosMemory().freeParagraphs += size;
+  delete[] control;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// Operating-system error codes as kalendix's run-time error numbers.
+#include "platform/dos/error_mapping.h"
+
+#include <cerrno>
+
+#include "platform/dos/dos.h"
+
+namespace platform {
+
+int runTimeErrorForErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return dos_error::FILE_NOT_FOUND;
+    case ENOTDIR:
+      return dos_error::PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE:
+      return dos_error::TOO_MANY_FILES;
+    case ENOMEM:
+      return dos_error::OUT_OF_MEMORY;
+    case EROFS:
+      return dos_error::PERMISSION_DENIED;
+    case EIO:
+      return dos_error::DISK_MEDIA_ERROR;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return dos_error::DISK_FULL;
+    case ENXIO:
+    case ENODEV:
+      return dos_error::DISK_NOT_READY;
+    default:  // EACCES, EPERM, EISDIR, ETXTBSY, EBUSY and everything unknown: access denied
+      return dos_error::ACCESS_DENIED;
+  }
+}
+
+int runTimeErrorForDirectoryErrno(int error) {
+  return error == ENOENT ? dos_error::PATH_NOT_FOUND : runTimeErrorForErrno(error);
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+// The Linux backend of kalendix's DOS services: drive C: is the host's root.
+
+#include <memory>
+
+#include "platform/dos/dos.h"
+
+namespace platform {
+
+// The command tail is argv[1..] joined by single blanks.
+std::unique_ptr<Dos> makeLinuxDos(int argc, char** argv);
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// An in-memory DOS for tests and benchmarks: drive C: only, directories and files held in maps,
+// a settable date and command tail. Failures raise the numbers of the Linux backend
+// (53 missing file, 76 missing path, 75 access denied, 61 disk full).
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace platform {
+
+struct MemoryFileAttributes {
+  bool hidden = false;
+  bool system = false;
+  bool readOnly = false;
+};
+
+class MemoryDos : public Dos {
+ public:
+  MemoryDos();
+
+  // Set-up. Paths are DOS paths ("C:\BBS\KALENDIX.CFG", or relative to the current directory).
+  void setCommandTail(std::string tail);
+  void setDate(DosDate date);                 // every reading gives this date
+  void setDates(std::vector<DosDate> dates);  // one per reading; the last one then repeats
+  void addDirectory(std::string_view path);   // with every missing parent
+  void addFile(std::string_view path, std::string_view bytes, MemoryFileAttributes attributes = {});
+  void setFreeSpace(std::size_t bytes);       // writes beyond it fail with 61
+
+  // Inspection.
+  std::optional<std::string> fileBytes(std::string_view path);
+  int dateReadings() const { return dateReadings_; }
+  std::size_t bytesRead() const { return bytesRead_; }
+  int writeCount() const { return writeCount_; }
+  std::size_t openFiles() const { return openFiles_.size(); }
+
+  // Dos
+  std::string commandTail() override;
+  DosDate getDate() override;
+  bool findFirstOrdinaryFile(std::string_view name) override;
+  FileHandle openForReading(std::string_view name) override;
+  FileHandle createFile(std::string_view name) override;
+  std::size_t read(FileHandle handle, std::uint8_t* buffer, std::size_t count) override;
+  void write(FileHandle handle, std::string_view bytes) override;
+  void close(FileHandle handle) override;
+  void selectDrive(int drive) override;
+  int currentDrive() override;
+  std::string currentDirectory() override;
+  void changeDirectory(std::string_view path) override;
+
+ private:
+  using Components = std::vector<std::string>;  // spelled as given, root first
+  struct File {
+    std::string bytes;
+    MemoryFileAttributes attributes;
+  };
+  struct OpenFile {
+    std::string key;
+    std::size_t position = 0;
+    bool writable = false;
+  };
+
+  Components resolve(std::string_view path) const;  // throws 76 for another drive
+  static std::string keyOf(const Components& components);
+  void addDirectoryWithParents(const Components& components);
+  void requireParentDirectory(const Components& components) const;
+  OpenFile& openFile(FileHandle handle);
+  FileHandle addHandle(OpenFile file);
+
+  std::string commandTail_;
+  std::vector<DosDate> dates_{{1998, 1, 5, 1}};
+  std::size_t nextDate_ = 0;
+  std::map<std::string, Components> directories_;  // by lower-case key; spelled components
+  std::map<std::string, File> files_;              // by lower-case key
+  std::map<FileHandle, OpenFile> openFiles_;
+  FileHandle nextHandle_ = 5;
+  Components currentDirectory_;
+  std::optional<std::size_t> freeSpace_;
+  int dateReadings_ = 0;
+  std::size_t bytesRead_ = 0;
+  int writeCount_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+// DOS path names: drives, both separators and DOS wildcards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos_path.h"
+
+namespace platform {
+namespace {
+
+struct ParseCase {
+  const char* name;
+  std::optional<char> drive;
+  bool fromRoot;
+  std::vector<std::string> components;
+  bool endsWithSeparator;
+};
+
+class ParseDosPathTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseDosPathTest, SplitsDriveAndComponents) {
+  const ParseCase& c = GetParam();
+  const DosPath path = parseDosPath(c.name);
+  EXPECT_EQ(path.drive, c.drive);
+  EXPECT_EQ(path.fromRoot, c.fromRoot);
+  EXPECT_EQ(path.components, c.components);
+  EXPECT_EQ(path.endsWithSeparator, c.endsWithSeparator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ParseDosPathTest,
+    ::testing::Values(ParseCase{"C:\\BBS\\BULL", 'C', true, {"BBS", "BULL"}, false},
+                      ParseCase{"c:/srv/bbs/bull", 'c', true, {"srv", "bbs", "bull"}, false},
+                      ParseCase{"\\BBS", std::nullopt, true, {"BBS"}, false},
+                      ParseCase{"D:\\x", 'D', true, {"x"}, false},
+                      ParseCase{"KALENDIX.CFG", std::nullopt, false, {"KALENDIX.CFG"}, false},
+                      ParseCase{"C:BULL\\TODAY.TXT", 'C', false, {"BULL", "TODAY.TXT"}, false},
+                      ParseCase{"C:\\", 'C', true, {}, true},
+                      ParseCase{"C:", 'C', false, {}, true},
+                      ParseCase{"a\\\\b//c\\", std::nullopt, false, {"a", "b", "c"}, true},
+                      ParseCase{"..\\up", std::nullopt, false, {"..", "up"}, false},
+                      ParseCase{"1:\\x", std::nullopt, false, {"1:", "x"}, false}));
+
+TEST(DosPathTest, OnlyDriveCExists) {
+  EXPECT_TRUE(onDriveC(parseDosPath("C:\\x")));
+  EXPECT_TRUE(onDriveC(parseDosPath("c:x")));
+  EXPECT_TRUE(onDriveC(parseDosPath("\\x")));
+  EXPECT_FALSE(onDriveC(parseDosPath("D:\\x")));
+  EXPECT_FALSE(onDriveC(parseDosPath("a:")));
+}
+
+struct WildcardCase {
+  const char* pattern;
+  const char* name;
+  bool matches;
+};
+
+class DosWildcardTest : public ::testing::TestWithParam<WildcardCase> {};
+
+TEST_P(DosWildcardTest, MatchesAsDosDoes) {
+  EXPECT_EQ(matchesDosWildcard(GetParam().pattern, GetParam().name), GetParam().matches)
+      << GetParam().pattern << " vs " << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, DosWildcardTest,
+    ::testing::Values(WildcardCase{"*.CFG", "kalendix.cfg", true}, WildcardCase{"*.CFG", "kalendix.txt", false},
+                      WildcardCase{"*.*", "anything.at.all", true}, WildcardCase{"*.*", "README", true},
+                      WildcardCase{"*", "README", true}, WildcardCase{"*", "kalendix.cfg", false},
+                      WildcardCase{"KAL?NDIX.CFG", "Kalendix.Cfg", true},
+                      WildcardCase{"KAL?????.CFG", "KAL.CFG", true},  // '?' also matches the end
+                      WildcardCase{"KAL?.CFG", "KALEN.CFG", false}, WildcardCase{"K*X.CFG", "KALENDIX.CFG", true},
+                      WildcardCase{"K*X.CFG", "KALENDIO.CFG", true},  // after '*' the part is done
+                      WildcardCase{"??.CFG", "A.CFG", true}, WildcardCase{"?B.CFG", "A.CFG", false},
+                      WildcardCase{"A.C?G", "a.cfg", true}, WildcardCase{"A.C?", "a.cfg", false}));
+
+TEST(DosPathTest, CaseInsensitiveEqualityIsAsciiOnly) {
+  EXPECT_TRUE(equalsIgnoringCase("MY.CFG", "my.cfg"));
+  EXPECT_FALSE(equalsIgnoringCase("MY.CFG", "my.cfgx"));
+  EXPECT_FALSE(equalsIgnoringCase("\x8E", "\x84"));  // code page 437 letters stay distinct on the host
+  EXPECT_TRUE(hasWildcard("a*b"));
+  EXPECT_TRUE(hasWildcard("a?"));
+  EXPECT_FALSE(hasWildcard("C:\\BBS"));
+}
+
+}  // namespace
+}  // namespace platform

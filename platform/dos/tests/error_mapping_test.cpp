@@ -1,0 +1,39 @@
+// Operating-system error codes as run-time error numbers.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/dos/error_mapping.h"
+
+namespace platform {
+namespace {
+
+struct MappingCase {
+  int error;
+  int number;
+};
+
+class ErrnoMappingTest : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(ErrnoMappingTest, GivesTheRunTimeErrorNumber) {
+  EXPECT_EQ(runTimeErrorForErrno(GetParam().error), GetParam().number) << GetParam().error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrnoMappingTest,
+    ::testing::Values(MappingCase{ENOENT, 53}, MappingCase{ENOTDIR, 76}, MappingCase{EACCES, 75},
+                      MappingCase{EPERM, 75}, MappingCase{EISDIR, 75}, MappingCase{ETXTBSY, 75},
+                      MappingCase{EBUSY, 75}, MappingCase{EMFILE, 67}, MappingCase{ENFILE, 67},
+                      MappingCase{ENOMEM, 7}, MappingCase{EROFS, 70}, MappingCase{EIO, 72},
+                      MappingCase{ENOSPC, 61}, MappingCase{EDQUOT, 61}, MappingCase{EFBIG, 61}, MappingCase{ENXIO, 71},
+                      MappingCase{ENODEV, 71}, MappingCase{ELOOP, 75}, MappingCase{ENAMETOOLONG, 75},
+                      MappingCase{EINVAL, 75}, MappingCase{0, 75}));
+
+TEST(ErrnoMappingTest, AMissingEntryOfADirectoryIsAMissingPath) {
+  EXPECT_EQ(runTimeErrorForDirectoryErrno(ENOENT), 76);
+  EXPECT_EQ(runTimeErrorForDirectoryErrno(ENOTDIR), 76);
+  EXPECT_EQ(runTimeErrorForDirectoryErrno(EACCES), 75);
+}
+
+}  // namespace
+}  // namespace platform

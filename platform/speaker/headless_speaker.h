@@ -1,0 +1,15 @@
+#pragma once
+// A speaker that makes no sound and does not wait, for tests and benchmarks.
+
+#include "platform/speaker/speaker.h"
+
+namespace platform {
+
+// Counts the beeps.
+class SilentSpeaker : public Speaker {
+ public:
+  void beep() override { ++beeps; }
+  int beeps = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// kalendix's beep on Linux: a BEL to the terminal, then the wait of eight timer ticks.
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <memory>
+
+#include "platform/speaker/i_speaker.h"
+
+namespace platform {
+
+namespace {
+
+// Eight ticks of the 18.2 Hz BIOS clock.
+constexpr long WAIT_NANOSECONDS = 8L * 1'000'000'000L * 10 / 182;
+
+class LinuxSpeaker final : public Speaker {
+ public:
+  void beep() override {
+    if (isatty(STDOUT_FILENO)) {
+      [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, "\a", 1);
+    }
+    timespec remaining{0, WAIT_NANOSECONDS};
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Speaker> makeSpeaker() { return std::make_unique<LinuxSpeaker>(); }
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+// The VGA primitives: frame buffer writes, block moves, the DAC ports and runs, the mode switch
+// and the keys.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/display/headless_display.h"
+#include "platform/vga/vga.h"
+
+namespace platform {
+namespace {
+
+struct VgaFixture : ::testing::Test {
+  HeadlessDisplay display{{}};
+  Vga vga{{}, display};
+
+  std::array<std::uint8_t, 3> Entry(unsigned index) const {
+    return {vga.card.dac[index * 3], vga.card.dac[index * 3 + 1], vga.card.dac[index * 3 + 2]};
+  }
+};
+
+using Primitives = VgaFixture;
+
+TEST_F(Primitives, PutPixelWritesRowTimes320PlusColumnAndDropsOffScreenPixels) {
+  struct Case { unsigned x, y; long offset; };  // offset -1: nothing written
+  const Case cases[] = {{0, 0, 0}, {319, 199, 63999}, {5, 1, 325}, {0, 165, 52800},
+                        {320, 0, -1}, {0, 200, -1}, {4000, 4000, -1}};
+  for (const Case& c : cases) {
+    vga.card.frameBuffer.fill(0);
+    PutPixel(vga, c.x, c.y, 77);
+    std::vector<std::size_t> written;
+    for (std::size_t i = 0; i < FRAME_BUFFER_SIZE; ++i)
+      if (vga.card.frameBuffer[i] != 0) written.push_back(i);
+    if (c.offset < 0)
+      EXPECT_TRUE(written.empty()) << c.x << "," << c.y;
+    else
+      EXPECT_EQ(written, std::vector<std::size_t>{std::size_t(c.offset)}) << c.x << "," << c.y;
+  }
+}
+
+TEST(BlockMoves, CopyAndFillTouchExactlyCountBytes) {
+  for (unsigned count : {0u, 1u, 2u, 3u, 319u, 5120u}) {
+    std::vector<std::uint8_t> source(count + 4, 0);
+    for (unsigned i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i + 1);
+    std::vector<std::uint8_t> copied(count + 4, 0xEE), filled(count + 4, 0xEE);
+    CopyBytes(copied, source, count);
+    FillBytes(filled, 194, count);
+    for (unsigned i = 0; i < count + 4; ++i) {
+      EXPECT_EQ(copied[i], i < count ? source[i] : 0xEE) << "count " << count << " byte " << i;
+      EXPECT_EQ(filled[i], i < count ? 194 : 0xEE) << "count " << count << " byte " << i;
+    }
+  }
+}
+
+TEST(BlockMoves, CopyOneByteDownwardsShiftsARowLeft) {
+  std::vector<std::uint8_t> row(320);
+  for (unsigned i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(i);
+  CopyBytes(row, std::span(row).subspan(1), 319);
+  for (unsigned i = 0; i < 319; ++i) EXPECT_EQ(row[i], static_cast<std::uint8_t>(i + 1));
+  EXPECT_EQ(row[319], static_cast<std::uint8_t>(319));
+}
+
+TEST_F(Primitives, DacWritesMoveTheEntryOnAfterEveryThirdByte) {
+  OutDacWriteIndex(vga.card, 255);
+  for (std::uint8_t v : {1, 2, 3, 4, 5}) OutDacData(vga.card, v);
+  EXPECT_EQ(Entry(255), (std::array<std::uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(vga.card.dacWriteIndex, 0);  // wrapped
+  EXPECT_EQ(vga.card.dacComponent, 2);
+  EXPECT_EQ(Entry(0)[0], 4);
+  EXPECT_EQ(Entry(0)[1], 5);
+  OutDacWriteIndex(vga.card, 9);  // a new index starts again at red
+  OutDacData(vga.card, 0xFF);     // only 6 bits are kept
+  EXPECT_EQ(Entry(9)[0], 63);
+}
+
+TEST_F(Primitives, DacWritersLoadTheEntriesTheyName) {
+  std::array<std::uint8_t, 60> table{};
+  for (unsigned i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(i);
+  struct Case {
+    const char* what;
+    void (*write)(Vga&, std::span<const std::uint8_t>);
+    unsigned first, last;          // entries expected to change
+    unsigned firstTableByte;       // table byte that lands in entry `first`
+  };
+  const Case cases[] = {
+      {"SetDacRun 191 from entry 1, 45 bytes",
+       [](Vga& v, std::span<const std::uint8_t> t) { SetDacRun(v, 191, 1, 45, t); }, 191, 205, 0},
+      {"SetDacRun 10 from entry 3, 6 bytes",
+       [](Vga& v, std::span<const std::uint8_t> t) { SetDacRun(v, 10, 3, 6, t); }, 10, 11, 6},
+      {"SetDacColour 7", [](Vga& v, std::span<const std::uint8_t>) { SetDacColour(v, 7, 0, 1, 2); }, 7, 7,
+       0},
+  };
+  for (const Case& c : cases) {
+    vga.card.dac.fill(50);
+    c.write(vga, table);
+    for (unsigned entry = 0; entry < 256; ++entry)
+      for (unsigned k = 0; k < 3; ++k) {
+        const unsigned expected =
+            entry >= c.first && entry <= c.last ? c.firstTableByte + (entry - c.first) * 3 + k : 50;
+        EXPECT_EQ(vga.card.dac[entry * 3 + k], expected) << c.what << " entry " << entry;
+      }
+  }
+}
+
+TEST_F(Primitives, SetDacRunCountsBytesNotColours) {
+  const std::uint8_t table[] = {1, 2, 3, 4, 5, 6};
+  vga.card.dac.fill(50);
+  SetDacRun(vga, 20, 1, 4, table);
+  EXPECT_EQ(Entry(20), (std::array<std::uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(Entry(21), (std::array<std::uint8_t, 3>{4, 50, 50}));
+  SetDacRun(vga, 30, 0, 6, table);  // entry 0 of a table does not exist: nothing is sent
+  EXPECT_EQ(Entry(30), (std::array<std::uint8_t, 3>{50, 50, 50}));
+}
+
+TEST_F(Primitives, FillDacColoursRepeatsOneColour) {
+  for (unsigned count : {0u, 1u, 15u}) {
+    vga.card.dac.fill(50);
+    FillDacColours(vga, 100, static_cast<std::uint8_t>(count), 1, 2, 3);
+    for (unsigned entry = 99; entry <= 116; ++entry) {
+      const bool filled = entry >= 100 && entry < 100 + count;
+      EXPECT_EQ(Entry(entry), filled ? (std::array<std::uint8_t, 3>{1, 2, 3})
+                                     : (std::array<std::uint8_t, 3>{50, 50, 50}))
+          << "count " << count << " entry " << entry;
+    }
+  }
+}
+
+TEST_F(Primitives, Mode13hClearsTheScreenAndLoadsTheDefaultPalette) {
+  vga.card.frameBuffer.fill(9);
+  vga.card.dac.fill(9);
+  SetVideoMode(vga, 0x13);
+  EXPECT_EQ(vga.card.mode, 0x13);
+  for (std::uint8_t b : vga.card.frameBuffer) ASSERT_EQ(b, 0);
+  struct Case { unsigned entry; std::array<std::uint8_t, 3> colour; };
+  const Case cases[] = {{0, {0, 0, 0}},      {1, {0, 0, 42}},     {6, {42, 21, 0}},
+                        {15, {63, 63, 63}},  {16, {0, 0, 0}},     {23, {24, 24, 24}},
+                        {31, {63, 63, 63}},  {32, {0, 0, 63}},    {40, {63, 0, 0}},
+                        {44, {63, 63, 0}},   {48, {0, 63, 0}},    {56, {31, 31, 63}},
+                        {80, {45, 45, 63}},  {104, {0, 0, 28}},   {176, {0, 0, 16}},
+                        {247, {11, 12, 16}}, {248, {0, 0, 0}},    {255, {0, 0, 0}}};
+  for (const Case& c : cases) EXPECT_EQ(Entry(c.entry), c.colour) << "entry " << c.entry;
+}
+
+TEST_F(Primitives, ModeSwitchesRetracesAndPresenceGoThroughTheDisplay) {
+  EXPECT_TRUE(VgaPresent(vga));
+  SetVideoMode(vga, 0x13);
+  WaitRetrace(vga);
+  WaitRetrace(vga);
+  SetVideoMode(vga, 0x03);
+  EXPECT_EQ(display.Modes(), (std::vector<std::uint8_t>{0x13, 0x03}));
+  EXPECT_EQ(display.Retraces(), 2u);
+  HeadlessDisplay absent({false, 0, {}});
+  Vga none{{}, absent};
+  EXPECT_FALSE(VgaPresent(none));
+}
+
+TEST_F(Primitives, VideoMemoryPointsIntoTheFrameBufferUpToItsEnd) {
+  VideoMemory(vga, 52800)[0] = 5;
+  EXPECT_EQ(vga.card.frameBuffer[52800], 5);
+  EXPECT_EQ(VideoMemory(vga, 52800).size(), 64000u - 52800u);
+  EXPECT_TRUE(VideoMemory(vga, 64000).empty());
+}
+
+// A move that would run past the frame buffer stops the program instead of writing the DAC.
+TEST_F(Primitives, BlockMovesBeyondTheirBlockStopTheProgram) {
+  const std::vector<std::uint8_t> strip(5120, 7);
+  EXPECT_DEATH(CopyBytes(VideoMemory(vga, 63990), strip, 5120), "CopyBytes");
+  EXPECT_DEATH(CopyBytes(VideoMemory(vga, 0), std::span(strip).first(10), 11), "CopyBytes");
+  EXPECT_DEATH(FillBytes(VideoMemory(vga, 63999), 1, 2), "FillBytes");
+  EXPECT_DEATH(SetDacRun(vga, 0, 2, 45, std::span(strip).first(45)), "SetDacRun");
+  CopyBytes(VideoMemory(vga, 64000 - 5120), strip, 5120);  // exactly to the end is fine
+  EXPECT_EQ(vga.card.frameBuffer[63999], 7);
+}
+
+TEST_F(Primitives, KeysComeFromTheDisplay) {
+  HeadlessDisplay keyboard({true, 2, {}});
+  Vga withKeys{{}, keyboard};
+  EXPECT_FALSE(KeyWaiting(withKeys));
+  EXPECT_TRUE(KeyWaiting(withKeys));
+  EXPECT_EQ(ReadKey(withKeys), 0x1C0D);
+}
+
+}  // namespace
+}  // namespace platform
