@@ -6,6 +6,7 @@
 
 #include "bulletin/kalendix_texts.h"
 #include "bulletin/tests/kalendix_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace kalendix {
 namespace {
@@ -182,13 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"missing directory inside bulletinFile", 4, "NONE\\TODAY.TXT", 76,
                                   "BBS\\BULL", false},
                       FailureCase{"twelve values", 13, "\x1A", 62, "HOME\\SYSOP", false}),
-    [](const ::testing::TestParamInfo<FailureCase>& caseInfo) {
-      std::string name;
-      for (const char* c = caseInfo.param.what; *c; ++c) {
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-      }
-      return name;
-    });
+    bbs_testing::NameFromWhat());
 
 TEST_F(KalendixRun, FullDiskKeepsWhatWasWrittenAndStopsWith61) {
   dos.setFreeSpace(100);

@@ -8,6 +8,7 @@
 
 #include "bulletin/tests/kalendix_fixture.h"
 #include "platform/dos/memory_dos.h"
+#include "tests/support/case_name.h"
 
 namespace kalendix {
 namespace {
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadValueCase{"an empty file holds no value", "", {}, true},
         ReadValueCase{"last line without a line end", "a\r\nlast", {"a", "last"}, true},
         ReadValueCase{"values longer than a read block", std::string(1000, 'v') + "\r\nw",
-                      {std::string(1000, 'v'), "w"}, true}));
+                      {std::string(1000, 'v'), "w"}, true}),
+    bbs_testing::NameFromWhat());
 
 std::string thirteenLines() {
   std::string text;
@@ -106,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationCase{"LF-only lines", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\n", 62},
         ConfigurationCase{"LF-only lines with twelve commas", "a,\nb,\nc,\nd,\ne,\nf,\ng,\nh,\ni,\nj,\nk,\nl,\nm",
                           std::nullopt},
-        ConfigurationCase{"megabytes without a line end", std::string(3 << 20, 'x'), 62}));
+        ConfigurationCase{"megabytes without a line end", std::string(3 << 20, 'x'), 62}),
+    bbs_testing::NameFromWhat());
 
 TEST(ReadConfiguration, StoresTheValuesInFileOrderAndCloses) {
   platform::MemoryDos dos;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {
@@ -128,7 +129,11 @@ INSTANTIATE_TEST_SUITE_P(Colours, ConsoleColourTest,
                          ::testing::Values(ColourCase{7, 0, 0x07}, ColourCase{15, 0, 0x0F},
                                            ColourCase{3, 0, 0x03}, ColourCase{14, 1, 0x1E},
                                            ColourCase{28, 0, 0x8C},  // blinking light red
-                                           ColourCase{16, 7, 0xF0}, ColourCase{31, 4, 0xCF}));
+                                           ColourCase{16, 7, 0xF0}, ColourCase{31, 4, 0xCF}),
+    [](const auto& testCase) {
+      return "Foreground" + std::to_string(testCase.param.foreground) + "Background" +
+             std::to_string(testCase.param.background);
+    });
 
 TEST_F(ConsoleTest, SetForegroundKeepsTheBackground) {
   console.setColor(15, 4);

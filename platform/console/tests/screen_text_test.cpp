@@ -5,6 +5,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/screen_text.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, AnsiAttributeTest,
                                            AnsiCase{0x0B, "\x1b[0;96;40m"},    // light cyan
                                            AnsiCase{0x8C, "\x1b[0;5;91;40m"},  // blinking light red
                                            AnsiCase{0x1E, "\x1b[0;93;44m"},    // yellow on blue
-                                           AnsiCase{0x60, "\x1b[0;30;43m"}));  // black on brown
+                                           AnsiCase{0x60, "\x1b[0;30;43m"}),
+    [](const auto& testCase) { return "Attribute" + bbs_testing::HexName(testCase.param.attribute); });  // black on brown
 
 TEST_F(ScreenTextTest, AnsiRowPositionsThenColoursOnlyWhereTheyChange) {
   console.setColor(14, 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/cp437/cp437.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {
@@ -21,7 +22,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Cp437GlyphTest,
                          ::testing::Values(GlyphCase{0xFE, "■"}, GlyphCase{0xCD, "═"}, GlyphCase{0x84, "ä"},
                                            GlyphCase{0x8E, "Ä"}, GlyphCase{0xE1, "ß"}, GlyphCase{'A', "A"},
                                            GlyphCase{0x00, " "}, GlyphCase{0x01, "☺"}, GlyphCase{0x07, "•"},
-                                           GlyphCase{0x1B, "←"}, GlyphCase{0x7F, "⌂"}, GlyphCase{0xFF, "\u00a0"}));
+                                           GlyphCase{0x1B, "←"}, GlyphCase{0x7F, "⌂"}, GlyphCase{0xFF, "\u00a0"}),
+    [](const auto& testCase) { return "Byte" + bbs_testing::HexName(testCase.param.byte); });
 
 TEST(Cp437Test, NoGlyphIsAControlCharacter) {
   for (int byte = 0; byte < 256; ++byte) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos/dos_path.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"C:", 'C', false, {}, true},
                       ParseCase{"a\\\\b//c\\", std::nullopt, false, {"a", "b", "c"}, true},
                       ParseCase{"..\\up", std::nullopt, false, {"..", "up"}, false},
-                      ParseCase{"1:\\x", std::nullopt, false, {"1:", "x"}, false}));
+                      ParseCase{"1:\\x", std::nullopt, false, {"1:", "x"}, false}),
+    [](const auto& testCase) { return bbs_testing::CaseName(testCase.param.name) + "_" + std::to_string(testCase.index); });
 
 TEST(DosPathTest, OnlyDriveCExists) {
   EXPECT_TRUE(onDriveC(parseDosPath("C:\\x")));
@@ -73,7 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WildcardCase{"KAL?.CFG", "KALEN.CFG", false}, WildcardCase{"K*X.CFG", "KALENDIX.CFG", true},
                       WildcardCase{"K*X.CFG", "KALENDIO.CFG", true},  // after '*' the part is done
                       WildcardCase{"??.CFG", "A.CFG", true}, WildcardCase{"?B.CFG", "A.CFG", false},
-                      WildcardCase{"A.C?G", "a.cfg", true}, WildcardCase{"A.C?", "a.cfg", false}));
+                      WildcardCase{"A.C?G", "a.cfg", true}, WildcardCase{"A.C?", "a.cfg", false}),
+    [](const auto& testCase) {
+      std::string words;
+      for (const char c : std::string_view(testCase.param.pattern)) {
+        words += c == '*' ? std::string(" star ") : c == '?' ? std::string(" any ") : std::string(1, c);
+      }
+      return bbs_testing::CaseName(words + " in " + testCase.param.name) + "_" + std::to_string(testCase.index);
+    });
 
 TEST(DosPathTest, CaseInsensitiveEqualityIsAsciiOnly) {
   EXPECT_TRUE(equalsIgnoringCase("MY.CFG", "my.cfg"));

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/dos/error_mapping.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {
@@ -27,7 +28,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{ENOMEM, 7}, MappingCase{EROFS, 70}, MappingCase{EIO, 72},
                       MappingCase{ENOSPC, 61}, MappingCase{EDQUOT, 61}, MappingCase{EFBIG, 61}, MappingCase{ENXIO, 71},
                       MappingCase{ENODEV, 71}, MappingCase{ELOOP, 75}, MappingCase{ENAMETOOLONG, 75},
-                      MappingCase{EINVAL, 75}, MappingCase{0, 75}));
+                      MappingCase{EINVAL, 75}, MappingCase{0, 75}),
+    [](const auto& testCase) {
+      const char* name = testCase.param.error == 0 ? nullptr : strerrorname_np(testCase.param.error);
+      return std::string(name != nullptr ? name : "NoError");
+    });
 
 TEST(ErrnoMappingTest, AMissingEntryOfADirectoryIsAMissingPath) {
   EXPECT_EQ(runTimeErrorForDirectoryErrno(ENOENT), 76);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dos/i_linux_dos.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {
@@ -219,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                       const FileHandle h = d.createFile("C:\\dev\\full");
                       d.write(h, "bulletin");
                     },
-                    61}));
+                    61}),
+    bbs_testing::NameFromWhat());
 
 TEST_F(LinuxDosTest, CreatingAFifoWithoutReaderFailsInsteadOfWaiting) {
   ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0600), 0);
@@ -349,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, DosAttributeTest,
                                            AttributeCase{"0x1", 3, true},      // read-only
                                            AttributeCase{"0x0", 3, true},
                                            AttributeCase{"0x26\0\0\3\0\3", 9, false},  // Samba: text, NUL, binary
-                                           AttributeCase{"junk", 4, true}));
+                                           AttributeCase{"junk", 4, true}),
+    [](const auto& testCase) { return bbs_testing::CaseName(std::string(testCase.param.value, testCase.param.length)); });
 
 TEST_F(FindFirstTest, AttributesOfALinkAreThoseOfItsTarget) {
   writeHostFile(root / "target", "x");
