@@ -1,3 +1,4 @@
+// Writing the bulletin: entering its directory, its 21 lines in either language, going back.
 #include "bulletin/bulletin_file.h"
 
 #include <initializer_list>

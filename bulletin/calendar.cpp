@@ -1,3 +1,4 @@
+// Today's date and texts, the serial day numbers and the three counts of the bulletin.
 #include "bulletin/calendar.h"
 
 #include <cstdio>

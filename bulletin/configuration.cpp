@@ -1,3 +1,4 @@
+// Reading the thirteen configuration values: blanks, tabs, separators and quotes.
 #include "bulletin/configuration.h"
 
 #include "bulletin/dos_names.h"

@@ -1,3 +1,4 @@
+// Checks on file names before DOS is asked, and the configuration file name from the command tail.
 #include "bulletin/dos_names.h"
 
 #include <array>

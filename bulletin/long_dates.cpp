@@ -1,3 +1,4 @@
+// The weekday and date in words, in German and in English.
 #include "bulletin/long_dates.h"
 
 #include <array>

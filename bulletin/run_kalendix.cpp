@@ -1,3 +1,4 @@
+// kalendix from start to end: every step in order, and the one place run-time errors end.
 #include "bulletin/run_kalendix.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// The console screens: the two failure screens with their banner, and the completion report.
 #include "bulletin/screens.h"
 
 #include <array>

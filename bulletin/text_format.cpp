@@ -1,3 +1,4 @@
+// The formatting rules for numbers and fixed-width texts.
 #include "bulletin/text_format.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The integrity stamp: the checksum of the load image, found, checked and written.
 #include "intro/integrity.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The text block behind the load image: the image size from the ELF headers, the check, the reading.
 #include "intro/text_block.h"
 
 #include <algorithm>

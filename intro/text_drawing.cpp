@@ -1,3 +1,4 @@
+// Text in the 8x8 font: small glyphs, large shaded glyphs and lines of them.
 #include "intro/text_drawing.h"
 
 #include "platform/vga/bios_font.h"

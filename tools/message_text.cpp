@@ -1,3 +1,4 @@
+// A message file as the block takes it: one line, at most 5000 bytes.
 #include "tools/message_text.h"
 
 #include "intro/text_block.h"

@@ -1,3 +1,4 @@
+// The command line of promoscreen-render.
 #include "tools/render_options.h"
 
 #include <charconv>

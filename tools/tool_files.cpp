@@ -1,3 +1,4 @@
+// The files the tools read: an intact promoscreen and a message file.
 #include "tools/tool_files.h"
 
 #include "tools/message_text.h"

@@ -1,3 +1,4 @@
+// The bulletin file: both languages byte for byte, its lines, its failures and the directory after.
 #include "bulletin/bulletin_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Calendar arithmetic: leading numbers, day numbers, the day of the year and the days until the event.
 #include "bulletin/calendar.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The configuration reader: value by value, and thirteen values or error 62.
 #include "bulletin/configuration.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-// The configurations of the two worked examples and small variations of them.
+// The German and English example configurations and small variations of them.
 
 #include <initializer_list>
 #include <string>
@@ -20,7 +20,7 @@ inline std::string joinLines(std::initializer_list<std::string> lines, std::stri
   return text;
 }
 
-// The German worked example: Tagesinfo, C:\BBS\BULL\TODAY.TXT, Weihnachten on 24.12.
+// The German example: Tagesinfo, C:\BBS\BULL\TODAY.TXT, Weihnachten on 24.12.
 inline std::string germanExampleConfiguration() {
   return joinLines({"Tagesinfo", "(reserved)", "C:\\BBS\\BULL", "TODAY.TXT", "D", "24.12", "Weihnachten",
                     "@X07", "@X0BViel Spass beim Lesen!", "@X07", "@X09", "@X0E", "@X0F"},

@@ -1,3 +1,4 @@
+// The long date texts in German and English, and the name tables at their edges.
 #include "bulletin/long_dates.h"
 
 #include <gtest/gtest.h>

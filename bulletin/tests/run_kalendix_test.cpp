@@ -1,3 +1,4 @@
+// The whole run on the in-memory DOS: the order of the steps, the screens and the exit codes.
 #include "bulletin/run_kalendix.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The console screens cell by cell: texts, positions and colours.
 #include "bulletin/screens.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The formatting rules: number texts, fields, numeric templates and blank removal.
 #include "bulletin/text_format.h"
 
 #include <gtest/gtest.h>

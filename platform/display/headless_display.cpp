@@ -1,3 +1,4 @@
+// The off-screen display: retraces at once, frames handed to a sink, keys on request.
 #include "platform/display/headless_display.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// PNG pictures of the VGA through libpng.
 #include "platform/display/i_png.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// PNG frames written on worker threads from a bounded queue.
 #include "platform/display/i_png_frames.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The VGA in an SDL2 window: the retrace clock, the letterboxed picture and the keyboard.
 #include "platform/display/i_sdl_display.h"
 
 #include <SDL.h>

@@ -1,5 +1,5 @@
 #pragma once
-// The DOS services that kalendix calls (the INT 21h functions of the original), as one interface.
+// The DOS services that kalendix calls (INT 21h functions), as one interface.
 // Backends: the Linux one (drive C: is the host root) and an in-memory one for tests and benchmarks.
 
 #include <cstddef>

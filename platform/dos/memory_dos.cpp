@@ -1,3 +1,4 @@
+// The in-memory DOS: drive C:, directories and files in maps, a settable date.
 #include "platform/dos/memory_dos.h"
 
 #include <algorithm>

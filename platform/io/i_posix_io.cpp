@@ -1,3 +1,4 @@
+// Whole reads and writes on file descriptors.
 #include "platform/io/i_posix_io.h"
 
 #include <unistd.h>

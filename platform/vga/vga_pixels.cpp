@@ -1,3 +1,4 @@
+// The card's picture through the DAC, as 32-bit or 24-bit pixels.
 #include "platform/vga/vga_pixels.h"
 
 #include <array>

@@ -53,7 +53,7 @@ write_config() {
   done
 }
 
-# The thirteen values of the German worked example (bulletinDir in the temporary directory).
+# The thirteen values of the German example (bulletinDir in the temporary directory).
 german_values() {
   GERMAN=(Tagesinfo reserved "$BULLETIN_DIR" TODAY.TXT D 24.12 Weihnachten @X07
     '@X0BViel Spass beim Lesen!' @X07 @X09 @X0E @X0F)
