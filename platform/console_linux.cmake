@@ -5,14 +5,24 @@ set(KALENDIX_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(platform_console STATIC ${KALENDIX_PLATFORM_DIR}/console.cpp)
 target_include_directories(platform_console PUBLIC ${KALENDIX_PLATFORM_DIR}/..)
 
-# DOS path names and wildcards: portable, shared by the Linux and the in-memory DOS.
-add_library(platform_dos_path STATIC ${KALENDIX_PLATFORM_DIR}/dos_path.cpp)
+# Code page 437: the character table the program carries, conversions and upper case; portable.
+add_library(platform_cp437 STATIC
+  ${KALENDIX_PLATFORM_DIR}/cp437.cpp
+  ${KALENDIX_PLATFORM_DIR}/cp437/cp437_table.cpp)
+target_include_directories(platform_cp437 PUBLIC ${KALENDIX_PLATFORM_DIR}/..)
+
+# DOS path names, wildcards and the names of the error numbers: portable, shared by the Linux
+# and the in-memory DOS.
+add_library(platform_dos_path STATIC
+  ${KALENDIX_PLATFORM_DIR}/dos_path.cpp
+  ${KALENDIX_PLATFORM_DIR}/dos/dos_error_names.cpp)
 target_include_directories(platform_dos_path PUBLIC ${KALENDIX_PLATFORM_DIR}/..)
+target_link_libraries(platform_dos_path PUBLIC platform_cp437)
 
 # The Linux backends: DOS services on the host file system, the terminal and the speaker.
 add_library(platform_kalendix_linux STATIC)
 target_sources(platform_kalendix_linux PRIVATE
-  ${KALENDIX_PLATFORM_DIR}/cp437.cpp
+  ${KALENDIX_PLATFORM_DIR}/console/i_kalendix_signals.cpp
   ${KALENDIX_PLATFORM_DIR}/error_mapping.cpp
   ${KALENDIX_PLATFORM_DIR}/screen_text.cpp
   ${KALENDIX_PLATFORM_DIR}/i_host_files.cpp
@@ -23,6 +33,7 @@ target_link_libraries(platform_kalendix_linux PUBLIC platform_console platform_d
 
 add_executable(platform_kalendix_tests)
 target_sources(platform_kalendix_tests PRIVATE
+  ${KALENDIX_PLATFORM_DIR}/cp437/tests/cp437_table_test.cpp
   ${KALENDIX_PLATFORM_DIR}/tests/console_test.cpp
   ${KALENDIX_PLATFORM_DIR}/tests/cp437_test.cpp
   ${KALENDIX_PLATFORM_DIR}/tests/dos_path_test.cpp

@@ -69,7 +69,7 @@ class LinuxDosTest : public ::testing::Test {
     const FileHandle handle = dos->openForReading(name);
     std::string bytes;
     std::array<std::uint8_t, 7> buffer{};
-    while (const std::size_t n = dos->read(handle, buffer.data(), buffer.size())) {
+    while (const std::size_t n = dos->read(handle, buffer)) {
       bytes.append(reinterpret_cast<const char*>(buffer.data()), n);
     }
     dos->close(handle);
@@ -261,10 +261,10 @@ TEST_F(LinuxDosTest, ReadGivesFewerBytesAtTheEndThenNone) {
   writeHostFile(root / "five", "12345");
   const FileHandle handle = dos->openForReading("FIVE");
   std::array<std::uint8_t, 4> buffer{};
-  EXPECT_EQ(dos->read(handle, buffer.data(), 4), 4u);
-  EXPECT_EQ(dos->read(handle, buffer.data(), 4), 1u);
+  EXPECT_EQ(dos->read(handle, buffer), 4u);
+  EXPECT_EQ(dos->read(handle, buffer), 1u);
   EXPECT_EQ(buffer[0], '5');
-  EXPECT_EQ(dos->read(handle, buffer.data(), 4), 0u);
+  EXPECT_EQ(dos->read(handle, buffer), 0u);
   dos->close(handle);
 }
 
