@@ -238,9 +238,6 @@ TEST_F(LinuxDosTest, ADanglingLinkCreatesNoFileElsewhere) {
 }
 
 TEST_F(LinuxDosTest, AReadOnlyFileCannotBeCreatedAnew) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root may write any file";
-  }
   writeHostFile(root / "ro.txt", "keep");
   fs::permissions(root / "ro.txt", fs::perms::owner_read);
   EXPECT_EQ(runTimeErrorOf([&] { dos->createFile(dosName(root / "ro.txt")); }), 75);

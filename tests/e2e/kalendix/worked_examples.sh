@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Both worked examples byte for byte, and the working directory kalendix leaves behind.
 source "$(dirname "$0")/lib.sh"
-CWD_PROBE=${2:-}
 
 write_config KALENDIX.CFG "${GERMAN[@]}"
 KALENDIX_CWD_PROBE=$WORK/cwd LD_PRELOAD=${CWD_PROBE} run_kalendix
