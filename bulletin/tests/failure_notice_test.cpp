@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "bulletin/tests/kalendix_fixture.h"
@@ -18,6 +19,8 @@ struct NoticeCase {
   std::string configuration;
   std::string notice;
 };
+
+void PrintTo(const NoticeCase& testCase, std::ostream* out) { *out << testCase.what; }
 
 class FailureNoticeTest : public KalendixRun, public ::testing::WithParamInterface<NoticeCase> {};
 

@@ -1,6 +1,7 @@
 // Code page 437 conversions, host texts, upper case and the glyphs shown for each byte.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/cp437.h"
@@ -57,6 +58,8 @@ struct HostTextCase {
   std::string host;
   std::string cp437;
 };
+
+void PrintTo(const HostTextCase& testCase, std::ostream* out) { *out << testCase.what; }
 
 class HostTextTest : public ::testing::TestWithParam<HostTextCase> {};
 

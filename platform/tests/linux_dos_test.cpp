@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -283,6 +284,8 @@ struct ReadOnlyCase {
   fs::perms permissions;
   int number;
 };
+
+void PrintTo(const ReadOnlyCase& testCase, std::ostream* out) { *out << testCase.what; }
 
 class ReadOnlyTest : public LinuxDosTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
 

@@ -46,7 +46,12 @@ grep -q 'Es ist Fehler 62 aufgetreten !' "$WORK/cron-mail" || fail "cron's mail 
 # No free descriptor to open the configuration (4) or the bulletin (5) with: error 67 on its
 # screen, never an abort. The limit binds kalendix alone; the date plays no part here.
 write_config KALENDIX.CFG "${GERMAN[@]}"
-for limit in 4 5; do
+limits=(4 5)
+if [ -n "${KALENDIX_SANITIZED:-}" ]; then
+  skip_case "descriptor limits" "the sanitizer runtime needs free descriptors of its own"
+  limits=()
+fi
+for limit in "${limits[@]}"; do
   set +e
   (
     for fd in /proc/$BASHPID/fd/*; do  # descriptors inherited from the test runner
@@ -60,4 +65,4 @@ for limit in 4 5; do
   expect_status 67 "ulimit -n $limit"
   expect_screen "$(error_screen 67)" "ulimit -n $limit"
 done
-echo "failure report: ok"
+finish "failure report"

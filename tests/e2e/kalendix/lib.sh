@@ -124,20 +124,25 @@ run_kalendix_as() {
   sort_output "kalendix $* as user $user"
 }
 
-# True when this run can act as root and as another user; otherwise notes the case as skipped.
+# Notes a case that this run cannot make, with the reason; the script then ends as skipped.
 SKIPPED=()
+skip_case() {
+  SKIPPED+=("$1 ($2)")
+}
+
+# True when this run can act as root and as another user; otherwise notes the case as skipped.
 can_run_as_root() {
   if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
     return 0
   fi
-  SKIPPED+=("$1")
+  skip_case "$1" "needs root and setpriv"
   return 1
 }
 
-# Ends a script: ok, or skipped (77) naming the cases that needed root.
+# Ends a script: ok, or skipped (77) when some of its cases could not be made, naming them.
 finish() {
   if [ ${#SKIPPED[@]} -gt 0 ]; then
-    echo "$1: skipped, these cases need root and setpriv: ${SKIPPED[*]}"
+    echo "$1: the other cases passed; skipped: ${SKIPPED[*]}"
     exit $SKIP
   fi
   echo "$1: ok"
