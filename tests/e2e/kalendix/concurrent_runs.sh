@@ -5,13 +5,8 @@ source "$(dirname "$0")/lib.sh"
 ROUNDS=20
 RUNS=6
 
-english=("${GERMAN[@]}")
-english[0]='Daily info'
-english[4]=E
-english[6]=Christmas
-english[8]='@X0BEnjoy your visit!'
 write_config german.cfg "${GERMAN[@]}"
-write_config english.cfg "${english[@]}"
+write_config english.cfg "${ENGLISH[@]}"
 
 # The bulletin with the credit text of line 19 blanked, as the fixtures hold it.
 normalised() {

@@ -2,17 +2,6 @@
 # The error screen with its number, the exit code that carries it, and what is left on disk.
 source "$(dirname "$0")/lib.sh"
 
-# Runs with the German example values, value $1 (1-13) set to $2, and expects error $3.
-expect_error_with() {
-  local index=$1 value=$2 number=$3
-  local values=("${GERMAN[@]}")
-  values[index - 1]=$value
-  write_config KALENDIX.CFG "${values[@]}"
-  run_kalendix
-  expect_status "$number" "value $index '$value'"
-  expect_screen "$(error_screen "$number")" "value $index '$value'"
-}
-
 write_config KALENDIX.CFG "${GERMAN[@]:0:12}"
 run_kalendix
 expect_status 62 "12 values"
@@ -40,6 +29,7 @@ write_config KALENDIX.CFG "${values[@]}"
 run_kalendix
 expect_status 61 "full disk"
 expect_screen "$(error_screen 61)" "full disk"
+expect_notice 'kalendix: error 61 (disk full): C:\dev\full' "full disk"
 
 # A file-size limit (ulimit -f, in KiB) stops the bulletin like a full disk, keeping what fits.
 values=("${GERMAN[@]}")

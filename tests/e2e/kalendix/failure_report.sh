@@ -3,28 +3,10 @@
 # with standard output sent to /dev/null; no limit on descriptors makes the program abort.
 source "$(dirname "$0")/lib.sh"
 
-# Runs with the German values, value $1 replaced by $2, and expects error $3 named as $4.
-expect_named_failure() {
-  local index=$1 value=$2 number=$3 notice=$4
-  local values=("${GERMAN[@]}")
-  values[index - 1]=$value
-  write_config KALENDIX.CFG "${values[@]}"
-  run_kalendix
-  expect_status "$number" "value $index '$value'"
-  expect_screen "$(error_screen "$number")" "value $index '$value'"
-  expect_notice "$notice" "value $index '$value'"
-}
-
-expect_named_failure 3 "$BULLETIN_DIR\\NONE" 76 "kalendix: error 76 (path not found): $BULLETIN_DIR\\NONE"
-expect_named_failure 3 '' 5 "kalendix: error 5 (illegal function call): bulletinDir is empty"
-expect_named_failure 4 'TO*.TXT' 64 "kalendix: error 64 (bad file name): $BULLETIN_DIR\\TO*.TXT"
-values=("${GERMAN[@]}")
-values[2]='C:\dev'
-values[3]=full
-write_config KALENDIX.CFG "${values[@]}"
-run_kalendix
-expect_status 61 "a full disk"
-expect_notice 'kalendix: error 61 (disk full): C:\dev\full' "a full disk"
+# The line names the error and the configured name that failed.
+expect_error_with 3 "$BULLETIN_DIR\\NONE" 76 "kalendix: error 76 (path not found): $BULLETIN_DIR\\NONE"
+expect_error_with 3 '' 5 "kalendix: error 5 (illegal function call): bulletinDir is empty"
+expect_error_with 4 'TO*.TXT' 64 "kalendix: error 64 (bad file name): $BULLETIN_DIR\\TO*.TXT"
 
 # A configuration with LF line ends only: the hint says what the values must end with.
 printf '%s\n' "${GERMAN[@]}" >KALENDIX.CFG

@@ -71,6 +71,12 @@ german_values() {
     '@X0BViel Spass beim Lesen!' @X07 @X09 @X0E @X0F)
 }
 german_values
+# The English example: the German values with an English title, language, event and footer.
+ENGLISH=("${GERMAN[@]}")
+ENGLISH[0]='Daily info'
+ENGLISH[4]=E
+ENGLISH[6]=Christmas
+ENGLISH[8]='@X0BEnjoy your visit!'
 
 # Shows what the last run printed, after a failed expectation.
 show_output() {
@@ -201,6 +207,19 @@ expect_screen() {
   if ! diff -u <(printf '%s\n' "$expected") <(sed 2d "$WORK/screen") >&2; then
     fail "$what: screen differs"
   fi
+}
+
+# Runs with the German example values, value $1 (1-13) set to $2, and expects error $3, its
+# screen and, when $4 is given, that line naming the failure.
+expect_error_with() {
+  local index=$1 value=$2 number=$3 notice=${4:-}
+  local values=("${GERMAN[@]}")
+  values[index - 1]=$value
+  write_config KALENDIX.CFG "${values[@]}"
+  run_kalendix
+  expect_status "$number" "value $index '$value'"
+  expect_screen "$(error_screen "$number")" "value $index '$value'"
+  [ -z "$notice" ] || expect_notice "$notice" "value $index '$value'"
 }
 
 # A bulletin compared with a fixture, all bytes but the first 57 of line 19 (the credit text).

@@ -10,11 +10,7 @@ if [ -n "$CWD_PROBE" ]; then
   [ "$(cat "$WORK/cwd")" = "$WORK/start" ] || fail "kalendix ended in $(cat "$WORK/cwd")"
 fi
 
-english=("${GERMAN[@]}")
-english[0]='Daily info'
-english[4]=E
-english[6]=Christmas
-english[8]='@X0BEnjoy your visit!'
+english=("${ENGLISH[@]}")
 write_config english.cfg "${english[@]}"
 run_kalendix english.cfg
 expect_status 0 "English example"
