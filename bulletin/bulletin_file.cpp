@@ -1,4 +1,4 @@
-// Writing the bulletin: entering its directory, its 21 lines in either language, going back.
+// The bulletin file: its 21 lines in German or English, written piece by piece in bulletinDir.
 #include "bulletin/bulletin_file.h"
 
 #include <initializer_list>
@@ -6,6 +6,7 @@
 
 #include "bulletin/calendar.h"
 #include "bulletin/dos_names.h"
+#include "platform/cp437/cp437.h"
 #include "bulletin/kalendix_texts.h"
 #include "bulletin/text_format.h"
 #include "platform/dos/dos_path.h"
@@ -33,14 +34,14 @@ struct BulletinOutput {
 };
 
 void selectDriveOf(platform::Dos& dos, char letter) {
-  const char drive = upperCase(letter);
+  const char drive = platform::cp437UpperCase(letter);
   if (drive < 'A' || drive > 'Z') throw platform::RunTimeError{PATH_NOT_FOUND};
   dos.selectDrive(drive - 'A');
   if (dos.currentDrive() != drive - 'A') throw platform::RunTimeError{PATH_NOT_FOUND};
 }
 
 void enterBulletinDirectory(const KalendixState& state, platform::Dos& dos) {
-  if (state.bulletinDir.empty()) throw platform::RunTimeError{ILLEGAL_FUNCTION_CALL};
+  if (state.bulletinDir.empty()) throw platform::RunTimeError{ILLEGAL_FUNCTION_CALL, "bulletinDir is empty"};
   selectDriveOf(dos, state.bulletinDir.front());
   if (platform::hasWildcard(state.bulletinDir)) throw platform::RunTimeError{PATH_NOT_FOUND};
   dos.changeDirectory(state.bulletinDir);
@@ -108,6 +109,8 @@ void writeClosingLines(const KalendixState& state, BulletinOutput& out) {
 
 }  // namespace
 
+std::string bulletinName(const KalendixState& state) { return state.bulletinDir + "\\" + state.bulletinFile; }
+
 bool isEnglish(std::string_view language) { return language == "E" || language == "e"; }
 
 void recordStartDirectory(KalendixState& state, platform::Dos& dos) {
@@ -115,8 +118,7 @@ void recordStartDirectory(KalendixState& state, platform::Dos& dos) {
   state.startDirectory = std::string{driveLetter} + ":\\" + dos.currentDirectory();
 }
 
-void writeBulletin(const KalendixState& state, platform::Dos& dos) {
-  enterBulletinDirectory(state, dos);
+void writeBulletinFile(const KalendixState& state, platform::Dos& dos) {
   requireFileName(state.bulletinFile);
   BulletinOutput out{dos, dos.createFile(state.bulletinFile)};
   writeOpeningLines(state, out);
@@ -127,7 +129,12 @@ void writeBulletin(const KalendixState& state, platform::Dos& dos) {
   }
   writeClosingLines(state, out);
   dos.close(out.handle);
-  returnToStartDirectory(state, dos);
+}
+
+void writeBulletin(const KalendixState& state, platform::Dos& dos) {
+  platform::naming(state.bulletinDir, [&] { enterBulletinDirectory(state, dos); });
+  platform::naming(bulletinName(state), [&] { writeBulletinFile(state, dos); });
+  platform::naming(state.startDirectory, [&] { returnToStartDirectory(state, dos); });
 }
 
 }  // namespace kalendix

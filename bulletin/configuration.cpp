@@ -1,5 +1,7 @@
-// Reading the thirteen configuration values: blanks, tabs, separators and quotes.
+// Reading the thirteen configuration values, byte by byte, with the file's separators and quotes.
 #include "bulletin/configuration.h"
+
+#include <algorithm>
 
 #include "bulletin/dos_names.h"
 
@@ -61,14 +63,17 @@ std::string readPlainValue(ConfigurationReader& reader) {
 
 }  // namespace
 
-ConfigurationReader::ConfigurationReader(platform::Dos& dos, platform::FileHandle handle)
-    : dos_(dos), handle_(handle) {}
+ConfigurationReader::ConfigurationReader(platform::Dos& dos, platform::FileHandle handle, LineEndsSeen& lineEnds)
+    : dos_(dos), handle_(handle), lineEnds_(lineEnds) {}
 
 int ConfigurationReader::peek() {
   if (position_ == filled_ && !atEnd_) {
-    filled_ = dos_.read(handle_, block_.data(), block_.size());
+    filled_ = dos_.read(handle_, block_);
     position_ = 0;
     atEnd_ = filled_ == 0;
+    const auto bytes = std::span(block_).first(filled_);
+    lineEnds_.carriageReturn = lineEnds_.carriageReturn || std::ranges::count(bytes, CARRIAGE_RETURN) > 0;
+    lineEnds_.lineFeed = lineEnds_.lineFeed || std::ranges::count(bytes, LINE_FEED) > 0;
   }
   return position_ < filled_ ? block_[position_] : END_OF_FILE;
 }
@@ -87,11 +92,13 @@ std::string readValue(ConfigurationReader& reader) {
 }
 
 void readConfiguration(KalendixState& state, platform::Dos& dos) {
-  requireFileName(state.configFileName);
-  const platform::FileHandle handle = dos.openForReading(state.configFileName);
-  ConfigurationReader reader(dos, handle);
-  for (auto value : CONFIGURATION_VALUES) state.*value = readValue(reader);
-  dos.close(handle);
+  platform::naming(state.configFileName, [&] {
+    requireFileName(state.configFileName);
+    const platform::FileHandle handle = dos.openForReading(state.configFileName);
+    ConfigurationReader reader(dos, handle, state.configurationLineEnds);
+    for (auto value : CONFIGURATION_VALUES) state.*value = readValue(reader);
+    dos.close(handle);
+  });
 }
 
 }  // namespace kalendix

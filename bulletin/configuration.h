@@ -15,10 +15,11 @@ constexpr int CONFIGURATION_VALUE_COUNT = 13;
 constexpr std::size_t CONFIGURATION_BLOCK_SIZE = 128;
 
 // The open configuration file, read a small block at a time through the DOS read call,
-// so a file of any size costs no more than the values it holds.
+// so a file of any size costs no more than the values it holds. Notes in `lineEnds` which
+// line-end bytes the blocks held.
 class ConfigurationReader {
  public:
-  ConfigurationReader(platform::Dos& dos, platform::FileHandle handle);
+  ConfigurationReader(platform::Dos& dos, platform::FileHandle handle, LineEndsSeen& lineEnds);
   static constexpr int END_OF_FILE = -1;
   int peek();  // the next byte (0-255) without consuming it, or END_OF_FILE
   void skip();  // consumes the byte that peek() showed
@@ -26,6 +27,7 @@ class ConfigurationReader {
  private:
   platform::Dos& dos_;
   platform::FileHandle handle_;
+  LineEndsSeen& lineEnds_;
   std::array<std::uint8_t, CONFIGURATION_BLOCK_SIZE> block_{};
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
@@ -37,6 +39,7 @@ class ConfigurationReader {
 std::string readValue(ConfigurationReader& reader);
 
 // Opens configFileName, reads the thirteen values into the state in file order, closes it.
+// A run-time error on the way names configFileName.
 void readConfiguration(KalendixState& state, platform::Dos& dos);
 
 // The thirteen values in the order in which the file holds them.

@@ -11,7 +11,5 @@ void requireFileName(std::string_view name);
 // The command tail as a configuration file name: leading blanks dropped, upper-cased
 // (a-z and the code page 437 letters with an upper-case form); empty gives KALENDIX.CFG.
 std::string configFileNameFrom(std::string_view commandTail);
-// Upper case of one code page 437 byte.
-char upperCase(char byte);
 
 }  // namespace kalendix

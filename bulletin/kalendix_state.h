@@ -11,12 +11,20 @@
 
 namespace kalendix {
 
+// The line-end bytes met in the configuration file, as far as it was read.
+struct LineEndsSeen {
+  bool carriageReturn = false;
+  bool lineFeed = false;
+};
+
 struct KalendixState {
   // Run sequence
   std::string configFileName;
   std::string startDirectory;
   int errorNumber = 0;
+  std::string errorSubject;  // the DOS name of the file or directory that the error concerns
   int exitCode = 0;
+  LineEndsSeen configurationLineEnds;
 
   // The thirteen configuration values, in file order
   std::string headerTitle;

@@ -1,11 +1,20 @@
 // kalendix: writes today's calendar bulletin for the board and reports on the console.
 
+#include <span>
+
+#include "bulletin/command_line.h"
+#include "bulletin/failure_notice.h"
 #include "bulletin/run_kalendix.h"
 #include "platform/dos/i_linux_dos.h"
 #include "platform/console/i_terminal.h"
 #include "platform/speaker/i_speaker.h"
 
 int main(int argc, char** argv) {
+  const std::span<char* const> arguments(argv, static_cast<std::size_t>(argc));
+  if (const auto information = kalendix::informationAsked(arguments.subspan(1))) {
+    return platform::printOnStandardOutput(*information) ? 0 : 1;
+  }
+  platform::setUpKalendixSignals();
   auto dos = platform::makeLinuxDos(argc, argv);
   auto device = platform::makeConsoleDevice();
   auto speaker = platform::makeSpeaker();
@@ -13,6 +22,6 @@ int main(int argc, char** argv) {
   kalendix::KalendixState state;
   kalendix::KalendixPlatform kalendixPlatform{*dos, console, *speaker};
   const int exitCode = kalendix::runKalendix(state, kalendixPlatform);
-  console.finish();
+  console.finish(kalendix::failureNotice(state));
   return exitCode;
 }

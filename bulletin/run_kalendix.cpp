@@ -1,7 +1,8 @@
-// kalendix from start to end: every step in order, and the one place run-time errors end.
+// kalendix's run sequence, and the one place where its run-time errors end.
 #include "bulletin/run_kalendix.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "bulletin/bulletin_file.h"
 #include "bulletin/calendar.h"
@@ -22,8 +23,9 @@ void setUpConsole(platform::Console& console) {
   console.setColor(15, 0);  // bright white on black
 }
 
-void handleRunTimeError(KalendixState& state, KalendixPlatform& platform, int number) {
-  state.errorNumber = number;
+void handleRunTimeError(KalendixState& state, KalendixPlatform& platform, const platform::RunTimeError& error) {
+  state.errorNumber = error.number;
+  state.errorSubject = error.subject;
   errorScreen(state, platform);
   state.exitCode = state.errorNumber;
 }
@@ -51,9 +53,11 @@ int runKalendix(KalendixState& state, KalendixPlatform& platform) {
     completionReport(state, platform.console);
     state.exitCode = 0;
   } catch (const platform::RunTimeError& error) {
-    handleRunTimeError(state, platform, error.number);
+    handleRunTimeError(state, platform, error);
   } catch (const std::bad_alloc&) {
-    handleRunTimeError(state, platform, OUT_OF_MEMORY);
+    handleRunTimeError(state, platform, platform::RunTimeError{OUT_OF_MEMORY});
+  } catch (const std::length_error&) {  // a text longer than memory can hold
+    handleRunTimeError(state, platform, platform::RunTimeError{OUT_OF_MEMORY});
   }
   return state.exitCode;
 }

@@ -1,4 +1,4 @@
-// The console screens: the two failure screens with their banner, and the completion report.
+// kalendix's console screens: the missing-configuration and error screens, and the report.
 #include "bulletin/screens.h"
 
 #include <array>
@@ -97,9 +97,7 @@ void completionReport(const KalendixState& state, platform::Console& console) {
   writeLine(console, english ? " KALENDIX Version 1.0" : " KALENDIX Version 1.0 ");
   console.setColor(LIGHT_CYAN, BLACK);
   console.write(" File ");
-  console.write(state.bulletinDir);
-  console.write("\\");
-  console.write(state.bulletinFile);
+  console.write(bulletinName(state));
   writeLine(console, english ? " created." : " erstellt.");
   console.setColor(LIGHT_MAGENTA, BLACK);
   writeLine(console, creditLine);

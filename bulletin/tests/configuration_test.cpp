@@ -30,7 +30,8 @@ TEST_P(ReadValueTest, GivesTheValuesInOrder) {
   const ReadValueCase& c = GetParam();
   platform::MemoryDos dos;
   dos.addFile("C:\\T.CFG", c.bytes);
-  ConfigurationReader reader(dos, dos.openForReading("C:\\T.CFG"));
+  LineEndsSeen lineEnds;
+  ConfigurationReader reader(dos, dos.openForReading("C:\\T.CFG"), lineEnds);
   for (const std::string& expected : c.values) EXPECT_EQ(readValue(reader), expected);
   if (c.thenNoValue) {
     try {

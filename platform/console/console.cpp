@@ -73,7 +73,7 @@ void Console::lineEnd() {
   }
 }
 
-void Console::finish() { device_.finish(*this); }
+void Console::finish(std::string_view failureNotice) { device_.finish(*this, failureNotice); }
 
 std::string Console::rowText(int row) const {
   std::string text;

@@ -33,7 +33,8 @@ class ConsoleDevice {
   // Called after every change of the model, with the rows that changed (1-based, inclusive).
   virtual void changed(const Console& console, int firstRow, int lastRow) = 0;
   // Called once when the program ends: restore the terminal or print the final screen.
-  virtual void finish(const Console& console) = 0;
+  // `failureNotice` is empty after success, else the one line that names the failure for a log.
+  virtual void finish(const Console& console, std::string_view failureNotice) = 0;
 };
 
 class Console {
@@ -48,7 +49,7 @@ class Console {
   void locate(int row, int column);
   void write(std::string_view cp437);      // wraps after column 80, scrolls past row 25
   void lineEnd();                          // column 1 of the next row; scrolls on row 25
-  void finish();                           // hands the final screen to the device
+  void finish(std::string_view failureNotice);  // hands the final screen to the device
 
   const ConsoleCells& cells() const { return cells_; }
   int cursorRow() const { return row_; }

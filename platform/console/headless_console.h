@@ -1,16 +1,23 @@
 #pragma once
 // A console device that shows nothing, for tests and benchmarks.
 
+#include <string>
+#include <string_view>
+
 #include "platform/console/console.h"
 
 namespace platform {
 
-// Remembers whether the program handed over its final screen.
+// Remembers whether the program handed over its final screen, and its failure notice.
 class HeadlessConsoleDevice : public ConsoleDevice {
  public:
   void changed(const Console&, int, int) override {}
-  void finish(const Console&) override { finished = true; }
+  void finish(const Console&, std::string_view notice) override {
+    finished = true;
+    failureNotice = notice;
+  }
   bool finished = false;
+  std::string failureNotice;
 };
 
 }  // namespace platform

@@ -1,5 +1,4 @@
 // kalendix's console devices on Linux: an ANSI terminal, or the final screen as plain text.
-#include <signal.h>
 #include <unistd.h>
 
 #include <memory>
@@ -14,27 +13,16 @@ namespace platform {
 
 namespace {
 
-// Everything to standard output; a reader that went away loses the text, nothing more.
+// Everything to standard output or error; a reader that went away loses the text, nothing more.
 void writeToStandardOutput(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+void writeToStandardError(std::string_view text) { writeAll(STDERR_FILENO, text); }
+
+// The line that names a failure, on standard error after the screen.
+void writeFailureNotice(std::string_view notice) {
+  if (!notice.empty()) writeToStandardError(std::string(notice) + "\n");
+}
 
 constexpr std::string_view NORMAL_ATTRIBUTES = "\x1b[0m";
-
-// An interrupted run (Ctrl-C during the beep's wait, say) still gives the terminal back its
-// normal attributes; then the signal ends the program as it would have.
-void restoreAttributesAndEnd(int signalNumber) {
-  constexpr char restore[] = "\x1b[0m\r\n";
-  if (::write(STDOUT_FILENO, restore, sizeof restore - 1) < 0) {
-    // nothing more can be done for the terminal
-  }
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
-void restoreAttributesOnSignals() {
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    signal(signalNumber, restoreAttributesAndEnd);
-  }
-}
 
 // Draws the changed rows at once, the cursor where the model has it; the first change clears
 // the terminal, as the adapter's screen is all there is.
@@ -57,9 +45,10 @@ class AnsiTerminal final : public ConsoleDevice {
   }
 
   // Normal attributes again, the text stays, the cursor on the row where the program left it.
-  void finish(const Console& console) override {
+  void finish(const Console& console, std::string_view failureNotice) override {
     finished_ = true;
     writeToStandardOutput(std::string(NORMAL_ATTRIBUTES) + ansiCursorTo(console.cursorRow(), 1));
+    writeFailureNotice(failureNotice);
   }
 
  private:
@@ -67,22 +56,31 @@ class AnsiTerminal final : public ConsoleDevice {
   bool finished_ = false;
 };
 
-// For cron and pipes: nothing while running, the final screen as plain UTF-8 text at the end.
+// For cron and pipes: nothing while running, the final screen as plain UTF-8 text at the end,
+// on standard output after success and on standard error after a failure, so that a crontab's
+// ">/dev/null" keeps failures in the mail.
 class PlainText final : public ConsoleDevice {
  public:
   void changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
-  void finish(const Console& console) override { writeToStandardOutput(plainScreenText(console)); }
+  void finish(const Console& console, std::string_view failureNotice) override {
+    if (failureNotice.empty()) {
+      writeToStandardOutput(plainScreenText(console));
+      return;
+    }
+    writeToStandardError(plainScreenText(console));
+    writeFailureNotice(failureNotice);
+  }
 };
 
 }  // namespace
 
 std::unique_ptr<ConsoleDevice> makeConsoleDevice() {
-  signal(SIGPIPE, SIG_IGN);  // a closed pipe must not end the run before its exit code
   if (isatty(STDOUT_FILENO)) {
-    restoreAttributesOnSignals();
     return std::make_unique<AnsiTerminal>();
   }
   return std::make_unique<PlainText>();
 }
+
+bool printOnStandardOutput(std::string_view text) { return writeAll(STDOUT_FILENO, text); }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// Code page 437 <-> UTF-8 through iconv, and the Unicode form each byte shows as on screen.
+// Code page 437 <-> UTF-8 through the program's own table, the Unicode form each byte shows as
+// on screen, and the code page's upper case.
 
 #include <cstdint>
 #include <string>
@@ -7,14 +8,25 @@
 
 namespace platform {
 
-// Byte for byte through iconv; the control bytes 00h-1Fh and 7Fh stay control characters.
+// Byte for byte; the control bytes 00h-1Fh and 7Fh stay control characters.
 std::string cp437ToUtf8(std::string_view cp437);
 // UTF-8 text to code page 437; a character that code page 437 lacks (or a broken sequence)
 // becomes '?'.
 std::string utf8ToCp437(std::string_view utf8);
+// A host text (a command-line argument, a file name) as code page 437: every UTF-8 character
+// that the code page has becomes its byte; every other byte (not valid UTF-8, or part of a
+// character the code page lacks) is taken as a code page 437 byte already.
+std::string hostTextAsCp437(std::string_view text);
+
 // What the video adapter shows for one byte, as UTF-8: the control range as its glyphs
-// (01h as U+263A, 1Bh as U+2190, 7Fh as U+2302), 00h as a blank, everything else as iconv
-// converts it. Never a control character, so it is safe to send to a terminal.
+// (01h as U+263A, 1Bh as U+2190, 7Fh as U+2302), 00h as a blank, everything else as its
+// character. Never a control character, so it is safe to send to a terminal.
 const std::string& cp437Glyph(std::uint8_t character);
+// The glyphs of all the bytes of a text, one after another.
+std::string cp437Glyphs(std::string_view cp437);
+
+// Upper case of one byte: a-z, and the code page 437 letters with an upper-case form
+// (ä ö ü é ñ å ç become Ä Ö Ü É Ñ Å Ç); every other byte stays.
+char cp437UpperCase(char byte);
 
 }  // namespace platform

@@ -4,16 +4,32 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
 // A numbered run-time error. DOS services throw it with the number already mapped
 // (53 file not found, 76 path not found, 75 access denied, 61 disk full, ...).
 struct RunTimeError {
+  explicit RunTimeError(int errorNumber, std::string failingName = {})
+      : number(errorNumber), subject(std::move(failingName)) {}
   int number;
+  std::string subject;  // the file or directory concerned, as its DOS name; empty when unknown
 };
+
+// Runs `action`; a run-time error raised in it that names nothing yet goes on naming `subject`.
+template <typename Action>
+decltype(auto) naming(std::string_view subject, Action&& action) {
+  try {
+    return std::forward<Action>(action)();
+  } catch (RunTimeError& error) {
+    if (error.subject.empty()) error.subject = subject;
+    throw;
+  }
+}
 
 // The date service (function 2Ah).
 struct DosDate {
@@ -58,11 +74,12 @@ class Dos {
   // file matches `name` (DOS wildcards allowed in its last component). Never throws.
   virtual bool findFirstOrdinaryFile(std::string_view name) = 0;
 
-  // Open (3Dh) for reading; create or truncate (3Ch) for writing.
+  // Open (3Dh) for reading; create or truncate (3Ch) for writing. An existing file is cut to
+  // length zero only once this run holds it alone, and a read-only one is refused (75).
   virtual FileHandle openForReading(std::string_view name) = 0;
   virtual FileHandle createFile(std::string_view name) = 0;
-  // Read (3Fh): up to `count` bytes, fewer at the end of the file, 0 at its end.
-  virtual std::size_t read(FileHandle handle, std::uint8_t* buffer, std::size_t count) = 0;
+  // Read (3Fh): up to `buffer.size()` bytes, fewer at the end of the file, 0 at its end.
+  virtual std::size_t read(FileHandle handle, std::span<std::uint8_t> buffer) = 0;
   // Write (40h): all bytes, going on after a short write; fails with 61 when the disk is full.
   virtual void write(FileHandle handle, std::string_view bytes) = 0;
   virtual void close(FileHandle handle) = 0;

@@ -3,13 +3,13 @@
 
 #include <utility>
 
+#include "platform/cp437/cp437.h"
+
 namespace platform {
 
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -33,7 +33,7 @@ bool matchesPart(std::string_view pattern, std::string_view part) {
       const std::size_t rest = pattern.find_first_not_of('?', i);
       return rest == std::string_view::npos || pattern[rest] == '*';
     }
-    if (pattern[i] != '?' && asciiLower(pattern[i]) != asciiLower(part[i])) {
+    if (pattern[i] != '?' && cp437UpperCase(pattern[i]) != cp437UpperCase(part[i])) {
       return false;
     }
   }
@@ -67,7 +67,7 @@ DosPath parseDosPath(std::string_view name) {
   return path;
 }
 
-bool onDriveC(const DosPath& path) { return !path.drive || asciiLower(*path.drive) == 'c'; }
+bool onDriveC(const DosPath& path) { return !path.drive || cp437UpperCase(*path.drive) == 'C'; }
 
 bool hasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
@@ -82,16 +82,16 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return false;
   }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiLower(a[i]) != asciiLower(b[i])) {
+    if (cp437UpperCase(a[i]) != cp437UpperCase(b[i])) {
       return false;
     }
   }
   return true;
 }
 
-std::string asciiLowerCased(std::string_view name) {
+std::string dosCaseFolded(std::string_view name) {
   std::string result(name);
-  for (char& c : result) c = asciiLower(c);
+  for (char& c : result) c = cp437UpperCase(c);
   return result;
 }
 

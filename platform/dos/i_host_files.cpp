@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/error_mapping.h"
 
@@ -17,6 +18,7 @@ namespace platform {
 
 namespace {
 
+constexpr unsigned DOS_READ_ONLY = 0x01;
 constexpr unsigned DOS_HIDDEN = 0x02;
 constexpr unsigned DOS_SYSTEM = 0x04;
 
@@ -24,26 +26,35 @@ std::string directoryForSystem(const std::string& directory) {
   return directory.empty() ? std::string("./") : directory;
 }
 
-// The first entry name (in byte order) that equals `name` case-insensitively.
+// The first entry name (in byte order) whose code page 437 form equals `name` case-insensitively.
 std::optional<std::string> findEntryIgnoringCase(const std::string& directory, const std::string& name) {
   for (const std::string& candidate : directoryEntries(directory)) {
-    if (equalsIgnoringCase(candidate, name)) {
+    if (equalsIgnoringCase(hostTextAsCp437(candidate), name)) {
       return candidate;
     }
   }
   return std::nullopt;
 }
 
-// The user.DOSATTRIB value of a file (its target, for a link); empty when it has none.
-std::string dosAttributeValue(const std::string& path) {
-  const ssize_t size = getxattr(path.c_str(), "user.DOSATTRIB", nullptr, 0);
+constexpr const char* DOS_ATTRIBUTES = "user.DOSATTRIB";
+
+// The user.DOSATTRIB value that `get` (getxattr or fgetxattr) reads; empty when there is none.
+template <typename Get>
+std::string dosAttributeValue(Get get) {
+  const ssize_t size = get(nullptr, 0);
   if (size <= 0) {
     return {};
   }
   std::string value(static_cast<std::size_t>(size), '\0');
-  const ssize_t length = getxattr(path.c_str(), "user.DOSATTRIB", value.data(), value.size());
+  const ssize_t length = get(value.data(), value.size());
   value.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
   return value;
+}
+
+// The DOS attributes of a file (its target, for a link).
+unsigned dosAttributesOf(const std::string& path) {
+  return parseDosAttributes(dosAttributeValue(
+      [&](char* value, std::size_t size) { return getxattr(path.c_str(), DOS_ATTRIBUTES, value, size); }));
 }
 
 }  // namespace
@@ -114,7 +125,13 @@ bool isOrdinaryFile(const std::string& directory, const std::string& entry) {
   if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return false;
   }
-  return (parseDosAttributes(dosAttributeValue(path)) & (DOS_HIDDEN | DOS_SYSTEM)) == 0;
+  return (dosAttributesOf(path) & (DOS_HIDDEN | DOS_SYSTEM)) == 0;
+}
+
+bool hasDosReadOnlyBit(int fd) {
+  const unsigned bits = parseDosAttributes(
+      dosAttributeValue([&](char* value, std::size_t size) { return fgetxattr(fd, DOS_ATTRIBUTES, value, size); }));
+  return (bits & DOS_READ_ONLY) != 0;
 }
 
 }  // namespace platform

@@ -1,14 +1,17 @@
 // kalendix's DOS services on Linux: drive C: is the host root, paths as DOS spells them.
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <utility>
 
+#include "platform/cp437/cp437.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/error_mapping.h"
 #include "platform/dos/i_host_files.h"
@@ -19,14 +22,39 @@ namespace platform {
 
 namespace {
 
-using platform::dos_error::BAD_FILE_NAME;
-using platform::dos_error::PATH_NOT_FOUND;
-using platform::dos_error::FILE_NOT_FOUND;
 using platform::dos_error::ACCESS_DENIED;
+using platform::dos_error::BAD_FILE_NAME;
+using platform::dos_error::FILE_NOT_FOUND;
+using platform::dos_error::PATH_NOT_FOUND;
+using platform::dos_error::PERMISSION_DENIED;
+
+// How long a bulletin that another process holds locked is waited for: 500 tries, 10 ms apart.
+constexpr int LOCK_TRIES = 500;
+constexpr long LOCK_RETRY_NANOSECONDS = 10'000'000;
+
+// What the working directory is reported as when the host cannot name it (getcwd fails): a
+// wildcard, so no configured bulletinDir can ever mean it.
+constexpr std::string_view UNNAMED_DIRECTORY = "?";
 
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 [[noreturn]] void failWithErrno(int error) { throw RunTimeError{runTimeErrorForErrno(error)}; }
+
+// A file descriptor that is closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
 
 // A file name split into its host directory and the last component as given.
 struct FileLocation {
@@ -59,11 +87,12 @@ FileLocation locateFile(std::string_view dosName) {
 }
 
 // Blocking mode again after an open that must not wait (a FIFO without a reader).
-void makeBlocking(int fd) {
+int madeBlocking(int fd) {
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) {
     fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
+  return fd;
 }
 
 int openExisting(const std::string& path, int flags) {
@@ -71,21 +100,126 @@ int openExisting(const std::string& path, int flags) {
   if (fd < 0) {
     failWithErrno(errno);
   }
-  makeBlocking(fd);
-  return fd;
+  return madeBlocking(fd);
 }
+
+constexpr int WRITE_FLAGS = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// Opens what the symbolic link `entry` of `directory` points to, for writing, when the link
+// belongs to the user the program runs as; another's link fails with 75 before anything is
+// opened. The link itself is held while its owner and target are read, so it cannot be
+// swapped for another in between.
+int openThroughOwnLink(int directory, const std::string& entry) {
+  const Descriptor link(openat(directory, entry.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat status {};
+  if (link.get() < 0 || fstat(link.get(), &status) != 0) {
+    failWithErrno(errno);
+  }
+  if (!S_ISLNK(status.st_mode) || status.st_uid != geteuid()) {
+    throw RunTimeError{ACCESS_DENIED};
+  }
+  std::string target(PATH_MAX, '\0');
+  const ssize_t length = readlinkat(link.get(), "", target.data(), target.size());
+  if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+    failWithErrno(length < 0 ? errno : ENAMETOOLONG);
+  }
+  target.resize(static_cast<std::size_t>(length));
+  const int fd = openat(directory, target.c_str(), WRITE_FLAGS);  // a relative target starts beside the link
+  if (fd < 0) {
+    failWithErrno(errno);
+  }
+  return madeBlocking(fd);
+}
+
+// Opens `entry` of `directory` for writing without cutting it: creates it when it is missing
+// (O_EXCL: a dangling link creates nothing elsewhere); a symbolic link is followed only when
+// it is the running user's own.
+int openForWriting(int directory, const std::string& entry) {
+  for (;;) {
+    const int fd = openat(directory, entry.c_str(), WRITE_FLAGS | O_NOFOLLOW);
+    if (fd >= 0) {
+      return madeBlocking(fd);
+    }
+    if (errno == ELOOP) {
+      return openThroughOwnLink(directory, entry);
+    }
+    if (errno != ENOENT) {
+      failWithErrno(errno);
+    }
+    const int created = openat(directory, entry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (created >= 0) {
+      return created;
+    }
+    if (errno != EEXIST) {
+      failWithErrno(errno);
+    }
+    // created meanwhile by someone else: open what is there now
+  }
+}
+
+// Waits, a bounded time, until this process alone holds the file; 70 when it stays locked.
+void lockAlone(int fd) {
+  for (int attempt = 0; flock(fd, LOCK_EX | LOCK_NB) != 0; ++attempt) {
+    if (errno == EINTR) {
+      continue;
+    }
+    if (errno != EWOULDBLOCK) {
+      failWithErrno(errno);
+    }
+    if (attempt + 1 >= LOCK_TRIES) {
+      throw RunTimeError{PERMISSION_DENIED};  // as DOS reports a lock violation
+    }
+    timespec pause{0, LOCK_RETRY_NANOSECONDS};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+  }
+}
+
+// A regular file that is read-only (no write permission bit at all, or the DOS read-only bit)
+// is refused with 75, also for root; otherwise it is locked and only then cut to length zero.
+void prepareForWriting(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    failWithErrno(errno);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return;  // a device such as /dev/null: nothing to cut
+  }
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || hasDosReadOnlyBit(fd)) {
+    throw RunTimeError{ACCESS_DENIED};
+  }
+  lockAlone(fd);
+  if (ftruncate(fd, 0) != 0) {
+    failWithErrno(errno);
+  }
+}
+
+// The DOS form of a host directory: no leading slash, backslashes between the components.
+std::string dosDirectoryOf(std::string directory) {
+  if (!directory.empty() && directory.front() == '/') {
+    directory.erase(0, 1);
+  }
+  for (char& c : directory) {
+    if (c == '/') {
+      c = '\\';
+    }
+  }
+  return directory;
+}
+
+bool sameDirectory(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 class LinuxDos final : public Dos {
  public:
-  LinuxDos(int argc, char** argv) {
-    // A file-size limit then fails the write (EFBIG, disk full) instead of killing the run.
-    signal(SIGXFSZ, SIG_IGN);
+  LinuxDos(int argc, char** argv) : startDirectory_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+    std::string tail;
     for (int i = 1; i < argc; ++i) {
       if (i > 1) {
-        commandTail_ += ' ';
+        tail += ' ';
       }
-      commandTail_ += argv[i];
+      tail += argv[i];
     }
+    commandTail_ = hostTextAsCp437(tail);
   }
 
   std::string commandTail() override { return commandTail_; }
@@ -102,7 +236,7 @@ class LinuxDos final : public Dos {
   bool findFirstOrdinaryFile(std::string_view name) override;
   FileHandle openForReading(std::string_view name) override;
   FileHandle createFile(std::string_view name) override;
-  std::size_t read(FileHandle handle, std::uint8_t* buffer, std::size_t count) override;
+  std::size_t read(FileHandle handle, std::span<std::uint8_t> buffer) override;
   void write(FileHandle handle, std::string_view bytes) override;
   void close(FileHandle handle) override;
 
@@ -112,13 +246,22 @@ class LinuxDos final : public Dos {
   void changeDirectory(std::string_view path) override;
 
  private:
+  bool inStartDirectory() const;
   bool namesReportedDirectory(std::string_view name) const;
+  void returnToReportedDirectory() const;
 
   std::string commandTail_;
+  // The working directory at start, held open so that the program can go back to it even
+  // when its path cannot be walked (a parent the user may not search, a path beyond PATH_MAX).
+  Descriptor startDirectory_;
   // The working directory as last reported, in DOS form and as the host spells it, so that
   // returning to it works even when its host name holds a backslash, * or ?.
-  std::string reportedDirectory_;
-  std::string reportedHostDirectory_;
+  struct ReportedDirectory {
+    bool known = false;
+    std::string dos;
+    std::string host;
+    bool isStart = false;  // go back through startDirectory_
+  } reported_;
 };
 
 bool LinuxDos::findFirstOrdinaryFile(std::string_view name) {
@@ -137,7 +280,7 @@ bool LinuxDos::findFirstOrdinaryFile(std::string_view name) {
       return entry && isOrdinaryFile(directory, *entry);
     }
     for (const std::string& entry : directoryEntries(directory)) {
-      if (matchesDosWildcard(last, entry) && isOrdinaryFile(directory, entry)) {
+      if (matchesDosWildcard(last, hostTextAsCp437(entry)) && isOrdinaryFile(directory, entry)) {
         return true;
       }
     }
@@ -162,27 +305,23 @@ FileHandle LinuxDos::openForReading(std::string_view name) {
   return fd;
 }
 
-// An existing entry (any spelling) is truncated; otherwise the file is created as spelled.
-// O_EXCL keeps a dangling symbolic link from creating a file elsewhere.
+// An existing entry (any spelling) is cut to length zero once it is locked; otherwise the
+// file is created as spelled.
 FileHandle LinuxDos::createFile(std::string_view name) {
   const FileLocation location = locateFile(name);
-  if (const std::optional<std::string> entry = findEntry(location.directory, location.name)) {
-    return openExisting(location.directory + *entry, O_WRONLY | O_TRUNC);
+  const Descriptor directory(::open(location.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() < 0) {
+    throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
   }
-  const std::string path = location.directory + location.name;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd >= 0) {
-    return fd;
-  }
-  if (errno == EEXIST) {
-    return openExisting(path, O_WRONLY | O_TRUNC);  // created meanwhile by someone else
-  }
-  failWithErrno(errno);
+  const std::string entry = findEntry(location.directory, location.name).value_or(location.name);
+  Descriptor file(openForWriting(directory.get(), entry));
+  prepareForWriting(file.get());
+  return file.release();
 }
 
-std::size_t LinuxDos::read(FileHandle handle, std::uint8_t* buffer, std::size_t count) {
+std::size_t LinuxDos::read(FileHandle handle, std::span<std::uint8_t> buffer) {
   std::size_t done = 0;
-  if (!readFully(handle, buffer, count, done)) {
+  if (!readFully(handle, buffer.data(), buffer.size(), done)) {
     failWithErrno(errno);
   }
   return done;
@@ -201,36 +340,44 @@ void LinuxDos::close(FileHandle handle) {
   }
 }
 
+bool LinuxDos::inStartDirectory() const {
+  struct stat start {};
+  struct stat current {};
+  return startDirectory_.get() >= 0 && fstat(startDirectory_.get(), &start) == 0 && stat(".", &current) == 0 &&
+         sameDirectory(start, current);
+}
+
+// The start directory is reported even when the host cannot name it; it is gone back to
+// through its handle, whatever it was reported as.
 std::string LinuxDos::currentDirectory() {
   const std::unique_ptr<char, void (*)(void*)> cwd(getcwd(nullptr, 0), std::free);
-  if (!cwd) {
-    throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
+  const int error = errno;
+  const bool isStart = inStartDirectory();
+  if (!cwd && !isStart) {
+    throw RunTimeError{runTimeErrorForDirectoryErrno(error)};
   }
-  reportedHostDirectory_ = cwd.get();
-  std::string directory = reportedHostDirectory_;
-  if (!directory.empty() && directory.front() == '/') {
-    directory.erase(0, 1);
-  }
-  for (char& c : directory) {
-    if (c == '/') {
-      c = '\\';
-    }
-  }
-  reportedDirectory_ = directory;
-  return directory;
+  reported_.known = true;
+  reported_.host = cwd ? cwd.get() : "";
+  reported_.dos = cwd ? dosDirectoryOf(reported_.host) : std::string(UNNAMED_DIRECTORY);
+  reported_.isStart = isStart;
+  return reported_.dos;
 }
 
 bool LinuxDos::namesReportedDirectory(std::string_view name) const {
-  return !reportedHostDirectory_.empty() && name.size() == 3 + reportedDirectory_.size() &&
-         (name[0] == 'C' || name[0] == 'c') && name.substr(1, 2) == ":\\" &&
-         name.substr(3) == reportedDirectory_;
+  return reported_.known && name.size() == 3 + reported_.dos.size() && (name[0] == 'C' || name[0] == 'c') &&
+         name.substr(1, 2) == ":\\" && name.substr(3) == reported_.dos;
+}
+
+void LinuxDos::returnToReportedDirectory() const {
+  const int result = reported_.isStart ? fchdir(startDirectory_.get()) : ::chdir(reported_.host.c_str());
+  if (result != 0) {
+    throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
+  }
 }
 
 void LinuxDos::changeDirectory(std::string_view name) {
   if (namesReportedDirectory(name)) {
-    if (::chdir(reportedHostDirectory_.c_str()) != 0) {
-      throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
-    }
+    returnToReportedDirectory();
     return;
   }
   if (name.empty() || hasNul(name) || hasWildcard(name)) {

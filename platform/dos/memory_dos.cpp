@@ -1,4 +1,4 @@
-// The in-memory DOS: drive C:, directories and files in maps, a settable date.
+// The in-memory DOS: directories and files in maps, keyed by the DOS case fold.
 #include "platform/dos/memory_dos.h"
 
 #include <algorithm>
@@ -103,12 +103,12 @@ FileHandle MemoryDos::createFile(std::string_view name) {
   return addHandle(OpenFile{key, 0, true});
 }
 
-std::size_t MemoryDos::read(FileHandle handle, std::uint8_t* buffer, std::size_t count) {
+std::size_t MemoryDos::read(FileHandle handle, std::span<std::uint8_t> buffer) {
   OpenFile& open = openFile(handle);
   const std::string& bytes = files_.at(open.key).bytes;
   const std::size_t available = open.position < bytes.size() ? bytes.size() - open.position : 0;
-  const std::size_t taken = std::min(count, available);
-  if (taken > 0) std::memcpy(buffer, bytes.data() + open.position, taken);
+  const std::size_t taken = std::min(buffer.size(), available);
+  if (taken > 0) std::memcpy(buffer.data(), bytes.data() + open.position, taken);
   open.position += taken;
   bytesRead_ += taken;
   return taken;
@@ -165,7 +165,7 @@ MemoryDos::Components MemoryDos::resolve(std::string_view name) const {
 
 std::string MemoryDos::keyOf(const Components& components) {
   std::string key = "C:";
-  for (const std::string& component : components) key += '\\' + asciiLowerCased(component);
+  for (const std::string& component : components) key += '\\' + dosCaseFolded(component);
   return key;
 }
 

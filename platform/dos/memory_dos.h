@@ -46,7 +46,7 @@ class MemoryDos : public Dos {
   bool findFirstOrdinaryFile(std::string_view name) override;
   FileHandle openForReading(std::string_view name) override;
   FileHandle createFile(std::string_view name) override;
-  std::size_t read(FileHandle handle, std::uint8_t* buffer, std::size_t count) override;
+  std::size_t read(FileHandle handle, std::span<std::uint8_t> buffer) override;
   void write(FileHandle handle, std::string_view bytes) override;
   void close(FileHandle handle) override;
   void selectDrive(int drive) override;

@@ -14,7 +14,7 @@ namespace {
 class RecordingDevice : public ConsoleDevice {
  public:
   void changed(const Console&, int firstRow, int lastRow) override { changes.emplace_back(firstRow, lastRow); }
-  void finish(const Console&) override { ++finishes; }
+  void finish(const Console&, std::string_view) override { ++finishes; }
   std::vector<std::pair<int, int>> changes;
   int finishes = 0;
 };
@@ -160,7 +160,7 @@ TEST_F(ConsoleTest, LocateKeepsTheCursorOnTheScreen) {
 }
 
 TEST_F(ConsoleTest, FinishHandsTheScreenToTheDevice) {
-  console.finish();
+  console.finish({});
   EXPECT_EQ(device.finishes, 1);
 }
 

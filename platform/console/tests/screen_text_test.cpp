@@ -13,7 +13,7 @@ namespace {
 class NullDevice : public ConsoleDevice {
  public:
   void changed(const Console&, int, int) override {}
-  void finish(const Console&) override {}
+  void finish(const Console&, std::string_view) override {}
 };
 
 class ScreenTextTest : public ::testing::Test {

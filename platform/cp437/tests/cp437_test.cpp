@@ -1,6 +1,7 @@
-// Code page 437 conversion through iconv and the glyphs shown for each byte.
+// Code page 437 conversions, host texts, upper case and the glyphs shown for each byte.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/cp437/cp437.h"
@@ -52,6 +53,52 @@ TEST(Cp437Test, EveryByteSurvivesTheRoundTrip) {
 TEST(Cp437Test, UnmappableUtf8BecomesAQuestionMark) {
   EXPECT_EQ(utf8ToCp437("a€b"), "a?b");
   EXPECT_EQ(utf8ToCp437("a\xff" "b"), "a?b");
+}
+
+struct HostTextCase {
+  const char* what;
+  std::string host;
+  std::string cp437;
+};
+
+void PrintTo(const HostTextCase& testCase, std::ostream* out) { *out << testCase.what; }
+
+class HostTextTest : public ::testing::TestWithParam<HostTextCase> {};
+
+TEST_P(HostTextTest, TakesUtf8CharactersAsTheirBytesAndKeepsTheRest) {
+  EXPECT_EQ(hostTextAsCp437(GetParam().host), GetParam().cp437) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HostTextTest,
+    ::testing::Values(HostTextCase{"ascii", "kalendix.cfg", "kalendix.cfg"},
+                      HostTextCase{"letters", "täglich ÄRGER Æble århus", "t\x84glich \x8ERGER \x92" "ble \x86rhus"},
+                      HostTextCase{"box drawing", "═■", "\xCD\xFE"},
+                      HostTextCase{"code page 437 bytes already", "t\x84glich", "t\x84glich"},
+                      HostTextCase{"a character the code page lacks", "Øl€.cfg", "Øl€.cfg"},
+                      HostTextCase{"mixed", "ä\xFF€\x84", "\x84\xFF€\x84"},
+                      HostTextCase{"cut sequence", "a\xC3", "a\xC3"},
+                      HostTextCase{"overlong slash", "\xC0\xAF", "\xC0\xAF"},
+                      HostTextCase{"surrogate", "\xED\xA0\x80", "\xED\xA0\x80"},
+                      HostTextCase{"control bytes", "\x01\x1B\x7F", "\x01\x1B\x7F"}),
+    [](const ::testing::TestParamInfo<HostTextCase>& testCase) {
+      std::string name = testCase.param.what;
+      for (char& c : name) c = (c == ' ') ? '_' : c;
+      return name;
+    });
+
+TEST(Cp437Test, UpperCaseOfLettersAndTheAccentedPairs) {
+  const std::string lower = "az\x84\x94\x81\x82\xA4\x86\x87";
+  const std::string upper = "AZ\x8E\x99\x9A\x90\xA5\x8F\x80";
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    EXPECT_EQ(cp437UpperCase(lower[i]), upper[i]) << i;
+    EXPECT_EQ(cp437UpperCase(upper[i]), upper[i]) << i;
+  }
+  for (const char unchanged : {'1', '\x91', '\xE1', '\xFF', '\0'}) EXPECT_EQ(cp437UpperCase(unchanged), unchanged);
+}
+
+TEST(Cp437Test, GlyphsOfATextAreSafeForATerminal) {
+  EXPECT_EQ(cp437Glyphs("C:\\\x1B[31m\x07\x8E"), "C:\\←[31m•Ä");
 }
 
 TEST(Cp437Test, LongTextIsConvertedWhole) {

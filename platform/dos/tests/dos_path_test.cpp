@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WildcardCase{"KAL?.CFG", "KALEN.CFG", false}, WildcardCase{"K*X.CFG", "KALENDIX.CFG", true},
                       WildcardCase{"K*X.CFG", "KALENDIO.CFG", true},  // after '*' the part is done
                       WildcardCase{"??.CFG", "A.CFG", true}, WildcardCase{"?B.CFG", "A.CFG", false},
-                      WildcardCase{"A.C?G", "a.cfg", true}, WildcardCase{"A.C?", "a.cfg", false}),
+                      WildcardCase{"A.C?G", "a.cfg", true}, WildcardCase{"A.C?", "a.cfg", false},
+                      WildcardCase{"T\x8E*.CFG", "t\x84glich.cfg", true},  // TÄ*.CFG matches täglich.cfg
+                      WildcardCase{"?RGER.CFG", "\x84rger.cfg", true}),  // one byte is one character
     [](const auto& testCase) {
       std::string words;
       for (const char c : std::string_view(testCase.param.pattern)) {
@@ -84,10 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
       return bbs_testing::CaseName(words + " in " + testCase.param.name) + "_" + std::to_string(testCase.index);
     });
 
-TEST(DosPathTest, CaseInsensitiveEqualityIsAsciiOnly) {
+TEST(DosPathTest, CaseInsensitiveEqualityFoldsTheCodePageLetters) {
   EXPECT_TRUE(equalsIgnoringCase("MY.CFG", "my.cfg"));
   EXPECT_FALSE(equalsIgnoringCase("MY.CFG", "my.cfgx"));
-  EXPECT_FALSE(equalsIgnoringCase("\x8E", "\x84"));  // code page 437 letters stay distinct on the host
+  EXPECT_TRUE(equalsIgnoringCase("T\x8EGLICH", "t\x84glich"));  // TÄGLICH, täglich
+  EXPECT_TRUE(equalsIgnoringCase("\x8F\x80\x90\x99\x9A\xA5", "\x86\x87\x82\x94\x81\xA4"));
+  EXPECT_FALSE(equalsIgnoringCase("\x92", "\x91"));  // Æ and æ: the code page's upper case has no pair for them
+  EXPECT_FALSE(equalsIgnoringCase("\xC3\x84", "\xC3\xA4"));  // UTF-8 bytes are no code page letters
+  EXPECT_EQ(dosCaseFolded("t\x84glich.cfg"), "T\x8EGLICH.CFG");
   EXPECT_TRUE(hasWildcard("a*b"));
   EXPECT_TRUE(hasWildcard("a?"));
   EXPECT_FALSE(hasWildcard("C:\\BBS"));

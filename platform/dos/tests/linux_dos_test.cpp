@@ -1,17 +1,24 @@
 // The Linux DOS services on real files in a temporary directory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/i_linux_dos.h"
@@ -42,6 +49,14 @@ std::string dosName(const fs::path& path) {
   return name;
 }
 
+// A test name made of a case's description: letters and digits, '_' for everything else.
+std::string testName(std::string description) {
+  for (char& c : description) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return description;
+}
+
 int runTimeErrorOf(const std::function<void()>& action) {
   try {
     action();
@@ -70,7 +85,7 @@ class LinuxDosTest : public ::testing::Test {
     const FileHandle handle = dos->openForReading(name);
     std::string bytes;
     std::array<std::uint8_t, 7> buffer{};
-    while (const std::size_t n = dos->read(handle, buffer.data(), buffer.size())) {
+    while (const std::size_t n = dos->read(handle, buffer)) {
       bytes.append(reinterpret_cast<const char*>(buffer.data()), n);
     }
     dos->close(handle);
@@ -240,13 +255,128 @@ TEST_F(LinuxDosTest, ADanglingLinkCreatesNoFileElsewhere) {
 }
 
 TEST_F(LinuxDosTest, AReadOnlyFileCannotBeCreatedAnew) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root may write any file";
-  }
   writeHostFile(root / "ro.txt", "keep");
   fs::permissions(root / "ro.txt", fs::perms::owner_read);
   EXPECT_EQ(runTimeErrorOf([&] { dos->createFile(dosName(root / "ro.txt")); }), 75);
   EXPECT_EQ(readHostFile(root / "ro.txt"), "keep");
+}
+
+TEST_F(LinuxDosTest, TheRunningUsersOwnLinkIsFollowed) {
+  writeHostFile(root / "Srv" / "target.txt", "old and longer");
+  fs::create_symlink("../target.txt", root / "Srv" / "bbs" / "today.txt");
+  createThrough(dosName(root / "Srv" / "bbs" / "TODAY.TXT"), "new");
+  EXPECT_EQ(readHostFile(root / "Srv" / "target.txt"), "new");
+  EXPECT_TRUE(fs::is_symlink(root / "Srv" / "bbs" / "today.txt"));
+}
+
+TEST_F(LinuxDosTest, AnotherUsersLinkIsRefusedBeforeAnythingIsWritten) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "giving a link to another user needs root";
+  }
+  writeHostFile(root / "secret", "root's own file");
+  fs::create_symlink(root / "secret", root / "today.txt");
+  ASSERT_EQ(lchown((root / "today.txt").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(runTimeErrorOf([&] { dos->createFile("TODAY.TXT"); }), 75);
+  EXPECT_EQ(readHostFile(root / "secret"), "root's own file");
+}
+
+struct ReadOnlyCase {
+  const char* what;
+  std::string dosAttributes;  // empty: none set
+  fs::perms permissions;
+  int number;
+};
+
+void PrintTo(const ReadOnlyCase& testCase, std::ostream* out) { *out << testCase.what; }
+
+class ReadOnlyTest : public LinuxDosTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyTest, AReadOnlyBulletinStaysUntouched) {
+  const ReadOnlyCase& c = GetParam();
+  writeHostFile(root / "today.txt", "keep");
+  if (!c.dosAttributes.empty() && setxattr((root / "today.txt").c_str(), "user.DOSATTRIB", c.dosAttributes.data(),
+                                           c.dosAttributes.size(), 0) != 0) {
+    GTEST_SKIP() << "the file system refuses extended attributes";
+  }
+  fs::permissions(root / "today.txt", c.permissions);
+  EXPECT_EQ(runTimeErrorOf([&] { createThrough("TODAY.TXT", "new"); }), c.number) << c.what;
+  EXPECT_EQ(readHostFile(root / "today.txt"), c.number == 0 ? "new" : "keep") << c.what;
+}
+
+constexpr fs::perms READ_WRITE = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms READ_ONLY = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+INSTANTIATE_TEST_SUITE_P(
+    Bulletins, ReadOnlyTest,
+    ::testing::Values(ReadOnlyCase{"mode 444", "", READ_ONLY, 75},
+                      ReadOnlyCase{"write bit for the group only", "", READ_ONLY | fs::perms::group_write, 0},
+                      ReadOnlyCase{"DOS read-only", "0x1", READ_WRITE, 75},
+                      ReadOnlyCase{"DOS read-only and archive", "0x21", READ_WRITE, 75},
+                      ReadOnlyCase{"DOS archive only", "0x20", READ_WRITE, 0},
+                      ReadOnlyCase{"Samba's form", std::string("0x21\0\0\3\0\3", 9), READ_WRITE, 75}),
+    [](const ::testing::TestParamInfo<ReadOnlyCase>& testCase) { return testName(testCase.param.what); });
+
+TEST_F(LinuxDosTest, ABulletinIsCutOnlyOnceNoOtherProcessHoldsItsLock) {
+  writeHostFile(root / "today.txt", "another run's bulletin");
+  const int holder = ::open((root / "today.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  std::atomic<bool> created = false;
+  std::thread run([&] {
+    createThrough("TODAY.TXT", "mine");
+    created = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(created);
+  EXPECT_EQ(readHostFile(root / "today.txt"), "another run's bulletin");
+  ::close(holder);  // releases the lock
+  run.join();
+  EXPECT_EQ(readHostFile(root / "today.txt"), "mine");
+}
+
+TEST_F(LinuxDosTest, TheStartDirectoryIsReenteredThroughItsHandle) {
+  fs::create_directories(root / "start");
+  fs::current_path(root / "start");
+  const std::unique_ptr<Dos> started = makeLinuxDos(0, nullptr);
+  const std::string reported = "C:\\" + started->currentDirectory();
+  started->changeDirectory(dosName(root / "Srv"));
+  fs::rename(root / "start", root / "moved");  // the reported path leads nowhere now
+  started->changeDirectory(reported);
+  EXPECT_EQ(fs::current_path(), root / "moved");
+}
+
+TEST_F(LinuxDosTest, AStartDirectoryWithoutAPathIsStillReenteredThroughItsHandle) {
+  fs::create_directories(root / "start");
+  fs::current_path(root / "start");
+  const std::unique_ptr<Dos> started = makeLinuxDos(0, nullptr);
+  fs::remove(root / "start");  // getcwd fails from now on
+  const std::string reported = "C:\\" + started->currentDirectory();
+  started->changeDirectory(dosName(root / "Srv"));
+  started->changeDirectory(reported);
+  struct stat current {};
+  ASSERT_EQ(stat(".", &current), 0);
+  EXPECT_EQ(current.st_nlink, 0u);  // back in the removed directory
+  fs::current_path(root);
+}
+
+TEST_F(LinuxDosTest, NamesMatchUnderTheCodePageFold) {
+  for (const char* name : {"ÄRGER", "æble", "Øl", "århus"}) {
+    fs::create_directories(root / "Srv" / name);
+  }
+  writeHostFile(root / "Srv" / "täglich.cfg", "x");
+  EXPECT_TRUE(dos->findFirstOrdinaryFile("SRV\\T\x8EGLICH.CFG"));  // TÄGLICH.CFG
+  EXPECT_TRUE(dos->findFirstOrdinaryFile("SRV\\T\x8E*.CFG"));
+  dos->changeDirectory("SRV\\\x84RGER");                         // ärger
+  EXPECT_EQ(fs::current_path(), root / "Srv" / "ÄRGER");
+  for (const char* dosName : {"C:..\\\x91" "BLE", "C:..\\\xC3\x98L", "C:..\\\x8FRHUS"}) {  // æBLE, ØL, ÅRHUS
+    EXPECT_EQ(runTimeErrorOf([&] { dos->changeDirectory(dosName); }), 0) << dosName;
+  }
+  EXPECT_EQ(fs::current_path(), root / "Srv" / "århus");
+}
+
+TEST_F(LinuxDosTest, TheCommandTailArrivesAsCodePage437) {
+  std::array<char*, 3> argv = {const_cast<char*>("kalendix"), const_cast<char*>("täglich.cfg"), nullptr};
+  EXPECT_EQ(makeLinuxDos(2, argv.data())->commandTail(), "t\x84glich.cfg");
 }
 
 TEST_F(LinuxDosTest, EveryByteIsWrittenAndReadBack) {
@@ -263,10 +393,10 @@ TEST_F(LinuxDosTest, ReadGivesFewerBytesAtTheEndThenNone) {
   writeHostFile(root / "five", "12345");
   const FileHandle handle = dos->openForReading("FIVE");
   std::array<std::uint8_t, 4> buffer{};
-  EXPECT_EQ(dos->read(handle, buffer.data(), 4), 4u);
-  EXPECT_EQ(dos->read(handle, buffer.data(), 4), 1u);
+  EXPECT_EQ(dos->read(handle, buffer), 4u);
+  EXPECT_EQ(dos->read(handle, buffer), 1u);
   EXPECT_EQ(buffer[0], '5');
-  EXPECT_EQ(dos->read(handle, buffer.data(), 4), 0u);
+  EXPECT_EQ(dos->read(handle, buffer), 0u);
   dos->close(handle);
 }
 

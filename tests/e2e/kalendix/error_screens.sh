@@ -2,17 +2,6 @@
 # The error screen with its number, the exit code that carries it, and what is left on disk.
 source "$(dirname "$0")/lib.sh"
 
-# Runs with the German example values, value $1 (1-13) set to $2, and expects error $3.
-expect_error_with() {
-  local index=$1 value=$2 number=$3
-  local values=("${GERMAN[@]}")
-  values[index - 1]=$value
-  write_config KALENDIX.CFG "${values[@]}"
-  run_kalendix
-  expect_status "$number" "value $index '$value'"
-  expect_screen "$(error_screen "$number")" "value $index '$value'"
-}
-
 write_config KALENDIX.CFG "${GERMAN[@]:0:12}"
 run_kalendix
 expect_status 62 "12 values"
@@ -40,6 +29,7 @@ write_config KALENDIX.CFG "${values[@]}"
 run_kalendix
 expect_status 61 "full disk"
 expect_screen "$(error_screen 61)" "full disk"
+expect_notice 'kalendix: error 61 (disk full): C:\dev\full' "full disk"
 
 # A file-size limit (ulimit -f, in KiB) stops the bulletin like a full disk, keeping what fits.
 values=("${GERMAN[@]}")
@@ -51,23 +41,20 @@ expect_screen "$(error_screen 61)" "file-size limit"
 [ "$(stat -c %s "$WORK/BBS/BULL/TODAY.TXT")" -eq 1024 ] || fail "the limited bulletin is not 1024 bytes"
 rm -f "$WORK/BBS/BULL/TODAY.TXT"
 
-# A read-only bulletin: as root, run as nobody, since root may write it anyway.
+# A read-only bulletin stays as it is for every user, root included.
 echo "old bulletin" >"$WORK/BBS/BULL/TODAY.TXT"
 chmod 444 "$WORK/BBS/BULL/TODAY.TXT"
 write_config KALENDIX.CFG "${GERMAN[@]}"
-if [ "$(id -u)" -eq 0 ]; then
-  command -v setpriv >/dev/null || { echo "read-only bulletin: skipped (no setpriv)"; exit $SKIP; }
-  chmod 755 "$WORK" "$WORK/start" "$WORK/BBS" "$WORK/BBS/BULL"
-  chmod 644 KALENDIX.CFG
-  set +e
-  setpriv --reuid=65534 --regid=65534 --clear-groups "$AT_FIXED_DATE" "$KALENDIX" \
-    >"$WORK/screen" 2>"$WORK/stderr" </dev/null
-  status=$?
-  set -e
-else
-  run_kalendix
-fi
+run_kalendix
 expect_status 75 "read-only bulletin"
 expect_screen "$(error_screen 75)" "read-only bulletin"
 [ "$(cat "$WORK/BBS/BULL/TODAY.TXT")" = "old bulletin" ] || fail "the read-only bulletin was changed"
-echo "error screens: ok"
+if can_run_as_root "read-only bulletin as another user"; then
+  chmod 755 "$WORK/start" "$WORK/BBS" "$WORK/BBS/BULL"
+  chmod 644 KALENDIX.CFG
+  run_kalendix_as $NOBODY
+  expect_status 75 "read-only bulletin as nobody"
+  expect_screen "$(error_screen 75)" "read-only bulletin as nobody"
+  [ "$(cat "$WORK/BBS/BULL/TODAY.TXT")" = "old bulletin" ] || fail "the read-only bulletin was changed by nobody"
+fi
+finish "error screens"

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The German and English example bulletins byte for byte, and the working directory kalendix leaves behind.
 source "$(dirname "$0")/lib.sh"
-CWD_PROBE=${2:-}
 
 write_config KALENDIX.CFG "${GERMAN[@]}"
 KALENDIX_CWD_PROBE=$WORK/cwd LD_PRELOAD=${CWD_PROBE} run_kalendix
@@ -11,11 +10,7 @@ if [ -n "$CWD_PROBE" ]; then
   [ "$(cat "$WORK/cwd")" = "$WORK/start" ] || fail "kalendix ended in $(cat "$WORK/cwd")"
 fi
 
-english=("${GERMAN[@]}")
-english[0]='Daily info'
-english[4]=E
-english[6]=Christmas
-english[8]='@X0BEnjoy your visit!'
+english=("${ENGLISH[@]}")
 write_config english.cfg "${english[@]}"
 run_kalendix english.cfg
 expect_status 0 "English example"

@@ -2,19 +2,31 @@
 # configuration files and the screens as kalendix prints them through a pipe.
 set -euo pipefail
 
-KALENDIX=$(realpath "$1")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(realpath "$(mktemp -d)")
 trap 'rm -rf "$WORK"' EXIT
 FIXED_DATE='1998-01-05 12:00:00'
 SKIP=77
-mkdir -p "$WORK/start" "$WORK/BBS/BULL"
+NOBODY=65534
+mkdir -p "$WORK/start" "$WORK/BBS/BULL" "$WORK/bin"
+
+# kalendix and the libraries preloaded into it run as copies in $WORK/bin, which every user
+# can reach (the checkout may lie in a folder that only its owner can enter).
+cp "$1" "$WORK/bin/kalendix"
+KALENDIX=$WORK/bin/kalendix
+CWD_PROBE=
+if [ -n "${2:-}" ]; then
+  cp "$2" "$WORK/bin/cwd_probe.so"
+  CWD_PROBE=$WORK/bin/cwd_probe.so
+fi
+chmod 755 "$WORK" "$WORK/bin"
 
 # Runs its arguments at the fixed date, in the same process: through libfaketime, or through
 # the fixed-clock library that the sanitizer build names in KALENDIX_FIXED_CLOCK.
 AT_FIXED_DATE=$WORK/at-fixed-date
 if [ -n "${KALENDIX_FIXED_CLOCK:-}" ]; then
-  clock_library=$KALENDIX_FIXED_CLOCK
+  cp "$KALENDIX_FIXED_CLOCK" "$WORK/bin/fixed_clock.so"
+  clock_library=$WORK/bin/fixed_clock.so
   clock_setting="KALENDIX_FIXED_TIME=$(date -d "$FIXED_DATE" +%s)"
 else
   [ -f "${KALENDIX_LIBFAKETIME:-}" ] ||
@@ -59,22 +71,98 @@ german_values() {
     '@X0BViel Spass beim Lesen!' @X07 @X09 @X0E @X0F)
 }
 german_values
+# The English example: the German values with an English title, language, event and footer.
+ENGLISH=("${GERMAN[@]}")
+ENGLISH[0]='Daily info'
+ENGLISH[4]=E
+ENGLISH[6]=Christmas
+ENGLISH[8]='@X0BEnjoy your visit!'
 
-# Runs kalendix at the fixed date with the arguments given; the screen goes to $WORK/screen,
-# the exit code to $status. stderr must stay empty (no exception, no sanitizer report).
+# Shows what the last run printed, after a failed expectation.
+show_output() {
+  echo "--- standard output:" >&2
+  cat "$WORK/stdout" >&2
+  echo "--- standard error:" >&2
+  cat "$WORK/stderr" >&2
+}
+
+# Sorts out the output of the last run, whose exit code is in $status. Nothing may show a
+# sanitizer report, an escaped exception or a signal. After success the screen is all of
+# standard output and standard error stays empty; after a failure standard output stays empty
+# and standard error holds the screen and then one line naming the failure. The screen goes
+# to $WORK/screen, that line to $WORK/notice.
+sort_output() {
+  local what=$1
+  if grep -q -E 'runtime error|Sanitizer|terminate called' "$WORK/stderr" || [ "$status" -gt 128 ]; then
+    show_output
+    fail "$what: exit code $status, with a sanitizer report, an exception or a signal"
+  fi
+  if [ "$status" -eq 0 ]; then
+    [ ! -s "$WORK/stderr" ] || { show_output; fail "$what: a successful run wrote to standard error"; }
+    cp "$WORK/stdout" "$WORK/screen"
+    : >"$WORK/notice"
+    return
+  fi
+  [ ! -s "$WORK/stdout" ] || { show_output; fail "$what: a failed run wrote to standard output"; }
+  sed '$d' "$WORK/stderr" >"$WORK/screen"
+  tail -n 1 "$WORK/stderr" >"$WORK/notice"
+  grep -q '^kalendix: ' "$WORK/notice" || { show_output; fail "$what: no line naming the failure"; }
+}
+
+# Runs kalendix at the fixed date with the arguments given; see sort_output for what it leaves.
 run_kalendix() {
   set +e
-  "$AT_FIXED_DATE" "$KALENDIX" "$@" >"$WORK/screen" 2>"$WORK/stderr" </dev/null
+  "$AT_FIXED_DATE" "$KALENDIX" "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null
   status=$?
   set -e
-  if [ -s "$WORK/stderr" ]; then
-    cat "$WORK/stderr" >&2
-    fail "kalendix $* wrote to stderr"
+  sort_output "kalendix $*"
+}
+
+# The same as the user $1 (a number), in the working directory; needs root and setpriv.
+run_kalendix_as() {
+  local user=$1
+  shift
+  set +e
+  setpriv --reuid="$user" --regid="$user" --clear-groups "$AT_FIXED_DATE" "$KALENDIX" "$@" \
+    >"$WORK/stdout" 2>"$WORK/stderr" </dev/null
+  status=$?
+  set -e
+  sort_output "kalendix $* as user $user"
+}
+
+# Notes a case that this run cannot make, with the reason; the script then ends as skipped.
+SKIPPED=()
+skip_case() {
+  SKIPPED+=("$1 ($2)")
+}
+
+# True when this run can act as root and as another user; otherwise notes the case as skipped.
+can_run_as_root() {
+  if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    return 0
   fi
+  skip_case "$1" "needs root and setpriv"
+  return 1
+}
+
+# Ends a script: ok, or skipped (77) when some of its cases could not be made, naming them.
+finish() {
+  if [ ${#SKIPPED[@]} -gt 0 ]; then
+    echo "$1: the other cases passed; skipped: ${SKIPPED[*]}"
+    exit $SKIP
+  fi
+  echo "$1: ok"
 }
 
 expect_status() {
-  [ "$status" -eq "$1" ] || fail "${2:-kalendix}: exit code $status, expected $1"
+  [ "$status" -eq "$1" ] || { show_output; fail "${2:-kalendix}: exit code $status, expected $1"; }
+}
+
+# Expects the line that names the failure of the last run.
+expect_notice() {
+  local expected=$1 what=$2
+  [ "$(cat "$WORK/notice")" = "$expected" ] ||
+    { show_output; fail "$what: the failure is named as '$(cat "$WORK/notice")', expected '$expected'"; }
 }
 
 RULE=$(printf '═%.0s' {1..79})
@@ -119,6 +207,19 @@ expect_screen() {
   if ! diff -u <(printf '%s\n' "$expected") <(sed 2d "$WORK/screen") >&2; then
     fail "$what: screen differs"
   fi
+}
+
+# Runs with the German example values, value $1 (1-13) set to $2, and expects error $3, its
+# screen and, when $4 is given, that line naming the failure.
+expect_error_with() {
+  local index=$1 value=$2 number=$3 notice=${4:-}
+  local values=("${GERMAN[@]}")
+  values[index - 1]=$value
+  write_config KALENDIX.CFG "${values[@]}"
+  run_kalendix
+  expect_status "$number" "value $index '$value'"
+  expect_screen "$(error_screen "$number")" "value $index '$value'"
+  [ -z "$notice" ] || expect_notice "$notice" "value $index '$value'"
 }
 
 # A bulletin compared with a fixture, all bytes but the first 57 of line 19 (the credit text).

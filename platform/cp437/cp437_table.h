@@ -1,0 +1,17 @@
+#pragma once
+// The 256 characters of code page 437 as Unicode code points, carried in the program.
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// The Unicode code point of a code page 437 byte, as the C library's "CP437" converter gives
+// it: 00h-7Fh are ASCII (the control bytes stay control characters), 80h-FFh the letters,
+// box drawing and symbols of the PC character set.
+char32_t cp437CodePoint(std::uint8_t byte);
+
+// The code page 437 byte of a code point; none when the code page lacks the character.
+std::optional<std::uint8_t> cp437ByteOf(char32_t codePoint);
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// The program's code page 437 table against the C library's converter, for all 256 bytes.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <array>
+#include <string>
+
+#include "platform/cp437/cp437.h"
+
+namespace platform {
+namespace {
+
+// One conversion through iconv; empty when iconv refuses the input.
+std::string throughIconv(const char* to, const char* from, std::string input) {
+  const iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    ADD_FAILURE() << "iconv cannot convert " << from << " to " << to;
+    return {};
+  }
+  std::array<char, 16> output{};
+  char* in = input.data();
+  std::size_t inLeft = input.size();
+  char* out = output.data();
+  std::size_t outLeft = output.size();
+  const std::size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+  iconv_close(cd);
+  if (result == static_cast<std::size_t>(-1)) return {};
+  return std::string(output.data(), output.size() - outLeft);
+}
+
+TEST(Cp437TableTest, EveryByteConvertsAsTheCLibraryConvertsIt) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string cp437(1, static_cast<char>(byte));
+    const std::string reference = throughIconv("UTF-8", "CP437", cp437);
+    EXPECT_EQ(cp437ToUtf8(cp437), reference) << "byte " << byte;
+    EXPECT_EQ(utf8ToCp437(reference), throughIconv("CP437", "UTF-8", reference)) << "byte " << byte;
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs started at once with a German and an English configuration for the same bulletin:
+# afterwards the file is always one whole bulletin, never one spliced from two.
+source "$(dirname "$0")/lib.sh"
+ROUNDS=20
+RUNS=6
+
+write_config german.cfg "${GERMAN[@]}"
+write_config english.cfg "${ENGLISH[@]}"
+
+# The bulletin with the credit text of line 19 blanked, as the fixtures hold it.
+normalised() {
+  LC_ALL=C sed "19s/^.\{57\}/$(printf '%57s' '')/" "$1"
+}
+
+for round in $(seq "$ROUNDS"); do
+  pids=()
+  for run in $(seq "$RUNS"); do
+    config=german.cfg
+    [ $((run % 2)) -eq 0 ] && config=english.cfg
+    "$AT_FIXED_DATE" "$KALENDIX" "$config" >"$WORK/out.$run" 2>"$WORK/err.$run" </dev/null &
+    pids+=($!)
+  done
+  for run in $(seq "$RUNS"); do
+    wait "${pids[run - 1]}" || { cat "$WORK/err.$run" >&2; fail "round $round: run $run failed"; }
+  done
+  bulletin=$WORK/BBS/BULL/TODAY.TXT
+  if ! cmp -s <(normalised "$bulletin") "$HERE/german_example.txt" &&
+    ! cmp -s <(normalised "$bulletin") "$HERE/english_example.txt"; then
+    cat -A "$bulletin" >&2
+    echo >&2
+    fail "round $round: the bulletin is neither the German nor the English one ($(stat -c %s "$bulletin") bytes)"
+  fi
+done
+echo "concurrent runs: ok ($ROUNDS rounds of $RUNS runs)"
