@@ -44,14 +44,17 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
   platform::DosAlloc(state.scrollStrip, SCROLL_STRIP_PARAGRAPHS);
   // 3-4: start-up checks, before the display is touched
   const auto textBlockOffset = VerifyOwnExecutable(platform.files);
-  if (!textBlockOffset) return EndStartUp(state);
+  if (!textBlockOffset) {
+    platform.console.WriteErrorLine("promoscreen: " + textBlockOffset.Why());
+    return EndStartUp(state);
+  }
   state.textBlockOffset = *textBlockOffset;
   if (!platform::VgaPresent(vga)) {
     ReportNoVga(platform.console);
     return EndStartUp(state);
   }
   // 5: the message; a longer length word is cut to what textBuffer holds
-  ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer.data());
+  ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer);
   // 6-8: mode 13h and the one-time drawing
   platform::SetVideoMode(vga, MODE_320X200X256);
   InitPalette(vga);

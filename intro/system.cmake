@@ -3,6 +3,7 @@
 
 add_library(promoscreen_text_block STATIC text_block.cpp integrity.cpp message_text.cpp)
 target_include_directories(promoscreen_text_block PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(promoscreen_text_block PUBLIC platform_read_whole_file)
 
 add_executable(promoscreen_text_block_tests
   tests/test_text_block_elf.cpp
@@ -28,15 +29,16 @@ add_library(promoscreen_tool_files STATIC tool_files.cpp)
 target_link_libraries(promoscreen_tool_files PUBLIC promoscreen_text_block platform_intro_system)
 
 add_executable(promoscreen-stamp stamp_main.cpp)
-target_link_libraries(promoscreen-stamp PRIVATE promoscreen_tool_files)
+target_link_libraries(promoscreen-stamp PRIVATE promoscreen_tool_files platform_new_file platform_posix_io)
 
 add_executable(promoscreen-message message_main.cpp)
-target_link_libraries(promoscreen-message PRIVATE promoscreen_tool_files)
+target_link_libraries(promoscreen-message PRIVATE promoscreen_tool_files platform_new_file platform_posix_io)
 
 set(PROMOSCREEN_MESSAGE ${CMAKE_CURRENT_SOURCE_DIR}/message.txt)
 add_executable(promoscreen main.cpp)
 target_link_libraries(promoscreen PRIVATE
-  promoscreen_steps promoscreen_text_block platform_sdl_display platform_intro_system)
+  promoscreen_steps promoscreen_text_block platform_sdl_display platform_intro_system
+  platform_posix_io)
 # The file is final once stamped: no RPATH in it, so that installing copies it unchanged.
 set_target_properties(promoscreen PROPERTIES
   SKIP_BUILD_RPATH ON
