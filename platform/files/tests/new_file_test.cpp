@@ -12,48 +12,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/files/tests/temporary_folder.h"
 #include "platform/io/i_write_signals.h"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
+using namespace platform::testing;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-std::string Content(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Put(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// Every name in the folder, sorted.
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-struct NewFileTest : ::testing::Test {
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "new-file-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  std::string At(const std::string& name) const { return (folder / name).string(); }
-  fs::path folder;
-};
+using NewFileTest = TemporaryFolder;
 
 TEST_F(NewFileTest, WritesTheWholeFileWithTheUsualPermissionsAndLeavesNothingElse) {
   const mode_t mask = ::umask(022);

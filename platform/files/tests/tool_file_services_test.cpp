@@ -6,44 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/files/tests/temporary_folder.h"
 #include "platform/i_intro_system.h"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Content(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Put(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+using namespace platform::testing;
 
 constexpr ReadLimit SMALL{10, ": larger than 10 bytes"};
 constexpr ReadLimit ROOMY{100, ": larger than 100 bytes"};
 
-struct ToolFilesTest : ::testing::Test {
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tool-files-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  std::string At(const std::string& name) const { return (folder / name).string(); }
-  fs::path folder;
-};
+using ToolFilesTest = TemporaryFolder;
 
 TEST_F(ToolFilesTest, ReadsAreBoundedAndNeverWaitForAWriter) {
   Put(folder / "ten", "0123456789");
@@ -144,10 +121,7 @@ TEST_F(ToolFilesTest, AReplacementThatCannotBeMadeLeavesTheFileAsItWas) {
   EXPECT_EQ(Content(folder / "big"), std::string(11, 'x'));
   EXPECT_EQ(Content(folder / "saved"), "old");
   EXPECT_EQ(Content(folder / "promoscreen"), "someone else's");
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"big", "fifo", "promoscreen", "saved"}));
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"big", "fifo", "promoscreen", "saved"}));
 }
 
 }  // namespace
