@@ -61,7 +61,8 @@ int Set(const std::string& messagePath, const std::string& executablePath) {
   const platform::Status replaced = platform::ReplaceFileContents(
       executablePath, promoscreen::EXECUTABLE_LIMIT,
       [&](std::span<const std::uint8_t> executable) -> platform::Result<std::vector<std::uint8_t>> {
-        if (const auto intact = promoscreen::CheckIntactPromoscreen(executablePath, executable); !intact)
+        if (const auto intact = promoscreen::CheckIntactPromoscreen(executablePath, executable);
+            !intact)
           return platform::Failure{intact.Why()};
         auto changed = promoscreen::WithMessage(executable, *message);
         if (!changed || !promoscreen::ImageIsIntact(*changed))
@@ -78,8 +79,10 @@ int main(int argc, char** argv) {
   platform::RemoveNewFilesOnSignals();
 
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help") return Print(std::string(USAGE) + std::string(ABOUT));
-  if (args.size() == 1 && args[0] == "--version") return Print(platform::VersionText("promoscreen-message"));
+  if (args.size() == 1 && args[0] == "--help")
+    return Print(std::string(USAGE) + std::string(ABOUT));
+  if (args.size() == 1 && args[0] == "--version")
+    return Print(platform::VersionText("promoscreen-message"));
   if (!args.empty() && args[0] == "show" && args.size() <= 2)
     return Show(args.size() == 2 ? args[1] : promoscreen::PromoscreenBesideThisTool());
   if (!args.empty() && args[0] == "set" && (args.size() == 2 || args.size() == 3))

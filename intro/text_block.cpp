@@ -178,7 +178,8 @@ platform::Result<std::uint64_t> VerifyOwnExecutable(platform::IntroFiles& files)
 }
 
 void ReadTextBlock(platform::IntroFiles& files, std::uint64_t textBlockOffset,
-                   std::uint16_t& textLength, std::span<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer) {
+                   std::uint16_t& textLength,
+                   std::span<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer) {
   const auto handle = files.Open(files.OwnExecutablePath());
   if (!handle) return;
   if (const auto length = ReadBlockLength(files, *handle, textBlockOffset)) {

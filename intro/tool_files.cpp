@@ -21,7 +21,8 @@ std::string PromoscreenBesideThisTool() {
 
 platform::Status CheckIntactPromoscreen(const std::string& path,
                                         std::span<const std::uint8_t> bytes) {
-  if (!ImageIsIntact(bytes)) return platform::Failure{path + ": not an intact promoscreen executable"};
+  if (!ImageIsIntact(bytes))
+    return platform::Failure{path + ": not an intact promoscreen executable"};
   return platform::Done{};
 }
 
@@ -38,7 +39,8 @@ platform::Result<std::string> ReadMessageFile(const std::string& path) {
   if (!bytes) return platform::Failure{bytes.Why()};
   std::string message = MessageFromFile(*bytes);
   const MessageFault fault = CheckMessage(message);
-  if (fault != MessageFault::None) return platform::Failure{path + ": " + DescribeFault(fault, message)};
+  if (fault != MessageFault::None)
+    return platform::Failure{path + ": " + DescribeFault(fault, message)};
   return message;
 }
 

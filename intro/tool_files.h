@@ -21,7 +21,8 @@ constexpr platform::ReadLimit EXECUTABLE_LIMIT{
 std::string PromoscreenBesideThisTool();
 
 // Whether `bytes`, read from `path`, are an intact promoscreen; why not, naming the file.
-platform::Status CheckIntactPromoscreen(const std::string& path, std::span<const std::uint8_t> bytes);
+platform::Status CheckIntactPromoscreen(const std::string& path,
+                                        std::span<const std::uint8_t> bytes);
 
 // The bytes of the promoscreen at `path` if it is an intact one.
 platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::string& path);

@@ -49,7 +49,8 @@ class MemoryIntroFiles final : public IntroFiles {
     OpenFile& file = open_[handle];
     const std::vector<std::uint8_t>& bytes = files_.at(file.path);
     if (file.position >= bytes.size()) return std::size_t{0};
-    const std::size_t delivered = std::min<std::uint64_t>(buffer.size(), bytes.size() - file.position);
+    const std::size_t delivered =
+        std::min<std::uint64_t>(buffer.size(), bytes.size() - file.position);
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(file.position), delivered,
                 buffer.begin());
     file.position += delivered;

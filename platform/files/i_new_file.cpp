@@ -70,7 +70,8 @@ extern "C" void RemovePendingNamesAndEnd(int signalNumber) {
   const int savedErrno = errno;
   for (PendingName& slot : pendingNames) {
     int expected = READY;
-    if (slot.state.compare_exchange_strong(expected, TAKEN)) ::unlinkat(slot.directory, slot.name, 0);
+    if (slot.state.compare_exchange_strong(expected, TAKEN))
+      ::unlinkat(slot.directory, slot.name, 0);
   }
   errno = savedErrno;
   // The handler was installed with SA_RESETHAND: the signal, blocked until the handler returns,
@@ -82,14 +83,14 @@ std::string RandomCharacters() {
   static constexpr std::string_view ALPHABET =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::array<std::uint8_t, RANDOM_CHARACTERS> noise{};
-  if (::getrandom(noise.data(), noise.size(), GRND_NONBLOCK) != static_cast<ssize_t>(noise.size())) {
+  if (::getrandom(noise.data(), noise.size(), GRND_NONBLOCK) !=
+      static_cast<ssize_t>(noise.size())) {
     // Without the kernel's randomness the names are only less unpredictable: O_EXCL keeps them
     // safe, and a taken name is simply tried again.
     static std::atomic<std::uint64_t> counter{0};
-    std::uint64_t mixed = static_cast<std::uint64_t>(
-                              std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                          (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                          (++counter * 0x9E3779B97F4A7C15ULL);
+    std::uint64_t mixed =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<std::uint64_t>(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ULL);
     for (std::uint8_t& byte : noise) {
       mixed = mixed * 6364136223846793005ULL + 1442695040888963407ULL;
       byte = static_cast<std::uint8_t>(mixed >> 56);
@@ -107,11 +108,10 @@ std::string TemporaryPrefix(const std::string& name) {
 bool IsTemporaryNameOf(std::string_view entry, const std::string& name) {
   const std::string prefix = TemporaryPrefix(name);
   if (entry.size() != prefix.size() + RANDOM_CHARACTERS || !entry.starts_with(prefix)) return false;
-  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
-                     [](char c) {
-                       return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                              (c >= '0' && c <= '9');
-                     });
+  return std::all_of(
+      entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+      });
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -123,7 +123,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 // left alone.
 void RemoveIfLeftOver(int directory, const char* entry) {
   struct stat seen {};
-  if (::fstatat(directory, entry, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)) return;
+  if (::fstatat(directory, entry, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode))
+    return;
   const UniqueFd file(
       ::openat(directory, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat opened {};
@@ -172,7 +173,9 @@ Result<NewFile> NewFile::Create(const std::string& path, mode_t mode) {
 
 Result<NewFile> NewFile::CreateIn(int directory, const std::string& name,
                                   const std::string& shownPath, mode_t mode) {
-  const auto cannot = [&] { return Failure{"cannot create a new file beside " + shownPath + ": " + ErrnoText()}; };
+  const auto cannot = [&] {
+    return Failure{"cannot create a new file beside " + shownPath + ": " + ErrnoText()};
+  };
   UniqueFd ownDirectory(::fcntl(directory, F_DUPFD_CLOEXEC, 0));
   if (!ownDirectory) return cannot();
   for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
@@ -198,7 +201,8 @@ Result<NewFile> NewFile::CreateIn(int directory, const std::string& name,
 
 Status NewFile::Write(std::span<const std::uint8_t> bytes) {
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!writeAll(file_.Get(), text)) return Failure{"cannot write " + shownPath_ + ": " + ErrnoText()};
+  if (!writeAll(file_.Get(), text))
+    return Failure{"cannot write " + shownPath_ + ": " + ErrnoText()};
   return Done{};
 }
 

@@ -1,8 +1,6 @@
 // New files under a final name: written whole or not at all, links at the final name replaced
 // and never followed, temporary files removed on failures and ending signals, and a killed
 // writer's temporary file recognised and removed.
-#include "platform/files/i_new_file.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/i_new_file.h"
 #include "platform/files/tests/temporary_folder.h"
 #include "platform/io/i_write_signals.h"
 
@@ -91,7 +90,9 @@ TEST_F(NewFileTest, AFailureLeavesTheFinalNameAsItWasAndNoTemporaryFile) {
   };
   const Case cases[] = {
       {"the writer fails",
-       [&] { return WriteNewFile(At("frame.png"), [](int) -> Status { return Failure{"no picture"}; }); },
+       [&] {
+         return WriteNewFile(At("frame.png"), [](int) -> Status { return Failure{"no picture"}; });
+       },
        "no picture"},
       {"beyond the file-size limit",
        [&] { return WithFileSizeLimit(4096, [&] { return WriteNewFile(At("frame.png"), big); }); },

@@ -17,7 +17,9 @@ namespace platform::testing {
 
 namespace fs = std::filesystem;
 
-inline std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+inline std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 inline std::string Content(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

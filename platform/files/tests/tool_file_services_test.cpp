@@ -36,7 +36,8 @@ TEST_F(ToolFilesTest, ReadsAreBoundedAndNeverWaitForAWriter) {
   };
   const Case cases[] = {
       {"a file at the limit", At("ten"), FileKind::Regular, "0123456789", true},
-      {"a file beyond it", At("eleven"), FileKind::Any, At("eleven") + ": larger than 10 bytes", false},
+      {"a file beyond it", At("eleven"), FileKind::Any, At("eleven") + ": larger than 10 bytes",
+       false},
       {"an endless device", "/dev/zero", FileKind::Any, "/dev/zero: larger than 10 bytes", false},
       {"a device where a regular file must be", "/dev/zero", FileKind::Regular,
        "/dev/zero: not a regular file", false},
@@ -46,8 +47,8 @@ TEST_F(ToolFilesTest, ReadsAreBoundedAndNeverWaitForAWriter) {
        At("fifo") + ": a pipe that nothing was written to", false},
       {"an empty device", "/dev/null", FileKind::Any, "", true},
       {"a directory", At("dir"), FileKind::Any, At("dir") + ": Is a directory", false},
-      {"a missing file", At("missing"), FileKind::Any, At("missing") + ": No such file or directory",
-       false},
+      {"a missing file", At("missing"), FileKind::Any,
+       At("missing") + ": No such file or directory", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,12 +68,12 @@ TEST_F(ToolFilesTest, ReplacingKeepsTheLinkThePermissionsAndNothingBeside) {
   fs::permissions(folder / "opt" / "promoscreen", fs::perms(0750));
   fs::create_symlink(folder / "opt" / "promoscreen", folder / "link");
 
-  const Status replaced = ReplaceFileContents(At("link"), ROOMY,
-                                              [](std::span<const std::uint8_t> old) {
-                                                std::string text(old.begin(), old.end());
-                                                text.replace(0, 3, "new");
-                                                return Result<std::vector<std::uint8_t>>(Bytes(text));
-                                              });
+  const Status replaced =
+      ReplaceFileContents(At("link"), ROOMY, [](std::span<const std::uint8_t> old) {
+        std::string text(old.begin(), old.end());
+        text.replace(0, 3, "new");
+        return Result<std::vector<std::uint8_t>>(Bytes(text));
+      });
   ASSERT_TRUE(replaced) << replaced.Why();
   EXPECT_TRUE(fs::is_symlink(folder / "link"));
   EXPECT_EQ(Content(folder / "opt" / "promoscreen"), "new program");
