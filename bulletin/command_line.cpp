@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/console/version_text.h"
+
 namespace kalendix {
 
 namespace {
@@ -24,7 +26,7 @@ std::optional<std::string> informationAsked(std::span<char* const> arguments) {
   if (arguments.size() != 1) return std::nullopt;
   const std::string_view argument = arguments.front();
   if (argument == "--help") return std::string(USAGE);
-  if (argument == "--version") return std::string("kalendix (bbs-door-kit) ") + BBS_VERSION + "\n";
+  if (argument == "--version") return platform::VersionText("kalendix");
   return std::nullopt;
 }
 

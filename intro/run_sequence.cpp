@@ -47,14 +47,17 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
   platform::DosAlloc(state.scrollStrip, SCROLL_STRIP_PARAGRAPHS);
   // The start-up checks, before the display is touched: the own executable, then the VGA.
   const auto textBlockOffset = VerifyOwnExecutable(platform.files);
-  if (!textBlockOffset) return EndStartUp(state);
+  if (!textBlockOffset) {
+    platform.console.WriteErrorLine("promoscreen: " + textBlockOffset.Why());
+    return EndStartUp(state);
+  }
   state.textBlockOffset = *textBlockOffset;
   if (!platform::VgaPresent(vga)) {
     ReportNoVga(platform.console);
     return EndStartUp(state);
   }
   // The text block; a longer length word is cut to what textBuffer holds.
-  ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer.data());
+  ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer);
   // Mode 13h and the one-time drawing: palette, background, bars, font, texts, scroller.
   platform::SetVideoMode(vga, MODE_320X200X256);
   InitPalette(vga);

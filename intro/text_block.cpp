@@ -1,9 +1,13 @@
-// The text block behind the load image: the image size from the ELF headers, the check, the reading.
+// The message block behind promoscreen's image: where the image ends by its ELF headers, the
+// form of the block, the start-up check, the block reader and the replacement of the message.
 #include "intro/text_block.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "intro/integrity.h"
+#include "platform/files/read_whole_file.h"
 
 namespace promoscreen {
 
@@ -13,8 +17,8 @@ constexpr std::uint32_t SHT_NULL = 0;
 constexpr std::uint32_t SHT_NOBITS = 8;
 constexpr std::uint64_t PN_XNUM = 0xFFFF;
 constexpr std::size_t BLOCK_LENGTH_SIZE = 2;
-// Large enough for any promoscreen build, small enough to bound a read of a strange file.
-constexpr std::size_t MAX_EXECUTABLE_SIZE = std::size_t{1} << 30;
+constexpr std::string_view ALTERED =
+    " has been altered (patched, stripped or extended); reinstall it, and do not strip it";
 
 // Field offsets and sizes of the ELF structures, for one file class.
 struct ElfLayout {
@@ -125,22 +129,14 @@ std::optional<std::uint64_t> ElfImageSizeOf(const FileView& view, const ElfLayou
                    *segmentsEnd});
 }
 
-// Reads a whole file through `files`; empty when it cannot be opened.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(platform::IntroFiles& files,
-                                                       const std::string& path) {
-  const int handle = files.Open(path);
-  if (handle < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  constexpr std::size_t CHUNK = 64 * 1024;
-  while (bytes.size() < MAX_EXECUTABLE_SIZE) {
-    const std::size_t had = bytes.size();
-    bytes.resize(had + CHUNK);
-    const std::size_t got = files.Read(handle, bytes.data() + had, CHUNK);
-    bytes.resize(had + std::min(got, CHUNK));
-    if (got == 0) break;
-  }
-  files.Close(handle);
-  return bytes;
+// The block's length word at `offset`; none when the file ends before it or cannot be read.
+std::optional<unsigned> ReadBlockLength(platform::IntroFiles& files, int handle,
+                                        std::uint64_t offset) {
+  if (!files.Seek(handle, offset)) return std::nullopt;
+  std::array<std::uint8_t, BLOCK_LENGTH_SIZE> bytes{};
+  const auto got = files.Read(handle, bytes);
+  if (!got || *got != bytes.size()) return std::nullopt;
+  return bytes[0] | (unsigned{bytes[1]} << 8);
 }
 
 }  // namespace
@@ -169,31 +165,42 @@ bool ImageIsIntact(std::span<const std::uint8_t> file) {
   return StampMatches(file.first(blockAt));
 }
 
-std::optional<std::uint64_t> VerifyOwnExecutable(platform::IntroFiles& files) {
-  const auto bytes = ReadWholeFile(files, files.OwnExecutablePath());
-  if (!bytes || !ImageIsIntact(*bytes)) return std::nullopt;
-  return ElfImageSize(*bytes);
+platform::Result<std::uint64_t> VerifyOwnExecutable(platform::IntroFiles& files) {
+  const std::string path = files.OwnExecutablePath();
+  const auto handle = files.Open(path);
+  if (!handle) return platform::Failure{"cannot read " + path + ": " + handle.Why()};
+  const auto bytes = platform::ReadWholeFile(files, *handle, path, {MAX_EXECUTABLE_SIZE, ALTERED});
+  files.Close(*handle);
+  if (!bytes) return platform::Failure{bytes.Why()};
+  if (!ImageIsIntact(*bytes)) return platform::Failure{path + std::string(ALTERED)};
+  return *ElfImageSize(*bytes);
 }
 
 void ReadTextBlock(platform::IntroFiles& files, std::uint64_t textBlockOffset,
-                   std::uint16_t& textLength, std::uint8_t* textBuffer) {
-  const int handle = files.Open(files.OwnExecutablePath());
-  if (handle < 0) return;
-  files.Seek(handle, textBlockOffset);
-  std::uint8_t lengthBytes[BLOCK_LENGTH_SIZE] = {};
-  if (files.Read(handle, lengthBytes, BLOCK_LENGTH_SIZE) == BLOCK_LENGTH_SIZE) {
-    const unsigned length = lengthBytes[0] | (unsigned{lengthBytes[1]} << 8);
-    textLength = static_cast<std::uint16_t>(std::min<unsigned>(length, TEXT_BUFFER_SIZE));
-    files.Read(handle, textBuffer, TEXT_BUFFER_SIZE);
+                   std::uint16_t& textLength,
+                   std::span<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer) {
+  const auto handle = files.Open(files.OwnExecutablePath());
+  if (!handle) return;
+  if (const auto length = ReadBlockLength(files, *handle, textBlockOffset)) {
+    textLength = static_cast<std::uint16_t>(std::min<unsigned>(*length, TEXT_BUFFER_SIZE));
+    // Fewer characters than the length says is no error.
+    platform::Ignore(files.Read(*handle, textBuffer));
   }
-  files.Close(handle);
+  files.Close(*handle);
 }
 
-std::vector<std::uint8_t> WithMessage(std::span<const std::uint8_t> executable,
-                                      std::string_view message) {
+std::string MessageTooLong(std::size_t size) {
+  return "the message has " + std::to_string(size) + " bytes; at most " +
+         std::to_string(TEXT_BUFFER_SIZE) + " fit";
+}
+
+platform::Result<std::vector<std::uint8_t>> WithMessage(std::span<const std::uint8_t> executable,
+                                                        std::string_view message) {
   const auto imageSize = ElfImageSize(executable);
-  if (!imageSize || *imageSize > executable.size() || message.size() > TEXT_BUFFER_SIZE)
-    return {};
+  if (!imageSize || *imageSize > executable.size())
+    return platform::Failure{"not an ELF executable"};
+  if (message.size() > TEXT_BUFFER_SIZE)
+    return platform::Failure{MessageTooLong(message.size())};
   std::vector<std::uint8_t> result(executable.begin(),
                                    executable.begin() + static_cast<std::ptrdiff_t>(*imageSize));
   result.push_back(static_cast<std::uint8_t>(message.size() & 0xFF));

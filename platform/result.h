@@ -36,4 +36,8 @@ class [[nodiscard]] Result {
 struct Done {};
 using Status = Result<Done>;
 
+// Drops a result on purpose: for the steps whose failures nothing tests.
+template <typename T>
+void Ignore(const Result<T>&) {}
+
 }  // namespace platform

@@ -11,26 +11,37 @@
 
 #include "intro/text_block.h"
 #include "tools/tool_files.h"
+#include "platform/console/version_text.h"
+#include "platform/files/i_new_file.h"
 #include "platform/files/i_intro_files.h"
+#include "platform/io/i_write_signals.h"
 
 namespace {
 
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
-int Usage() {
-  platform::WriteStandardError(
-      "usage: promoscreen-message show [EXECUTABLE]\n"
-      "       promoscreen-message set FILE [EXECUTABLE]\n");
-  return EXIT_USAGE;
-}
+constexpr std::string_view USAGE =
+    "usage: promoscreen-message show [EXECUTABLE]\n"
+    "       promoscreen-message set FILE [EXECUTABLE]\n";
+constexpr std::string_view ABOUT =
+    "Shows or replaces the message that promoscreen scrolls. EXECUTABLE defaults to the\n"
+    "promoscreen beside this tool; FILE holds one line of at most 5000 bytes.\n";
 
 int Fail(const std::string& why) {
   platform::WriteStandardError("promoscreen-message: " + why + "\n");
   return EXIT_FAILED;
 }
 
-std::string DefaultExecutable() { return platform::OwnExecutableDirectory() + "/promoscreen"; }
+int Usage() {
+  platform::WriteStandardError(USAGE);
+  return EXIT_USAGE;
+}
+
+int Print(std::string_view text) {
+  const platform::Status printed = platform::WriteStandardOutputAndClose(text);
+  return printed ? 0 : Fail(printed.Why());
+}
 
 std::string_view BlockMessage(const std::vector<std::uint8_t>& executable) {
   const auto imageSize = static_cast<std::size_t>(*promoscreen::ElfImageSize(executable));
@@ -39,34 +50,42 @@ std::string_view BlockMessage(const std::vector<std::uint8_t>& executable) {
 }
 
 int Show(const std::string& executablePath) {
-  std::string error;
-  const auto executable = promoscreen::ReadIntactPromoscreen(executablePath, error);
-  if (!executable) return Fail(error);
-  platform::WriteStandardOutput(std::string(BlockMessage(*executable)) + "\n");
-  return 0;
+  const auto executable = promoscreen::ReadIntactPromoscreen(executablePath);
+  if (!executable) return Fail(executable.Why());
+  return Print(std::string(BlockMessage(*executable)) + "\n");
 }
 
 int Set(const std::string& messagePath, const std::string& executablePath) {
-  std::string error;
-  const auto message = promoscreen::ReadMessageFile(messagePath, error);
-  if (!message) return Fail(error);
-
-  const auto executable = promoscreen::ReadIntactPromoscreen(executablePath, error);
-  if (!executable) return Fail(error);
-  const auto changed = promoscreen::WithMessage(*executable, *message);
-  if (!promoscreen::ImageIsIntact(changed))
-    return Fail(executablePath + ": the changed program would fail its check");
-  if (!platform::ReplaceFileContents(executablePath, changed, error)) return Fail(error);
-  return 0;
+  const auto message = promoscreen::ReadMessageFile(messagePath);
+  if (!message) return Fail(message.Why());
+  const platform::Status replaced = platform::ReplaceFileContents(
+      executablePath, promoscreen::EXECUTABLE_LIMIT,
+      [&](std::span<const std::uint8_t> executable) -> platform::Result<std::vector<std::uint8_t>> {
+        if (const auto intact = promoscreen::CheckIntactPromoscreen(executablePath, executable);
+            !intact)
+          return platform::Failure{intact.Why()};
+        auto changed = promoscreen::WithMessage(executable, *message);
+        if (!changed || !promoscreen::ImageIsIntact(*changed))
+          return platform::Failure{executablePath + ": the changed program would fail its check"};
+        return changed;
+      });
+  return replaced ? 0 : Fail(replaced.Why());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ReportFileSizeLimitAsError();
+  platform::RemoveNewFilesOnSignals();
+
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help")
+    return Print(std::string(USAGE) + std::string(ABOUT));
+  if (args.size() == 1 && args[0] == "--version")
+    return Print(platform::VersionText("promoscreen-message"));
   if (!args.empty() && args[0] == "show" && args.size() <= 2)
-    return Show(args.size() == 2 ? args[1] : DefaultExecutable());
+    return Show(args.size() == 2 ? args[1] : promoscreen::PromoscreenBesideThisTool());
   if (!args.empty() && args[0] == "set" && (args.size() == 2 || args.size() == 3))
-    return Set(args[1], args.size() == 3 ? args[2] : DefaultExecutable());
+    return Set(args[1], args.size() == 3 ? args[2] : promoscreen::PromoscreenBesideThisTool());
   return Usage();
 }

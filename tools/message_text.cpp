@@ -24,8 +24,7 @@ MessageFault CheckMessage(std::string_view message) {
 std::string DescribeFault(MessageFault fault, std::string_view message) {
   switch (fault) {
     case MessageFault::TooLong:
-      return "the message has " + std::to_string(message.size()) + " bytes; at most " +
-             std::to_string(TEXT_BUFFER_SIZE) + " fit";
+      return MessageTooLong(message.size());
     case MessageFault::LineBreak:
       return "the message holds a line break; it must be a single line";
     case MessageFault::None:

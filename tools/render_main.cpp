@@ -14,22 +14,17 @@
 #include "intro/run_sequence.h"
 #include "intro/text_block.h"
 #include "tools/tool_files.h"
+#include "platform/console/headless_intro_console.h"
+#include "platform/files/i_new_file.h"
 #include "platform/display/headless_display.h"
 #include "platform/files/i_intro_files.h"
 #include "platform/display/i_png_frames.h"
+#include "platform/io/i_write_signals.h"
 #include "platform/files/memory_intro_files.h"
 
 namespace {
 
 constexpr int PNG_COMPRESSION = 1;
-
-// The headless display never reports a missing VGA, so nothing is written here.
-class SilentConsole final : public platform::IntroConsole {
- public:
-  void SetTextColour(std::uint8_t) override {}
-  void Write(std::string_view) override {}
-  void LineEnd() override {}
-};
 
 int Fail(const std::string& message) {
   std::cerr << "promoscreen-render: " << message << "\n";
@@ -43,18 +38,20 @@ std::string FramePath(const std::string& dir, unsigned frame) {
 }
 
 // The executable to run: the chosen one, with the chosen message put into its block.
-std::optional<std::vector<std::uint8_t>> Executable(const promoscreen::RenderOptions& options,
-                                                    std::string& error) {
-  auto bytes = promoscreen::ReadIntactPromoscreen(options.exe, error);
+platform::Result<std::vector<std::uint8_t>> Executable(const promoscreen::RenderOptions& options) {
+  auto bytes = promoscreen::ReadIntactPromoscreen(options.exe);
   if (!bytes || options.messageFile.empty()) return bytes;
-  const auto message = promoscreen::ReadMessageFile(options.messageFile, error);
-  if (!message) return std::nullopt;
+  const auto message = promoscreen::ReadMessageFile(options.messageFile);
+  if (!message) return platform::Failure{message.Why()};
   return promoscreen::WithMessage(*bytes, *message);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ReportFileSizeLimitAsError();
+  platform::RemoveNewFilesOnSignals();
+
   std::vector<std::string_view> args(argv + 1, argv + argc);
   std::string error;
   auto options = promoscreen::ParseRenderOptions(args, error);
@@ -62,10 +59,10 @@ int main(int argc, char** argv) {
     std::cerr << "promoscreen-render: " << error << "\n" << promoscreen::RENDER_USAGE;
     return 2;
   }
-  if (options->exe.empty()) options->exe = platform::OwnExecutableDirectory() + "/promoscreen";
-  auto executable = Executable(*options, error);
-  if (!executable) return Fail(error);
-  if (!platform::MakeDirectories(options->outDir)) return Fail("cannot create " + options->outDir);
+  if (options->exe.empty()) options->exe = promoscreen::PromoscreenBesideThisTool();
+  auto executable = Executable(*options);
+  if (!executable) return Fail(executable.Why());
+  if (const auto made = platform::MakeDirectories(options->outDir); !made) return Fail(made.Why());
 
   platform::PngFrameWriter writer(PNG_COMPRESSION);
   platform::HeadlessDisplay* displayPtr = nullptr;
@@ -78,7 +75,7 @@ int main(int argc, char** argv) {
   displayPtr = &display;
 
   platform::MemoryIntroFiles files(options->exe, std::move(*executable));
-  SilentConsole console;
+  platform::HeadlessIntroConsole console;
   auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
   promoscreen::IntroPlatform platform{*vga, files, console};
   auto state = std::make_unique<promoscreen::IntroState>();

@@ -9,38 +9,50 @@
 #include "intro/integrity.h"
 #include "intro/text_block.h"
 #include "tools/tool_files.h"
+#include "platform/files/i_new_file.h"
 #include "platform/files/i_intro_files.h"
+#include "platform/io/i_write_signals.h"
 
 namespace {
 
 // A half-made program must not look up to date to the build, so it is removed.
 int Fail(const std::string& executable, const std::string& why) {
   platform::WriteStandardError("promoscreen-stamp: " + why + "\n");
-  platform::RemoveFile(executable);
+  if (const platform::Status removed = platform::RemoveFile(executable); !removed)
+    platform::WriteStandardError("promoscreen-stamp: " + removed.Why() + "\n");
   return 1;
+}
+
+// The linked program with the message behind it and its checksum stamped in.
+platform::Result<std::vector<std::uint8_t>> Finished(const std::string& executable,
+                                                     std::span<const std::uint8_t> linked,
+                                                     const std::string& message) {
+  auto finished = promoscreen::WithMessage(linked, message);
+  if (!finished) return platform::Failure{executable + ": " + finished.Why()};
+  const auto imageSize = static_cast<std::size_t>(*promoscreen::ElfImageSize(*finished));
+  if (!promoscreen::StampImage(std::span(*finished).first(imageSize)))
+    return platform::Failure{executable + ": the image holds no single integrity stamp"};
+  if (!promoscreen::ImageIsIntact(*finished))
+    return platform::Failure{executable + ": the stamped program fails its own check"};
+  return finished;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ReportFileSizeLimitAsError();
+  platform::RemoveNewFilesOnSignals();
+
   if (argc != 3) {
     platform::WriteStandardError("usage: promoscreen-stamp EXECUTABLE MESSAGE_FILE\n");
     return 2;
   }
   const std::string executable = argv[1], messageFile = argv[2];
-  std::string error;
-  const auto message = promoscreen::ReadMessageFile(messageFile, error);
-  if (!message) return Fail(executable, error);
-
-  const auto linked = platform::ReadFileBytes(executable, error);
-  if (!linked) return Fail(executable, error);
-  std::vector<std::uint8_t> finished = promoscreen::WithMessage(*linked, *message);
-  if (finished.empty()) return Fail(executable, executable + ": not an ELF executable");
-  const auto imageSize = static_cast<std::size_t>(*promoscreen::ElfImageSize(finished));
-  if (!promoscreen::StampImage(std::span(finished).first(imageSize)))
-    return Fail(executable, executable + ": the image holds no single integrity stamp");
-  if (!promoscreen::ImageIsIntact(finished))
-    return Fail(executable, executable + ": the stamped program fails its own check");
-  if (!platform::ReplaceFileContents(executable, finished, error)) return Fail(executable, error);
+  const auto message = promoscreen::ReadMessageFile(messageFile);
+  if (!message) return Fail(executable, message.Why());
+  const platform::Status stamped = platform::ReplaceFileContents(
+      executable, promoscreen::EXECUTABLE_LIMIT,
+      [&](std::span<const std::uint8_t> linked) { return Finished(executable, linked, *message); });
+  if (!stamped) return Fail(executable, stamped.Why());
   return 0;
 }

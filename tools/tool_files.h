@@ -1,19 +1,34 @@
 #pragma once
-// The files that promoscreen's tools read: a promoscreen executable and a message file.
+// The files that promoscreen's tools read and change: a promoscreen executable and a message
+// file, each read only up to the size it can have.
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "intro/text_block.h"
+#include "platform/files/read_whole_file.h"
+#include "platform/result.h"
+
 namespace promoscreen {
 
-// The bytes of the promoscreen at `path` if it is intact; otherwise none, with `error` set.
-std::optional<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::string& path,
-                                                               std::string& error);
+// A promoscreen executable is a regular file of at most MAX_EXECUTABLE_SIZE bytes.
+constexpr platform::ReadLimit EXECUTABLE_LIMIT{
+    MAX_EXECUTABLE_SIZE, ": larger than 64 MiB, so not a promoscreen executable"};
 
-// The message a file holds (one trailing line end dropped) if it fits the block; otherwise
-// none, with `error` set.
-std::optional<std::string> ReadMessageFile(const std::string& path, std::string& error);
+// The promoscreen installed beside the running tool: the tools' default executable.
+std::string PromoscreenBesideThisTool();
+
+// Whether `bytes`, read from `path`, are an intact promoscreen; why not, naming the file.
+platform::Status CheckIntactPromoscreen(const std::string& path,
+                                        std::span<const std::uint8_t> bytes);
+
+// The bytes of the promoscreen at `path` if it is an intact one.
+platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::string& path);
+
+// The message a file holds (one trailing line end dropped) if it fits the block. Any readable
+// file will do (a pipe too); no more than 5000 bytes and one line end are read of it.
+platform::Result<std::string> ReadMessageFile(const std::string& path);
 
 }  // namespace promoscreen

@@ -10,6 +10,7 @@
 
 #include "intro/tests/text_block_fixtures.h"
 #include "intro/text_block.h"
+#include "platform/files/memory_intro_files.h"
 
 namespace {
 
@@ -43,13 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (intact && (!imageSize || *imageSize + 2 > size)) __builtin_trap();
 
   const auto changed = WithMessage(file, "fuzz");
-  if (!changed.empty() && (!imageSize || changed.size() != *imageSize + 6)) __builtin_trap();
+  if (changed && (!imageSize || changed->size() != *imageSize + 6)) __builtin_trap();
 
-  testing::MemoryFiles files;
-  files.files[files.ownPath] = input;
+  platform::MemoryIntroFiles files("/fuzz/promoscreen", input);
   std::uint16_t textLength = 0;
   std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer{};
-  ReadTextBlock(files, imageSize.value_or(size), textLength, textBuffer.data());
-  if (textLength > TEXT_BUFFER_SIZE || files.openHandles != 0) __builtin_trap();
+  ReadTextBlock(files, imageSize.value_or(size), textLength, textBuffer);
+  if (textLength > TEXT_BUFFER_SIZE || files.OpenHandles() != 0) __builtin_trap();
   return 0;
 }

@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "intro/tests/intro_fixture.h"
+#include "platform/console/headless_intro_console.h"
 #include "platform/files/memory_intro_files.h"
 #include "platform/dos/conventional_memory.h"
 
 namespace promoscreen::testing {
 namespace {
-
-class RecordingConsole final : public platform::IntroConsole {
- public:
-  void SetTextColour(std::uint8_t attribute) override { log += "[colour " + std::to_string(attribute) + "]"; }
-  void Write(std::string_view text) override { log += text; }
-  void LineEnd() override { log += "[line end]"; }
-  std::string log;
-};
 
 std::vector<std::uint8_t> ShippedExecutable() {
 #ifdef PROMOSCREEN_EXE
@@ -46,11 +39,11 @@ struct RunSequence : ::testing::Test {
     platform::HeadlessDisplay display({present, keyAfterPasses, {}});
     auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
     platform::MemoryIntroFiles files("/opt/promoscreen", std::move(image));
-    RecordingConsole console;
+    platform::HeadlessIntroConsole console;
     IntroPlatform platform{*vga, files, console};
     const int code = RunIntro(*state, platform);
     card = vga->card;
-    return {code, display.Retraces(), display.Modes(), display.KeysRead(), console.log};
+    return {code, display.Retraces(), display.Modes(), display.KeysRead(), console.Log()};
   }
   std::vector<std::uint8_t> executable;
   std::unique_ptr<IntroState> state = std::make_unique<IntroState>();
@@ -96,12 +89,14 @@ TEST_F(RunSequence, AnAlteredExecutableEndsWith1BeforeTheDisplayIsTouched) {
   std::vector<std::vector<std::uint8_t>> altered(3, executable);
   altered[0][100] ^= 0x01;   // patched image
   altered[1].push_back(' ');  // bytes behind the block
-  altered[2].clear();         // unreadable
+  altered[2].clear();         // empty
   for (const auto& image : altered) {
     const Run run = RunWith(true, 0, image);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.modes.empty());
-    EXPECT_EQ(run.console, "[colour 14]");
+    EXPECT_EQ(run.console,
+              "[colour 14][error line]promoscreen: /opt/promoscreen has been altered (patched, "
+              "stripped or extended); reinstall it, and do not strip it");
   }
 }
 

@@ -1,56 +1,15 @@
 #pragma once
-// Test helpers for the text block: files held in memory behind the IntroFiles interface, and a
-// builder for small hand-made ELF files.
+// Test helpers for the text block: a builder for small hand-made ELF files, and reading a real
+// file from disk.
 
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/files/intro_files.h"
-
 namespace promoscreen::testing {
-
-class MemoryFiles : public platform::IntroFiles {
- public:
-  std::map<std::string, std::vector<std::uint8_t>> files;
-  std::string ownPath = "/memory/promoscreen";
-  int openHandles = 0;
-
-  std::string OwnExecutablePath() override { return ownPath; }
-  int Open(const std::string& path) override {
-    if (!files.contains(path)) return -1;
-    const int handle = nextHandle_++;
-    open_[handle] = {path, 0};
-    ++openHandles;
-    return handle;
-  }
-  void Seek(int handle, std::uint64_t offset) override { open_.at(handle).position = offset; }
-  std::size_t Read(int handle, std::uint8_t* buffer, std::size_t count) override {
-    auto& file = open_.at(handle);
-    const auto& bytes = files.at(file.path);
-    if (file.position >= bytes.size()) return 0;
-    const std::size_t got = std::min<std::uint64_t>(count, bytes.size() - file.position);
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(file.position), got, buffer);
-    file.position += got;
-    return got;
-  }
-  void Close(int handle) override {
-    open_.erase(handle);
-    --openHandles;
-  }
-
- private:
-  struct OpenFile {
-    std::string path;
-    std::uint64_t position;
-  };
-  std::map<int, OpenFile> open_;
-  int nextHandle_ = 3;
-};
 
 struct ElfSection {
   std::uint32_t type;

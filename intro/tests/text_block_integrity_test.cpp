@@ -8,6 +8,7 @@
 #include "intro/integrity.h"
 #include "intro/tests/text_block_fixtures.h"
 #include "intro/text_block.h"
+#include "platform/files/memory_intro_files.h"
 
 namespace promoscreen {
 namespace {
@@ -16,7 +17,7 @@ class StampedExecutable : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     unstamped_ = new std::vector<std::uint8_t>(testing::ReadDiskFile("/proc/self/exe"));
-    stamped_ = new std::vector<std::uint8_t>(WithMessage(*unstamped_, "CALL MARLIN BBS   "));
+    stamped_ = new std::vector<std::uint8_t>(*WithMessage(*unstamped_, "CALL MARLIN BBS   "));
     imageSize_ = static_cast<std::size_t>(*ElfImageSize(*stamped_));
     ASSERT_TRUE(StampImage(std::span(*stamped_).first(imageSize_)));
   }
@@ -34,7 +35,7 @@ std::size_t StampedExecutable::imageSize_ = 0;
 
 TEST_F(StampedExecutable, StampedCopyIsIntactAndUnstampedIsNot) {
   EXPECT_TRUE(ImageIsIntact(*stamped_));
-  EXPECT_FALSE(ImageIsIntact(WithMessage(*unstamped_, "CALL MARLIN BBS   ")));
+  EXPECT_FALSE(ImageIsIntact(*WithMessage(*unstamped_, "CALL MARLIN BBS   ")));
 }
 
 TEST_F(StampedExecutable, AnySingleChangedImageByteIsDetected) {
@@ -99,29 +100,36 @@ TEST_F(StampedExecutable, BlockMustFillTheRestOfTheFileExactly) {
 TEST_F(StampedExecutable, WithMessageKeepsTheImageAndReplacesTheBlock) {
   const std::string message(321, 'm');
   const auto changed = WithMessage(*stamped_, message);
-  ASSERT_EQ(changed.size(), imageSize_ + 2 + message.size());
-  EXPECT_TRUE(std::equal(stamped_->begin(), stamped_->begin() + imageSize_, changed.begin()));
-  EXPECT_EQ(changed[imageSize_], 321 & 0xFF);
-  EXPECT_EQ(changed[imageSize_ + 1], 321 >> 8);
-  EXPECT_EQ(std::string(changed.begin() + imageSize_ + 2, changed.end()), message);
-  EXPECT_TRUE(ImageIsIntact(changed));
-  EXPECT_TRUE(ImageIsIntact(WithMessage(changed, "")));
+  ASSERT_TRUE(changed) << changed.Why();
+  ASSERT_EQ(changed->size(), imageSize_ + 2 + message.size());
+  EXPECT_TRUE(std::equal(stamped_->begin(), stamped_->begin() + imageSize_, changed->begin()));
+  EXPECT_EQ((*changed)[imageSize_], 321 & 0xFF);
+  EXPECT_EQ((*changed)[imageSize_ + 1], 321 >> 8);
+  EXPECT_EQ(std::string(changed->begin() + imageSize_ + 2, changed->end()), message);
+  EXPECT_TRUE(ImageIsIntact(*changed));
+  EXPECT_TRUE(ImageIsIntact(*WithMessage(*changed, "")));
 }
 
 TEST_F(StampedExecutable, WithMessageRefusesWhatItCannotBuild) {
-  EXPECT_TRUE(WithMessage(*stamped_, std::string(5001, 'x')).empty());
+  const auto tooLong = WithMessage(*stamped_, std::string(5001, 'x'));
+  EXPECT_FALSE(tooLong);
+  EXPECT_EQ(tooLong.Why(), "the message has 5001 bytes; at most 5000 fit");
   const std::vector<std::uint8_t> notElf(100, 'x');
-  EXPECT_TRUE(WithMessage(notElf, "hi").empty());
+  const auto notAnExecutable = WithMessage(notElf, "hi");
+  EXPECT_FALSE(notAnExecutable);
+  EXPECT_EQ(notAnExecutable.Why(), "not an ELF executable");
 }
 
 TEST_F(StampedExecutable, VerifyOwnExecutableReadsItThroughTheFileServices) {
-  testing::MemoryFiles files;
-  files.files[files.ownPath] = *stamped_;
-  EXPECT_TRUE(VerifyOwnExecutable(files));
-  EXPECT_EQ(VerifyOwnExecutable(files), ElfImageSize(*stamped_)) << "where the block begins";
-  files.files[files.ownPath].push_back(0);
+  platform::MemoryIntroFiles files("/memory/promoscreen", *stamped_);
+  const auto verified = VerifyOwnExecutable(files);
+  ASSERT_TRUE(verified) << verified.Why();
+  EXPECT_EQ(*verified, ElfImageSize(*stamped_)) << "where the block begins";
+  auto extended = *stamped_;
+  extended.push_back(0);
+  files.Put("/memory/promoscreen", extended);
   EXPECT_FALSE(VerifyOwnExecutable(files));
-  EXPECT_EQ(files.openHandles, 0);
+  EXPECT_EQ(files.OpenHandles(), 0u);
 }
 
 TEST(Stamp, NeedsExactlyOneMarker) {

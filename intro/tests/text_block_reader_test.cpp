@@ -8,11 +8,14 @@
 
 #include "intro/tests/text_block_fixtures.h"
 #include "intro/text_block.h"
+#include "platform/files/memory_intro_files.h"
 
 namespace promoscreen {
 namespace {
 
-using testing::MemoryFiles;
+using platform::MemoryIntroFiles;
+
+const std::string OWN_PATH = "/memory/promoscreen";
 
 constexpr std::uint16_t OLD_LENGTH = 77;
 constexpr std::uint8_t OLD_BYTE = 0xEE;
@@ -52,15 +55,14 @@ const ReadCase READ_CASES[] = {
 TEST(ReadTextBlock, Cases) {
   for (const auto& c : READ_CASES) {
     SCOPED_TRACE(c.name);
-    MemoryFiles files;
     auto file = Image();
     file.insert(file.end(), c.tail.begin(), c.tail.end());
-    files.files[files.ownPath] = file;
+    MemoryIntroFiles files(OWN_PATH, file);
 
     std::uint16_t textLength = OLD_LENGTH;
     std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer;
     textBuffer.fill(OLD_BYTE);
-    ReadTextBlock(files, ImageSize(), textLength, textBuffer.data());
+    ReadTextBlock(files, ImageSize(), textLength, textBuffer);
 
     EXPECT_EQ(textLength, c.length);
     for (std::size_t i = 0; i < TEXT_BUFFER_SIZE; ++i) {
@@ -68,7 +70,7 @@ TEST(ReadTextBlock, Cases) {
           i < c.charactersRead ? c.tail[2 + i] : OLD_BYTE;
       ASSERT_EQ(textBuffer[i], expected) << "at " << i;
     }
-    EXPECT_EQ(files.openHandles, 0);
+    EXPECT_EQ(files.OpenHandles(), 0u);
   }
 }
 
@@ -84,29 +86,35 @@ TEST(ReadTextBlock, UnreadableFilesChangeNothing) {
                         {"nothing behind the offset", notElf, true, notElf.size()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryFiles files;
-    if (c.present) files.files[files.ownPath] = c.bytes;
+    MemoryIntroFiles files(OWN_PATH);
+    if (c.present) files.Put(OWN_PATH, c.bytes);
     std::uint16_t textLength = OLD_LENGTH;
     std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer;
     textBuffer.fill(OLD_BYTE);
-    ReadTextBlock(files, c.offset, textLength, textBuffer.data());
+    ReadTextBlock(files, c.offset, textLength, textBuffer);
     EXPECT_EQ(textLength, OLD_LENGTH);
     EXPECT_TRUE(std::all_of(textBuffer.begin(), textBuffer.end(),
                             [](std::uint8_t b) { return b == OLD_BYTE; }));
-    EXPECT_EQ(files.openHandles, 0);
+    EXPECT_EQ(files.OpenHandles(), 0u);
   }
 }
 
-TEST(VerifyOwnExecutable, ReadsTheOwnExecutable) {
-  MemoryFiles files;
-  EXPECT_FALSE(VerifyOwnExecutable(files)) << "missing file";
+TEST(VerifyOwnExecutable, NamesTheFileAndWhatToDoWhenItFails) {
+  MemoryIntroFiles files(OWN_PATH);
+  const auto missing = VerifyOwnExecutable(files);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Why(), "cannot read /memory/promoscreen: No such file or directory");
   // A hand-made file has no stamp, so it never passes, whatever its block.
   auto file = Image();
   const auto block = Block(3, 3);
   file.insert(file.end(), block.begin(), block.end());
-  files.files[files.ownPath] = file;
-  EXPECT_FALSE(VerifyOwnExecutable(files));
-  EXPECT_EQ(files.openHandles, 0);
+  files.Put(OWN_PATH, file);
+  const auto unstamped = VerifyOwnExecutable(files);
+  EXPECT_FALSE(unstamped);
+  EXPECT_EQ(unstamped.Why(),
+            "/memory/promoscreen has been altered (patched, stripped or extended); reinstall it, "
+            "and do not strip it");
+  EXPECT_EQ(files.OpenHandles(), 0u);
 }
 
 }  // namespace

@@ -24,4 +24,8 @@ void LinuxIntroConsole::Write(std::string_view text) {
 
 void LinuxIntroConsole::LineEnd() { writeAll(STDERR_FILENO, "\n"); }
 
+void LinuxIntroConsole::WriteErrorLine(std::string_view line) {
+  writeAll(STDERR_FILENO, std::string(line) + "\n");
+}
+
 }  // namespace platform

@@ -14,6 +14,7 @@ class LinuxIntroConsole final : public IntroConsole {
   void SetTextColour(std::uint8_t attribute) override;
   void Write(std::string_view text) override;
   void LineEnd() override;
+  void WriteErrorLine(std::string_view line) override;
 
  private:
   std::uint8_t attribute_ = 7;

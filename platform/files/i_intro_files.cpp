@@ -11,9 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <system_error>
 
+#include "platform/files/i_new_file.h"
 #include "platform/io/i_posix_io.h"
+#include "platform/io/i_unique_fd.h"
 
 namespace platform {
 
@@ -21,7 +24,7 @@ namespace {
 
 void WriteText(int fd, std::string_view text) { writeAll(fd, text); }
 
-std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string ErrnoText() { return std::strerror(errno); }
 
 std::string DirectoryOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -29,10 +32,47 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a path finally names, so that replacing it keeps symbolic links intact.
-std::string RealPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The path with every symbolic link resolved, or why it cannot be.
+Result<std::string> RealPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                             &std::free);
+  if (!resolved) return Failure{path + ": " + ErrnoText()};
+  return std::string(resolved.get());
+}
+
+// Reads the open file `fd` (named `name` in failures) as ReadFileBytes does.
+Result<std::vector<std::uint8_t>> ReadOpenFile(int fd, const std::string& name,
+                                               const ReadLimit& limit, FileKind kind) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return Failure{name + ": " + ErrnoText()};
+  if (kind == FileKind::Regular && !S_ISREG(status.st_mode))
+    return Failure{name + ": not a regular file"};
+  if (S_ISREG(status.st_mode) && static_cast<std::uint64_t>(status.st_size) > limit.maxBytes)
+    return Failure{name + std::string(limit.tooLarge)};
+  LinuxIntroFiles files;
+  auto bytes = ReadWholeFile(files, fd, name, limit);
+  if (bytes && bytes->empty() && S_ISFIFO(status.st_mode))
+    return Failure{name + ": a pipe that nothing was written to"};
+  return bytes;
+}
+
+// The replacement takes the permissions of the file it replaces and, for root, its owner.
+Status TakeOverPermissions(NewFile& file, const struct stat& old, const std::string& path) {
+  if (::geteuid() == 0 && ::fchown(file.Descriptor(), old.st_uid, old.st_gid) != 0) {
+    // Keeping the owner is a courtesy; the content and permissions are what matter.
+  }
+  if (::fchmod(file.Descriptor(), old.st_mode & 07777) != 0)
+    return Failure{"cannot write " + path + ": " + ErrnoText()};
+  return Done{};
+}
+
+// True while `name` in `directory` is still the file described by `read`.
+bool StillTheSameFile(int directory, const std::string& name, const struct stat& read) {
+  struct stat now {};
+  return ::fstatat(directory, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         now.st_dev == read.st_dev && now.st_ino == read.st_ino;
 }
 
 }  // namespace
@@ -44,23 +84,28 @@ std::string LinuxIntroFiles::OwnExecutablePath() {
   return std::string(path, static_cast<std::size_t>(length));
 }
 
-int LinuxIntroFiles::Open(const std::string& path) {
+Result<int> LinuxIntroFiles::Open(const std::string& path) {
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  return fd < 0 ? -1 : fd;
+  if (fd < 0) return Failure{ErrnoText()};
+  // Opened without waiting; read as usual from here on.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
 }
 
-void LinuxIntroFiles::Seek(int handle, std::uint64_t offset) {
-  if (offset <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
-    ::lseek(handle, static_cast<off_t>(offset), SEEK_SET);
+Status LinuxIntroFiles::Seek(int handle, std::uint64_t offset) {
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+    return Failure{"Invalid argument"};
+  if (::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return Failure{ErrnoText()};
+  return Done{};
 }
 
-// What arrived before a failure still counts: the caller only sees fewer bytes.
-std::size_t LinuxIntroFiles::Read(int handle, std::uint8_t* buffer, std::size_t count) {
+Result<std::size_t> LinuxIntroFiles::Read(int handle, std::span<std::uint8_t> buffer) {
   std::size_t done = 0;
-  readFully(handle, buffer, count, done);
+  if (!readFully(handle, buffer.data(), buffer.size(), done)) return Failure{ErrnoText()};
   return done;
 }
 
@@ -68,83 +113,66 @@ void LinuxIntroFiles::Close(int handle) { ::close(handle); }
 
 std::string OwnExecutableDirectory() { return DirectoryOf(LinuxIntroFiles().OwnExecutablePath()); }
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
-                                                       std::string& error) {
+Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, const ReadLimit& limit,
+                                                FileKind kind) {
   LinuxIntroFiles files;
-  const int fd = files.Open(path);
-  if (fd < 0) {
-    error = ErrnoText(path);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes;
-  constexpr std::size_t CHUNK = 65536;
-  std::size_t got = CHUNK;
-  while (got == CHUNK) {
-    const std::size_t had = bytes.size();
-    bytes.resize(had + CHUNK);
-    const bool ok = readFully(fd, bytes.data() + had, CHUNK, got);
-    bytes.resize(had + got);
-    if (!ok) {
-      error = ErrnoText(path);
-      ::close(fd);
-      return std::nullopt;
-    }
-  }
-  ::close(fd);
+  const auto fd = files.Open(path);
+  if (!fd) return Failure{path + ": " + fd.Why()};
+  auto bytes = ReadOpenFile(*fd, path, limit, kind);
+  files.Close(*fd);
   return bytes;
 }
 
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
-                         std::string& error) {
-  const std::string target = RealPath(path);
-  struct stat old;
-  if (::stat(target.c_str(), &old) != 0) {
-    error = ErrnoText(path);
-    return false;
-  }
-  const std::string directory = DirectoryOf(target);
-  std::string temporary = directory + "/.promoscreen-new-XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = ErrnoText("cannot create a file in " + directory);
-    return false;
-  }
-  if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Keeping the owner is a courtesy; the content and permissions are what matter.
-  }
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  bool ok = ::fchmod(fd, old.st_mode & 07777) == 0 && writeAll(fd, text) &&
-            ::fsync(fd) == 0;
-  if (!ok) error = ErrnoText("cannot write " + temporary);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = ErrnoText("cannot write " + temporary);
-  }
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = ErrnoText("cannot replace " + path);
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  const int directoryFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directoryFd >= 0) {
-    ::fsync(directoryFd);
-    ::close(directoryFd);
-  }
-  return true;
+Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
+                           const ContentChange& change) {
+  const auto target = RealPath(path);
+  if (!target) return Failure{target.Why()};
+  const std::string name = NameOf(*target);
+  const UniqueFd directory(
+      ::open(DirectoryOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory) return Failure{path + ": " + ErrnoText()};
+  const UniqueFd file(::openat(directory.Get(), name.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat old {};
+  if (!file || ::fstat(file.Get(), &old) != 0) return Failure{path + ": " + ErrnoText()};
+  const auto current = ReadOpenFile(file.Get(), path, limit, FileKind::Regular);
+  if (!current) return Failure{current.Why()};
+  const auto changed = change(*current);
+  if (!changed) return Failure{changed.Why()};
+
+  RemoveLeftoverNewFiles(directory.Get(), name);
+  auto replacement = NewFile::CreateIn(directory.Get(), name, path, 0600);
+  if (!replacement) return Failure{replacement.Why()};
+  if (const Status taken = TakeOverPermissions(*replacement, old, path); !taken) return taken;
+  if (const Status written = replacement->Write(*changed); !written) return written;
+  if (!StillTheSameFile(directory.Get(), name, old))
+    return Failure{path + " was changed by someone else meanwhile; it was left as it is"};
+  return replacement->Commit();
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+Status RemoveFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return Failure{"cannot remove " + path + ": " + ErrnoText()};
+  return Done{};
+}
 
-bool MakeDirectories(const std::string& path) {
-  std::error_code error;
+Status MakeDirectories(const std::string& path) {
+  std::error_code error, ignored;
   std::filesystem::create_directories(path, error);
-  return std::filesystem::is_directory(path, error);
+  if (!std::filesystem::is_directory(path, ignored)) {
+    return Failure{"cannot create " + path + ": " +
+                   (error ? error.message() : std::string("it is not a directory"))};
+  }
+  return Done{};
 }
 
-void WriteStandardOutput(std::string_view text) { WriteText(STDOUT_FILENO, text); }
+Status WriteStandardOutputAndClose(std::string_view text) {
+  const bool written = writeAll(STDOUT_FILENO, text);
+  const int writeError = errno;
+  const bool closed = ::close(STDOUT_FILENO) == 0;
+  if (!written) return Failure{std::string("standard output: ") + std::strerror(writeError)};
+  if (!closed) return Failure{"standard output: " + ErrnoText()};
+  return Done{};
+}
 
 void WriteStandardError(std::string_view text) { WriteText(STDERR_FILENO, text); }
 

@@ -2,45 +2,64 @@
 // promoscreen's file services on Linux, and the file handling of its tools.
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/files/read_whole_file.h"
 #include "platform/files/intro_files.h"
+#include "platform/result.h"
 
 namespace platform {
 
-// The own executable is /proc/self/exe; files are read with plain POSIX calls.
+// The own executable is /proc/self/exe; files are read with plain POSIX calls, and a handle is
+// the file descriptor.
 class LinuxIntroFiles final : public IntroFiles {
  public:
   std::string OwnExecutablePath() override;
-  int Open(const std::string& path) override;
-  void Seek(int handle, std::uint64_t offset) override;
-  std::size_t Read(int handle, std::uint8_t* buffer, std::size_t count) override;
+  // Never waits for a FIFO's writer or a device.
+  Result<int> Open(const std::string& path) override;
+  Status Seek(int handle, std::uint64_t offset) override;
+  Result<std::size_t> Read(int handle, std::span<std::uint8_t> buffer) override;
   void Close(int handle) override;
 };
 
 // The directory that holds the running program.
 std::string OwnExecutableDirectory();
 
-// The whole content of a file; empty with `error` set when it cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
-                                                       std::string& error);
+// What a file to be read may be: anything that can be read (a pipe, a device), or only a
+// regular file.
+enum class FileKind { Any, Regular };
 
-// Replaces the content of an existing file so that it is either the old or the new one at any
-// moment: a temporary file next to it with the same permissions, flushed to disk, renamed over
-// it. False with `error` set on failure; the old file is then left as it was.
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
-                         std::string& error);
+// The whole content of a file, at most limit.maxBytes. A pipe that gives nothing at all (a FIFO
+// without a writer) is refused too, rather than taken for an empty file.
+Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, const ReadLimit& limit,
+                                                FileKind kind);
 
-bool RemoveFile(const std::string& path);
+// What a replacement makes of a file's current content: the new content, or why there is none.
+using ContentChange =
+    std::function<Result<std::vector<std::uint8_t>>(std::span<const std::uint8_t> current)>;
 
-// Creates the directory and its parents when missing; false when it cannot be a directory.
-bool MakeDirectories(const std::string& path);
+// Replaces the content of the existing regular file at `path` by what `change` makes of it. A
+// symbolic link at `path` is resolved once and the file it names is replaced; the link stays.
+// The file is read (at most limit.maxBytes), the new content written to a new file beside it
+// with the same permissions (and owner, when run as root), flushed to disk and renamed over it,
+// only if the name still holds the file that was read. So it is the old or the new file at any
+// moment; on failure the old one is left as it was and no temporary file remains.
+Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
+                           const ContentChange& change);
 
-void WriteStandardOutput(std::string_view text);
+Status RemoveFile(const std::string& path);
+
+// Creates the directory and its parents when missing.
+Status MakeDirectories(const std::string& path);
+
+// Writes the program's whole standard output and closes it, so that a failure the system
+// reports only at the close is not missed either.
+Status WriteStandardOutputAndClose(std::string_view text);
+// Nothing can be reported when standard error fails.
 void WriteStandardError(std::string_view text);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Altered copies of promoscreen end with exit code 1 before they look for a display: a patched
-# byte, bytes appended behind the block, the block removed, and a stripped file.
+# Altered copies of promoscreen end with exit code 1 and one line that names them before they
+# look for a display: a patched byte, bytes appended behind the block, the block removed, and a
+# stripped file.
 source "$(dirname "$0")/lib.sh"
 
 cp "$PROMOSCREEN" "$work/promoscreen"
@@ -70,6 +71,8 @@ expect_rejected "$work/stripped"
 if command -v xvfb-run >/dev/null; then
   rc=0
   xvfb-run -a timeout 10 "$work/appended" 2>"$work/stderr" || rc=$?
-  [ "$rc" -eq 1 ] || fail "altered copy under a display: exit code $rc"
+  [ "$rc" -eq 1 ] || fail "altered copy under a display: exit code $rc (stderr: $(cat "$work/stderr"))"
+  grep -qxF "$(altered_line "$work/appended")" "$work/stderr" ||
+    fail "altered copy under a display: $(cat -A "$work/stderr")"
 fi
 echo "ok: integrity"

@@ -65,7 +65,7 @@ key_ends_intro() {
 }
 
 # Exit code and standard error of a run without any display: an intact program reports the
-# missing VGA; one that fails its integrity check ends silently.
+# missing VGA; one that fails its integrity check says so in one line.
 run_without_display() {
   rc=0
   env -u DISPLAY -u WAYLAND_DISPLAY "$1" 2>"$work/stderr" >"$work/stdout" || rc=$?
@@ -78,8 +78,14 @@ expect_intact() {
     fail "$1: unexpected message: $(cat -A "$work/stderr")"
 }
 
+# The one line of an altered program, naming the file as the system knows it.
+altered_line() {
+  echo "promoscreen: $(realpath "$1") has been altered (patched, stripped or extended); reinstall it, and do not strip it"
+}
+
 expect_rejected() {
   run_without_display "$1"
   [ "$rc" -eq 1 ] || fail "$1: exit code $rc, expected 1"
-  [ ! -s "$work/stderr" ] || fail "$1: an altered program got as far as the VGA test: $(cat "$work/stderr")"
+  [ "$(cat "$work/stderr")" = "$(altered_line "$1")" ] && [ "$(wc -l <"$work/stderr")" -eq 1 ] ||
+    fail "$1: standard error is $(cat -A "$work/stderr"), expected the line: $(altered_line "$1")"
 }

@@ -21,7 +21,7 @@ printf 'Welcome to the new MARLIN BBS message!   \r\n' >"$work/new.txt"
 "$tool" set "$work/new.txt" || fail "set failed"
 [ "$("$tool" show "$exe")" = "Welcome to the new MARLIN BBS message!   " ] || fail "show after set: $("$tool" show "$exe")"
 [ "$(stat -c %a "$exe")" = 750 ] || fail "permissions changed to $(stat -c %a "$exe")"
-[ -z "$(find "$work/bin" -name '.promoscreen-new-*')" ] || fail "a temporary file was left behind"
+[ -z "$(find "$work/bin" -name '.promoscreen.new-*')" ] || fail "a temporary file was left behind"
 expect_intact "$exe"
 start_intro "$exe"
 key_ends_intro Return

@@ -1,0 +1,26 @@
+// The one loop that reads a file to its end, in chunks, up to a limit.
+#include "platform/files/read_whole_file.h"
+
+#include <algorithm>
+#include <span>
+
+namespace platform {
+
+Result<std::vector<std::uint8_t>> ReadWholeFile(IntroFiles& files, int handle,
+                                                const std::string& name, const ReadLimit& limit) {
+  constexpr std::size_t CHUNK = 64 * 1024;
+  std::vector<std::uint8_t> bytes;
+  for (;;) {
+    // One byte beyond the limit tells a file that holds more from one that ends there.
+    const std::size_t had = bytes.size();
+    const std::size_t asked = std::min(CHUNK, limit.maxBytes + 1 - had);
+    bytes.resize(had + asked);
+    const auto got = files.Read(handle, std::span(bytes).subspan(had, asked));
+    if (!got) return Failure{name + ": " + got.Why()};
+    bytes.resize(had + *got);
+    if (bytes.size() > limit.maxBytes) return Failure{name + std::string(limit.tooLarge)};
+    if (*got < asked) return bytes;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Files that are no promoscreen or no message file: endless devices, FIFOs without a writer, a
+# huge file, a directory. The message tool refuses each at once with exit code 1 and a message
+# naming it, never waits, never reads more than it needs, and leaves the program as it was.
+source "$(dirname "$0")/lib.sh"
+
+tool=$PROMOSCREEN_MESSAGE exe="$work/promoscreen"
+cp "$PROMOSCREEN" "$exe"
+cp "$exe" "$work/before"
+printf 'A new message\n' >"$work/message.txt"
+mkfifo "$work/fifo"
+truncate -s 65M "$work/huge"
+mkdir "$work/directory"
+
+refused() {  # refused WHAT COMMAND...: exit code 1 within 10 s, and a message naming WHAT
+  local what=$1 rc=0
+  shift
+  timeout 10 "$tool" "$@" >"$work/stdout" 2>"$work/stderr" || rc=$?
+  [ "$rc" -ne 124 ] || fail "$tool $*: still running after 10 s"
+  [ "$rc" -eq 1 ] || fail "$tool $*: exit code $rc, expected 1 (stderr: $(cat "$work/stderr"))"
+  [ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -qF "promoscreen-message: $what" "$work/stderr" ||
+    fail "$tool $*: the message does not name $what: $(cat "$work/stderr")"
+  cmp -s "$exe" "$work/before" || fail "$tool $*: the program changed"
+}
+
+for executable in /dev/zero "$work/fifo" "$work/directory"; do
+  refused "$executable: not a regular file" show "$executable"
+  refused "$executable: not a regular file" set "$work/message.txt" "$executable"
+done
+refused "$work/huge: larger than 64 MiB" show "$work/huge"
+refused "$work/huge: larger than 64 MiB" set "$work/message.txt" "$work/huge"
+refused "/dev/zero: the message has more than 5000 bytes" set /dev/zero "$exe"
+refused "$work/fifo: a pipe that nothing was written to" set "$work/fifo" "$exe"
+
+# A message that does come through a pipe is taken.
+printf 'Piped message\r\n' | "$tool" set /dev/stdin "$exe" || fail "a piped message was refused"
+[ "$("$tool" show "$exe")" = "Piped message" ] || fail "show after a piped set: $("$tool" show "$exe")"
+echo "ok: hostile files"
