@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bulletin/tests/kalendix_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace kalendix {
 namespace {
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "kalendix: error 62 (input past end of file): KALENDIX.CFG"},
         NoticeCase{"control_bytes_shown_as_glyphs", testing::configurationWith(3, "C:\\\x1B[2J\x07"),
                    "kalendix: error 76 (path not found): C:\\←[2J•"}),
-    [](const ::testing::TestParamInfo<NoticeCase>& testCase) { return std::string(testCase.param.what); });
+    bbs_testing::NameFromWhat());
 
 TEST_F(KalendixRun, AMissingConfigurationIsNamedAsSuch) {
   dos.setCommandTail("t\x84glich.cfg");

@@ -81,11 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostTextCase{"overlong slash", "\xC0\xAF", "\xC0\xAF"},
                       HostTextCase{"surrogate", "\xED\xA0\x80", "\xED\xA0\x80"},
                       HostTextCase{"control bytes", "\x01\x1B\x7F", "\x01\x1B\x7F"}),
-    [](const ::testing::TestParamInfo<HostTextCase>& testCase) {
-      std::string name = testCase.param.what;
-      for (char& c : name) c = (c == ' ') ? '_' : c;
-      return name;
-    });
+    bbs_testing::NameFromWhat());
 
 TEST(Cp437Test, UpperCaseOfLettersAndTheAccentedPairs) {
   const std::string lower = "az\x84\x94\x81\x82\xA4\x86\x87";

@@ -49,14 +49,6 @@ std::string dosName(const fs::path& path) {
   return name;
 }
 
-// A test name made of a case's description: letters and digits, '_' for everything else.
-std::string testName(std::string description) {
-  for (char& c : description) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return description;
-}
-
 int runTimeErrorOf(const std::function<void()>& action) {
   try {
     action();
@@ -299,8 +291,11 @@ TEST_P(ReadOnlyTest, AReadOnlyBulletinStaysUntouched) {
     GTEST_SKIP() << "the file system refuses extended attributes";
   }
   fs::permissions(root / "today.txt", c.permissions);
-  EXPECT_EQ(runTimeErrorOf([&] { createThrough("TODAY.TXT", "new"); }), c.number) << c.what;
-  EXPECT_EQ(readHostFile(root / "today.txt"), c.number == 0 ? "new" : "keep") << c.what;
+  // Without the owner's write bit the system itself refuses everyone but root.
+  const bool systemRefuses = (c.permissions & fs::perms::owner_write) == fs::perms::none && geteuid() != 0;
+  const int number = systemRefuses ? 75 : c.number;
+  EXPECT_EQ(runTimeErrorOf([&] { createThrough("TODAY.TXT", "new"); }), number) << c.what;
+  EXPECT_EQ(readHostFile(root / "today.txt"), number == 0 ? "new" : "keep") << c.what;
 }
 
 constexpr fs::perms READ_WRITE = fs::perms::owner_read | fs::perms::owner_write;
@@ -314,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadOnlyCase{"DOS read-only and archive", "0x21", READ_WRITE, 75},
                       ReadOnlyCase{"DOS archive only", "0x20", READ_WRITE, 0},
                       ReadOnlyCase{"Samba's form", std::string("0x21\0\0\3\0\3", 9), READ_WRITE, 75}),
-    [](const ::testing::TestParamInfo<ReadOnlyCase>& testCase) { return testName(testCase.param.what); });
+    bbs_testing::NameFromWhat());
 
 TEST_F(LinuxDosTest, ABulletinIsCutOnlyOnceNoOtherProcessHoldsItsLock) {
   writeHostFile(root / "today.txt", "another run's bulletin");
