@@ -1,8 +1,9 @@
 // promoscreen-message: shows or replaces the message that promoscreen scrolls.
 //
-//   promoscreen-message show [EXECUTABLE]
-//   promoscreen-message set FILE [EXECUTABLE]
+//   promoscreen-message show [--bytes] [EXECUTABLE]
+//   promoscreen-message set [--bytes] FILE [EXECUTABLE]
 //
+// Messages are UTF-8 text; with --bytes, the glyph bytes as stored.
 // EXECUTABLE defaults to the promoscreen installed beside this tool.
 
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "intro/text_block.h"
 #include "intro/tool_files.h"
+#include "tools/message_encoding.h"
+#include "tools/stored_message.h"
 #include "platform/i_intro_system.h"
 
 namespace {
@@ -20,8 +23,8 @@ constexpr int EXIT_USAGE = 2;
 
 int Usage() {
   platform::WriteStandardError(
-      "usage: promoscreen-message show [EXECUTABLE]\n"
-      "       promoscreen-message set FILE [EXECUTABLE]\n");
+      "usage: promoscreen-message show [--bytes] [EXECUTABLE]\n"
+      "       promoscreen-message set [--bytes] FILE [EXECUTABLE]\n");
   return EXIT_USAGE;
 }
 
@@ -32,23 +35,24 @@ int Fail(const std::string& why) {
 
 std::string DefaultExecutable() { return platform::OwnExecutableDirectory() + "/promoscreen"; }
 
-std::string_view BlockMessage(const std::vector<std::uint8_t>& executable) {
-  const auto imageSize = static_cast<std::size_t>(*promoscreen::ElfImageSize(executable));
-  const auto* characters = reinterpret_cast<const char*>(executable.data() + imageSize + 2);
-  return {characters, executable.size() - imageSize - 2};
-}
+using promoscreen::MessageEncoding;
 
-int Show(const std::string& executablePath) {
+int Show(const std::string& executablePath, MessageEncoding encoding) {
   std::string error;
   const auto executable = promoscreen::ReadIntactPromoscreen(executablePath, error);
   if (!executable) return Fail(error);
-  platform::WriteStandardOutput(std::string(BlockMessage(*executable)) + "\n");
+  const std::string_view stored = promoscreen::StoredMessage(*executable);
+  platform::WriteStandardOutput((encoding == MessageEncoding::Utf8
+                                     ? promoscreen::Utf8FromGlyphBytes(stored)
+                                     : std::string(stored)) +
+                                "\n");
   return 0;
 }
 
-int Set(const std::string& messagePath, const std::string& executablePath) {
+int Set(const std::string& messagePath, const std::string& executablePath,
+        MessageEncoding encoding) {
   std::string error;
-  const auto message = promoscreen::ReadMessageFile(messagePath, error);
+  const auto message = promoscreen::ReadMessageFile(messagePath, error, encoding);
   if (!message) return Fail(error);
 
   const auto executable = promoscreen::ReadIntactPromoscreen(executablePath, error);
@@ -63,10 +67,13 @@ int Set(const std::string& messagePath, const std::string& executablePath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool bytes = args.size() >= 2 && args[1] == "--bytes";
+  if (bytes) args.erase(args.begin() + 1);
+  const auto encoding = bytes ? MessageEncoding::Bytes : MessageEncoding::Utf8;
   if (!args.empty() && args[0] == "show" && args.size() <= 2)
-    return Show(args.size() == 2 ? args[1] : DefaultExecutable());
+    return Show(args.size() == 2 ? args[1] : DefaultExecutable(), encoding);
   if (!args.empty() && args[0] == "set" && (args.size() == 2 || args.size() == 3))
-    return Set(args[1], args.size() == 3 ? args[2] : DefaultExecutable());
+    return Set(args[1], args.size() == 3 ? args[2] : DefaultExecutable(), encoding);
   return Usage();
 }

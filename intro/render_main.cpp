@@ -1,90 +1,49 @@
 // promoscreen-render: runs the intro against an off-screen display and writes chosen frames as
-// PNG pictures, so a message can be previewed without a display.
-//
-//   promoscreen-render --frames A-B --out DIR [--message FILE] [--exe PATH]
-#include <cstdio>
-#include <iostream>
-#include <memory>
-#include <optional>
+// PNG pictures or as one animation (APNG, WebM, MP4), so a message can be previewed or shared
+// without a display.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "intro/render_options.h"
-#include "intro/run_sequence.h"
-#include "intro/text_block.h"
-#include "intro/tool_files.h"
-#include "platform/headless_display.h"
 #include "platform/i_intro_system.h"
-#include "platform/i_png_frames.h"
-#include "platform/memory_intro_files.h"
+#include "platform/io/i_stop_request.h"
+#include "tools/render_run.h"
 
 namespace {
 
-constexpr int PNG_COMPRESSION = 1;
+constexpr int EXIT_USAGE = 2;
 
-// The headless display never reports a missing VGA, so nothing is written here.
-class SilentConsole final : public platform::IntroConsole {
- public:
-  void SetTextColour(std::uint8_t) override {}
-  void Write(std::string_view) override {}
-  void LineEnd() override {}
-};
-
-int Fail(const std::string& message) {
-  std::cerr << "promoscreen-render: " << message << "\n";
-  return 1;
-}
-
-std::string FramePath(const std::string& dir, unsigned frame) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%05u.png", frame);
-  return dir + name;
-}
-
-// The executable to run: the chosen one, with the chosen message put into its block.
-std::optional<std::vector<std::uint8_t>> Executable(const promoscreen::RenderOptions& options,
-                                                    std::string& error) {
-  auto bytes = promoscreen::ReadIntactPromoscreen(options.exe, error);
-  if (!bytes || options.messageFile.empty()) return bytes;
-  const auto message = promoscreen::ReadMessageFile(options.messageFile, error);
-  if (!message) return std::nullopt;
-  return promoscreen::WithMessage(*bytes, *message);
-}
+constexpr const char* HELP =
+    "Writes frames of the promoscreen intro without a display.\n\n"
+    "  --frames A-B|N|loop  the frames: a range, one frame, or one seamless loop\n"
+    "  --out DIR            one 8-bit palette PNG per frame, DIR/frame-NNNNN.png\n"
+    "  --video FILE         one animation: .apng (lossless, loops), .webm (VP9 lossless),\n"
+    "                       .mp4 (H.264), at the intro's 70.086 frames a second\n"
+    "  --scale K            enlarge each pixel K times (default 1 for .apng, 4 otherwise)\n"
+    "  --message FILE       scroll this UTF-8 text instead (--bytes: its bytes as glyphs)\n"
+    "  --exe PATH           the promoscreen whose message to use\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + 1, argv + argc);
-  std::string error;
-  auto options = promoscreen::ParseRenderOptions(args, error);
-  if (!options) {
-    std::cerr << "promoscreen-render: " << error << "\n" << promoscreen::RENDER_USAGE;
-    return 2;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    platform::WriteStandardOutput(std::string(promoscreen::RENDER_USAGE) + "\n" + HELP);
+    return 0;
   }
-  if (options->exe.empty()) options->exe = platform::OwnExecutableDirectory() + "/promoscreen";
-  auto executable = Executable(*options, error);
-  if (!executable) return Fail(error);
-  if (!platform::MakeDirectories(options->outDir)) return Fail("cannot create " + options->outDir);
-
-  platform::PngFrameWriter writer(PNG_COMPRESSION);
-  platform::HeadlessDisplay* displayPtr = nullptr;
-  platform::HeadlessDisplay display({true, options->lastFrame, [&](unsigned frame,
-                                                                  const platform::VgaCard& card) {
-    if (frame < options->firstFrame || frame > options->lastFrame) return;
-    if (writer.Failed()) displayPtr->PressKey();  // no use rendering further
-    writer.Write(FramePath(options->outDir, frame), card);
-  }});
-  displayPtr = &display;
-
-  platform::MemoryIntroFiles files(options->exe, std::move(*executable));
-  SilentConsole console;
-  auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
-  promoscreen::IntroPlatform platform{*vga, files, console};
-  auto state = std::make_unique<promoscreen::IntroState>();
-  const int code = promoscreen::RunIntro(*state, platform);
-  const std::string failedPath = writer.Finish();
-  if (!failedPath.empty()) return Fail("cannot write " + failedPath);
-  if (code != 0) return Fail("the intro ended with exit code " + std::to_string(code));
-  return 0;
+  if (args.size() == 1 && args[0] == "--version") {
+    platform::WriteStandardOutput("promoscreen-render (bbs-door-kit) " BBS_VERSION "\n");
+    return 0;
+  }
+  auto options = promoscreen::ParseRenderOptions(args);
+  if (!options) {
+    platform::WriteStandardError("promoscreen-render: " + options.Why() + "\n" +
+                                 promoscreen::RENDER_USAGE);
+    return EXIT_USAGE;
+  }
+  platform::IgnoreFileSizeSignal();
+  platform::CatchStopSignals();
+  promoscreen::RenderState state{std::move(*options), {}, {}};
+  return promoscreen::RunRender(state);
 }

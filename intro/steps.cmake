@@ -9,7 +9,7 @@ target_include_directories(promoscreen_steps PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(promoscreen_steps PUBLIC platform_vga promoscreen_text_block)
 
 add_executable(promoscreen-render render_main.cpp render_options.cpp)
-target_link_libraries(promoscreen-render PRIVATE promoscreen_steps promoscreen_tool_files platform_png)
+target_link_libraries(promoscreen-render PRIVATE promoscreen_render promoscreen_tool_files)
 install(TARGETS promoscreen-render)
 
 add_executable(promoscreen_unit_tests

@@ -25,13 +25,14 @@ endif()
 # Appends the shipped message to a freshly linked promoscreen and stamps its checksum.
 # Reading a promoscreen and a message file, for the tools.
 add_library(promoscreen_tool_files STATIC tool_files.cpp)
-target_link_libraries(promoscreen_tool_files PUBLIC promoscreen_text_block platform_intro_system)
+target_link_libraries(promoscreen_tool_files PUBLIC promoscreen_text_block promoscreen_message_encoding
+                      platform_intro_system)
 
 add_executable(promoscreen-stamp stamp_main.cpp)
 target_link_libraries(promoscreen-stamp PRIVATE promoscreen_tool_files)
 
 add_executable(promoscreen-message message_main.cpp)
-target_link_libraries(promoscreen-message PRIVATE promoscreen_tool_files)
+target_link_libraries(promoscreen-message PRIVATE promoscreen_tool_files promoscreen_stored_message)
 
 set(PROMOSCREEN_MESSAGE ${CMAKE_CURRENT_SOURCE_DIR}/message.txt)
 add_executable(promoscreen main.cpp)

@@ -1,43 +1,56 @@
+// libpng writing into a growing buffer; its errors come back through setjmp.
 #include "platform/i_png.h"
 
 #include <png.h>
 #include <zlib.h>
 
 #include <csetjmp>
-#include <cstdio>
 
 namespace platform {
 namespace {
 
+void Append(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
 // Everything libpng touches between setjmp and longjmp lives outside this function's frame.
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, unsigned width, unsigned height,
-               const std::uint8_t* rgb, int compressionLevel) {
+bool WriteRows(png_structp png, png_infop info, std::vector<std::uint8_t>& out,
+               std::span<const std::uint8_t, FRAME_BUFFER_SIZE> pixels,
+               std::span<const std::uint8_t, 256 * 3> palette, int compressionLevel) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_write_fn(png, &out, Append, NoFlush);
+  png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color entries[256];
+  for (unsigned i = 0; i < 256; ++i)
+    entries[i] = {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]};
+  png_set_PLTE(png, info, entries, 256);
   png_set_compression_level(png, compressionLevel);
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);  // rows of one colour become runs of 0
+  png_set_compression_strategy(png, Z_RLE);  // rows of one index become runs
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
-  for (unsigned y = 0; y < height; ++y) png_write_row(png, rgb + std::size_t{y} * width * 3);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) png_write_row(png, &pixels[y * SCREEN_WIDTH]);
   png_write_end(png, nullptr);
   return true;
 }
 
 }  // namespace
 
-bool WriteRgbPng(const std::string& path, unsigned width, unsigned height,
-                 const std::uint8_t* rgb, int compressionLevel) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+Result<std::vector<std::uint8_t>> EncodePalettePng(
+    std::span<const std::uint8_t, FRAME_BUFFER_SIZE> pixels,
+    std::span<const std::uint8_t, 256 * 3> palette, int compressionLevel) {
+  std::vector<std::uint8_t> out;
+  out.reserve(32 * 1024);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  bool written = info != nullptr && WriteRows(png, info, file, width, height, rgb, compressionLevel);
+  const bool written =
+      info != nullptr && WriteRows(png, info, out, pixels, palette, compressionLevel);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) written = false;
-  if (!written) std::remove(path.c_str());
-  return written;
+  if (!written) return Failure{"libpng cannot encode the picture"};
+  return out;
 }
 
 }  // namespace platform

@@ -1,14 +1,24 @@
+// The PNG workers: each takes a queued card, encodes it and writes it beside its final name.
 #include "platform/i_png_frames.h"
 
-#include <algorithm>
+#include <sched.h>
 
+#include "platform/display/frame_scaling.h"
 #include "platform/i_png.h"
-#include "platform/vga_pixels.h"
 
 namespace platform {
 
-PngFrameWriter::PngFrameWriter(int compressionLevel) : compressionLevel_(compressionLevel) {
-  const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+unsigned UsableCpuCount() {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return 1;
+  const int count = CPU_COUNT(&cpus);
+  return count > 0 ? static_cast<unsigned>(count) : 1;
+}
+
+PngFrameWriter::PngFrameWriter(const Directory& directory, int compressionLevel)
+    : directory_(directory), compressionLevel_(compressionLevel) {
+  const unsigned count = UsableCpuCount();
   queueLimit_ = 2 * count;
   for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
 }
@@ -22,18 +32,19 @@ PngFrameWriter::~PngFrameWriter() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void PngFrameWriter::Write(const std::string& path, const VgaCard& card) {
+void PngFrameWriter::Write(std::string name, const VgaCard& card) {
   auto copy = std::make_unique<VgaCard>(card);
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return jobs_.size() < queueLimit_; });
-  jobs_.push_back({path, std::move(copy)});
+  jobs_.push_back({std::move(name), std::move(copy)});
   changed_.notify_all();
 }
 
-std::string PngFrameWriter::Finish() {
+Status PngFrameWriter::Finish() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
-  return firstFailure_;
+  if (!firstFailure_.empty()) return Failure{firstFailure_};
+  return Done{};
 }
 
 bool PngFrameWriter::Failed() {
@@ -41,8 +52,14 @@ bool PngFrameWriter::Failed() {
   return !firstFailure_.empty();
 }
 
+Status PngFrameWriter::WriteOne(const Job& job) const {
+  const auto png =
+      EncodePalettePng(job.card->frameBuffer, DacColours8Bit(*job.card), compressionLevel_);
+  if (!png) return Failure{directory_.Path() + "/" + job.name + ": " + png.Why()};
+  return WriteFileBeside(directory_, job.name, *png);
+}
+
 void PngFrameWriter::Work() {
-  std::vector<std::uint8_t> rgb(FRAME_BUFFER_SIZE * 3);
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
@@ -52,11 +69,9 @@ void PngFrameWriter::Work() {
     ++busy_;
     changed_.notify_all();
     lock.unlock();
-    FrameToRgb888(*job.card, rgb.data());
-    const bool written =
-        WriteRgbPng(job.path, SCREEN_WIDTH, SCREEN_HEIGHT, rgb.data(), compressionLevel_);
+    const Status written = WriteOne(job);
     lock.lock();
-    if (!written && firstFailure_.empty()) firstFailure_ = job.path;
+    if (!written && firstFailure_.empty()) firstFailure_ = written.Why();
     --busy_;
     changed_.notify_all();
   }

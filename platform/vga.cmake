@@ -20,11 +20,12 @@ add_library(platform_vga STATIC
   vga_default_palette.cpp
   vga_pixels.cpp
   headless_display.cpp
+  display/frame_scaling.cpp
   ${BIOS_FONT_TABLE})
 target_include_directories(platform_vga PUBLIC ${PROJECT_SOURCE_DIR})
 
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
 find_package(Threads REQUIRED)
 add_library(platform_png STATIC i_png.cpp i_png_frames.cpp)
-target_link_libraries(platform_png PUBLIC PkgConfig::LIBPNG platform_vga Threads::Threads)
+target_link_libraries(platform_png PUBLIC PkgConfig::LIBPNG platform_vga platform_file_beside Threads::Threads)
 

@@ -1,0 +1,112 @@
+// Temporary files created with O_EXCL | O_NOFOLLOW under a random hidden name, renamed with
+// renameat(2) against the directory's own handle.
+#include "platform/files/i_new_file_beside.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string_view>
+
+#include "platform/i_posix_io.h"
+
+namespace platform {
+namespace {
+
+constexpr int CREATE_TRIES = 100;
+
+std::string Describe(const std::string& path, int error) {
+  return path + ": " + std::strerror(error);
+}
+
+std::string Joined(const std::string& directory, const std::string& name) {
+  return directory == "." ? name : directory + "/" + name;
+}
+
+std::string RandomSuffix() {
+  static constexpr std::string_view LETTERS =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::string suffix(8, 'x');
+  for (char& c : suffix) c = LETTERS[random() % LETTERS.size()];
+  return suffix;
+}
+
+}  // namespace
+
+Result<Directory> Directory::Open(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Failure{Describe(path, errno)};
+  return Directory(fd, path);
+}
+
+Directory::~Directory() {
+  if (fd_ >= 0) close(fd_);
+}
+
+NewFileBeside::NewFileBeside(int directoryFd, std::string directoryPath, std::string name,
+                             std::string temp, int fd)
+    : directoryFd_(directoryFd),
+      directoryPath_(std::move(directoryPath)),
+      name_(std::move(name)),
+      temp_(std::move(temp)),
+      fd_(fd) {}
+
+NewFileBeside::NewFileBeside(NewFileBeside&& other) noexcept
+    : directoryFd_(other.directoryFd_),
+      directoryPath_(std::move(other.directoryPath_)),
+      name_(std::move(other.name_)),
+      temp_(std::move(other.temp_)),
+      fd_(other.fd_) {
+  other.fd_ = -1;
+  other.temp_.clear();
+}
+
+Result<NewFileBeside> NewFileBeside::Create(const Directory& directory, const std::string& name) {
+  for (int tries = 0; tries < CREATE_TRIES; ++tries) {
+    std::string temp = "." + name + "." + RandomSuffix();
+    const int fd = openat(directory.Descriptor(), temp.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0)
+      return NewFileBeside(directory.Descriptor(), directory.Path(), name, std::move(temp), fd);
+    if (errno != EEXIST) return Failure{Describe(Joined(directory.Path(), temp), errno)};
+  }
+  return Failure{Joined(directory.Path(), name) + ": no free temporary name beside it"};
+}
+
+NewFileBeside::~NewFileBeside() {
+  if (fd_ >= 0) close(fd_);
+  if (!temp_.empty()) unlinkat(directoryFd_, temp_.c_str(), 0);
+}
+
+Failure NewFileBeside::Fault(const std::string& what) const {
+  return Failure{Describe(Joined(directoryPath_, what), errno)};
+}
+
+Status NewFileBeside::Flush() {
+  if (fsync(fd_) != 0) return Fault(temp_);
+  return Done{};
+}
+
+Status NewFileBeside::Commit() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) return Fault(temp_);
+  if (renameat(directoryFd_, temp_.c_str(), directoryFd_, name_.c_str()) != 0)
+    return Fault(name_);
+  temp_.clear();
+  return Done{};
+}
+
+Status WriteFileBeside(const Directory& directory, const std::string& name,
+                       std::span<const std::uint8_t> bytes) {
+  auto file = NewFileBeside::Create(directory, name);
+  if (!file) return Failure{file.Why()};
+  if (!writeAll(file->Descriptor(), {reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
+    return Failure{Describe(Joined(directory.Path(), name), errno)};
+  return file->Commit();
+}
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+// The render's run sequence, read top to bottom in RunRender.
+#include "tools/render_run.h"
+
+#include <memory>
+
+#include "intro/run_sequence.h"
+#include "intro/text_block.h"
+#include "intro/tool_files.h"
+#include "platform/bios_font.h"
+#include "platform/console/i_progress_line.h"
+#include "platform/headless_display.h"
+#include "platform/i_intro_system.h"
+#include "platform/io/i_stop_request.h"
+#include "platform/memory_intro_files.h"
+#include "tools/render_outputs.h"
+#include "tools/stored_message.h"
+
+namespace promoscreen {
+namespace {
+
+using platform::Failure;
+using platform::Status;
+
+constexpr const char* PROGRAM = "promoscreen-render";
+constexpr unsigned LONG_RANGE_FRAMES = 1000;  // PNG ranges from this long show their progress
+
+// The headless display never reports a missing VGA, so nothing is written here.
+class SilentConsole final : public platform::IntroConsole {
+ public:
+  void SetTextColour(std::uint8_t) override {}
+  void Write(std::string_view) override {}
+  void LineEnd() override {}
+};
+
+int Fail(const std::string& why) {
+  platform::WriteStandardError(std::string(PROGRAM) + ": " + why + "\n");
+  return RENDER_FAILED;
+}
+
+// The executable to run: the chosen one, with the chosen message put into its block.
+Status ChooseExecutable(RenderState& state) {
+  const RenderOptions& options = state.options;
+  std::string error;
+  auto bytes = ReadIntactPromoscreen(options.exe, error);
+  if (!bytes) return Failure{error};
+  state.executable = std::move(*bytes);
+  if (options.messageFile.empty()) return platform::Done{};
+  const auto encoding = options.messageBytes ? MessageEncoding::Bytes : MessageEncoding::Utf8;
+  const auto message = ReadMessageFile(options.messageFile, error, encoding);
+  if (!message) return Failure{error};
+  state.executable = WithMessage(state.executable, *message);
+  return platform::Done{};
+}
+
+// The frames asked for; for a loop, worked out from the message and told on standard output.
+void ChooseFrames(RenderState& state) {
+  if (!state.options.loop) {
+    state.frames = {state.options.firstFrame, state.options.lastFrame};
+    return;
+  }
+  const std::string_view message = StoredMessage(state.executable);
+  state.frames = SeamlessLoop({reinterpret_cast<const std::uint8_t*>(message.data()),
+                               message.size()},
+                              platform::BIOS_FONT_8X8);
+  platform::WriteStandardOutput("frames " + std::to_string(state.frames.first) + "-" +
+                                std::to_string(state.frames.last) + ": one seamless loop of " +
+                                std::to_string(state.frames.Count()) + " frames\n");
+}
+
+platform::Result<std::unique_ptr<FrameOutput>> OpenOutput(const RenderOptions& options) {
+  if (!options.outDir.empty()) return OpenPngFrames(options.outDir);
+  return OpenVideoFile(options.videoFile, options.scale);
+}
+
+bool ShowsProgress(const RenderState& state) {
+  return !state.options.videoFile.empty() || state.frames.Count() >= LONG_RANGE_FRAMES;
+}
+
+// Runs the intro off-screen up to the last frame, handing each chosen frame to `output`; stops
+// early on a failure or a stop signal.
+Status RenderFrames(RenderState& state, FrameOutput& output) {
+  const FrameRange frames = state.frames;
+  std::unique_ptr<platform::ProgressLine> progress;
+  if (ShowsProgress(state))
+    progress = std::make_unique<platform::ProgressLine>(PROGRAM, frames.Count());
+  Status taken = platform::Done{};
+  platform::HeadlessDisplay* display = nullptr;
+  platform::HeadlessDisplay headless({true, frames.last, [&](unsigned frame,
+                                                             const platform::VgaCard& card) {
+    if (frame < frames.first || frame > frames.last || !taken) return;
+    taken = output.Take(frame, card);
+    if (progress) progress->Update(frame - frames.first + 1);
+    if (!taken || platform::StopSignal() != 0) display->PressKey();
+  }});
+  display = &headless;
+
+  platform::MemoryIntroFiles files(state.options.exe, state.executable);
+  SilentConsole console;
+  auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, headless});
+  IntroPlatform platform{*vga, files, console};
+  auto intro = std::make_unique<IntroState>();
+  const int code = RunIntro(*intro, platform);
+  if (!taken) return taken;
+  if (code != 0) return Failure{"the intro ended with exit code " + std::to_string(code)};
+  return platform::Done{};
+}
+
+}  // namespace
+
+int RunRender(RenderState& state) {
+  if (state.options.exe.empty())
+    state.options.exe = platform::OwnExecutableDirectory() + "/promoscreen";
+  if (Status chosen = ChooseExecutable(state); !chosen) return Fail(chosen.Why());
+  ChooseFrames(state);
+  auto output = OpenOutput(state.options);
+  if (!output) return Fail(output.Why());
+  const Status rendered = RenderFrames(state, **output);
+  if (!rendered) return Fail(rendered.Why());
+  if (const int signal = platform::StopSignal(); signal != 0) {
+    output->reset();
+    platform::WriteStandardError(std::string(PROGRAM) + ": stopped; the unfinished output was removed\n");
+    return 128 + signal;
+  }
+  if (Status finished = (*output)->Finish(); !finished) return Fail(finished.Why());
+  return 0;
+}
+
+}  // namespace promoscreen
