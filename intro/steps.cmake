@@ -27,7 +27,7 @@ target_link_libraries(promoscreen_unit_tests PRIVATE promoscreen_steps GTest::gt
 gtest_discover_tests(promoscreen_unit_tests)
 
 add_executable(promoscreen_picture_tests tests/test_pictures.cpp)
-target_link_libraries(promoscreen_picture_tests PRIVATE PkgConfig::LIBPNG GTest::gtest_main)
+target_link_libraries(promoscreen_picture_tests PRIVATE PkgConfig::LIBPNG platform_vga GTest::gtest_main)
 
 if(BBS_BENCHMARKS)
   add_executable(promoscreen_benchmark tests/bench_frame.cpp)
