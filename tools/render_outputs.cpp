@@ -42,8 +42,10 @@ class PngFrames final : public FrameOutput {
 
 class VideoFile final : public FrameOutput {
  public:
-  VideoFile(platform::Directory directory, platform::NewFileBeside file, unsigned scale)
-      : directory_(std::move(directory)),
+  VideoFile(std::string path, platform::Directory directory, platform::NewFileBeside file,
+            unsigned scale)
+      : path_(std::move(path)),
+        directory_(std::move(directory)),
         file_(std::move(file)),
         scale_(scale),
         rgb_(platform::ExpandedFrameSize(scale)) {}
@@ -55,16 +57,22 @@ class VideoFile final : public FrameOutput {
   }
   Status Take(unsigned, const platform::VgaCard& card) override {
     platform::ExpandFrame(card, scale_, rgb_);
-    return encoder_->AddFrame(rgb_);
+    return Named(encoder_->AddFrame(rgb_));
   }
   Status Finish() override {
-    if (Status finished = encoder_->Finish(); !finished) return finished;
+    if (Status finished = encoder_->Finish(); !finished) return Named(finished);
     encoder_.reset();
     if (Status flushed = file_.Flush(); !flushed) return flushed;
     return file_.Commit();
   }
 
  private:
+  Status Named(const Status& status) const {
+    if (status) return status;
+    return Failure{path_ + ": " + status.Why()};
+  }
+
+  std::string path_;
   platform::Directory directory_;
   platform::NewFileBeside file_;
   unsigned scale_;
@@ -107,7 +115,8 @@ platform::Result<std::unique_ptr<FrameOutput>> OpenVideoFile(const std::string& 
   if (!directory) return Failure{directory.Why()};
   auto created = platform::NewFileBeside::Create(*directory, path.name);
   if (!created) return Failure{created.Why()};
-  auto video = std::make_unique<VideoFile>(std::move(*directory), std::move(*created), k);
+  auto video =
+      std::make_unique<VideoFile>(file, std::move(*directory), std::move(*created), k);
   const platform::VideoSettings settings{*container, platform::SCREEN_WIDTH * k,
                                          platform::SCREEN_HEIGHT * k};
   if (Status opened = video->Open(settings); !opened) return Failure{file + ": " + opened.Why()};

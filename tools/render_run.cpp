@@ -3,15 +3,13 @@
 
 #include <memory>
 
-#include "intro/run_sequence.h"
 #include "intro/text_block.h"
 #include "intro/tool_files.h"
 #include "platform/bios_font.h"
 #include "platform/console/i_progress_line.h"
-#include "platform/headless_display.h"
 #include "platform/i_intro_system.h"
 #include "platform/io/i_stop_request.h"
-#include "platform/memory_intro_files.h"
+#include "tools/offscreen_intro.h"
 #include "tools/render_outputs.h"
 #include "tools/stored_message.h"
 
@@ -23,14 +21,6 @@ using platform::Status;
 
 constexpr const char* PROGRAM = "promoscreen-render";
 constexpr unsigned LONG_RANGE_FRAMES = 1000;  // PNG ranges from this long show their progress
-
-// The headless display never reports a missing VGA, so nothing is written here.
-class SilentConsole final : public platform::IntroConsole {
- public:
-  void SetTextColour(std::uint8_t) override {}
-  void Write(std::string_view) override {}
-  void LineEnd() override {}
-};
 
 int Fail(const std::string& why) {
   platform::WriteStandardError(std::string(PROGRAM) + ": " + why + "\n");
@@ -84,22 +74,14 @@ Status RenderFrames(RenderState& state, FrameOutput& output) {
   if (ShowsProgress(state))
     progress = std::make_unique<platform::ProgressLine>(PROGRAM, frames.Count());
   Status taken = platform::Done{};
-  platform::HeadlessDisplay* display = nullptr;
-  platform::HeadlessDisplay headless({true, frames.last, [&](unsigned frame,
-                                                             const platform::VgaCard& card) {
-    if (frame < frames.first || frame > frames.last || !taken) return;
-    taken = output.Take(frame, card);
-    if (progress) progress->Update(frame - frames.first + 1);
-    if (!taken || platform::StopSignal() != 0) display->PressKey();
-  }});
-  display = &headless;
-
-  platform::MemoryIntroFiles files(state.options.exe, state.executable);
-  SilentConsole console;
-  auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, headless});
-  IntroPlatform platform{*vga, files, console};
-  auto intro = std::make_unique<IntroState>();
-  const int code = RunIntro(*intro, platform);
+  const int code = RunIntroOffScreen(
+      state.options.exe, state.executable, frames.last,
+      [&](unsigned frame, const platform::VgaCard& card) {
+        if (frame < frames.first || !taken) return static_cast<bool>(taken);
+        taken = output.Take(frame, card);
+        if (progress) progress->Update(frame - frames.first + 1);
+        return taken && platform::StopSignal() == 0;
+      });
   if (!taken) return taken;
   if (code != 0) return Failure{"the intro ended with exit code " + std::to_string(code)};
   return platform::Done{};

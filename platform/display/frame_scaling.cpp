@@ -22,7 +22,11 @@ void ExpandFrame(const VgaCard& card, unsigned scale, std::span<std::uint8_t> rg
     std::uint8_t* rowStart = out;
     for (int x = 0; x < SCREEN_WIDTH; ++x) {
       const std::uint8_t* colour = &colours[card.frameBuffer[y * SCREEN_WIDTH + x] * 3u];
-      for (unsigned k = 0; k < scale; ++k, out += 3) std::copy_n(colour, 3, out);
+      for (unsigned k = 0; k < scale; ++k, out += 3) {
+        out[0] = colour[0];
+        out[1] = colour[1];
+        out[2] = colour[2];
+      }
     }
     for (unsigned k = 1; k < scale; ++k, out += rowBytes) std::copy_n(rowStart, rowBytes, out);
   }

@@ -4,19 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "intro/run_sequence.h"
 #include "intro/text_block.h"
 #include "platform/bios_font.h"
-#include "platform/headless_display.h"
-#include "platform/memory_intro_files.h"
+#include "tools/offscreen_intro.h"
 #include "tools/stored_message.h"
 
 namespace promoscreen {
@@ -30,13 +27,6 @@ TEST(PicturePeriod, IsTheLeastCommonMultipleOfBarsAndScroller) {
 
 #ifdef PROMOSCREEN_EXE
 
-class SilentConsole final : public platform::IntroConsole {
- public:
-  void SetTextColour(std::uint8_t) override {}
-  void Write(std::string_view) override {}
-  void LineEnd() override {}
-};
-
 std::vector<std::uint8_t> Shipped() {
   std::ifstream file(PROMOSCREEN_EXE, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), {}};
@@ -47,18 +37,16 @@ std::map<unsigned, std::vector<std::uint8_t>> Frames(const std::vector<std::uint
                                                      const std::vector<unsigned>& wanted,
                                                      unsigned last) {
   std::map<unsigned, std::vector<std::uint8_t>> frames;
-  platform::HeadlessDisplay display({true, last, [&](unsigned n, const platform::VgaCard& card) {
-    if (std::find(wanted.begin(), wanted.end(), n) == wanted.end()) return;
-    std::vector<std::uint8_t>& picture = frames[n];
-    picture.assign(card.frameBuffer.begin(), card.frameBuffer.end());
-    picture.insert(picture.end(), card.dac.begin(), card.dac.end());
-  }});
-  platform::MemoryIntroFiles files("promoscreen", exe);
-  SilentConsole console;
-  auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
-  IntroPlatform platform{*vga, files, console};
-  auto state = std::make_unique<IntroState>();
-  EXPECT_EQ(RunIntro(*state, platform), 0);
+  const int code = RunIntroOffScreen("promoscreen", exe, last,
+                                     [&](unsigned n, const platform::VgaCard& card) {
+    if (std::find(wanted.begin(), wanted.end(), n) != wanted.end()) {
+      std::vector<std::uint8_t>& picture = frames[n];
+      picture.assign(card.frameBuffer.begin(), card.frameBuffer.end());
+      picture.insert(picture.end(), card.dac.begin(), card.dac.end());
+    }
+    return true;
+  });
+  EXPECT_EQ(code, 0);
   return frames;
 }
 

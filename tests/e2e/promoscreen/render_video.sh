@@ -77,14 +77,19 @@ info=$(probe "$work/two.mp4")
 expect_field "$info" width 640 "MP4 at scale 2"
 expect_field "$info" nb_read_frames 1 "MP4 of one frame"
 
-# One seamless loop of the shipped message: 7600 frames from the one it names; the frame after
-# the loop is its first frame again.
-render --frames loop --video "$work/loop.apng" >"$work/out" 2>"$work/err" || fail "loop: $(cat "$work/err")"
-read -r first last < <(sed -n 's/^frames \([0-9]*\)-\([0-9]*\): one seamless loop of 7600 frames$/\1 \2/p' "$work/out")
-[ -n "$first" ] && [ $((last - first + 1)) -eq 7600 ] || fail "loop frames: $(cat "$work/out")"
-grep -qx 'acTL frames=7600 plays=0' <<<"$(apng_chunks "$work/loop.apng")" || fail "the loop APNG does not hold 7600 frames"
+# One seamless loop (of a 25-character message: 200 frames; the shipped message's 7600 are the
+# unit tests'): the frames it names, and the frame after the loop is its first frame again.
+printf 'Call MARLIN BBS tonight! \n' >"$work/msg.txt"
+render --frames loop --video "$work/loop.apng" --message "$work/msg.txt" >"$work/out" 2>"$work/err" ||
+  fail "loop: $(cat "$work/err")"
+read -r first last < <(sed -n 's/^frames \([0-9]*\)-\([0-9]*\): one seamless loop of 200 frames$/\1 \2/p' "$work/out")
+[ -n "$first" ] && [ $((last - first + 1)) -eq 200 ] || fail "loop frames: $(cat "$work/out")"
+grep -qx 'acTL frames=200 plays=0' <<<"$(apng_chunks "$work/loop.apng")" || fail "the loop APNG does not hold 200 frames"
 count=1 raw_frames "$work/loop.apng" "$work/loop-first.rgb"
-render --frames $((last + 1)) --out "$work/after" >/dev/null || fail "frame after the loop"
+render --frames $((last + 1)) --out "$work/after" --message "$work/msg.txt" >/dev/null || fail "frame after the loop"
 raw_frames "$work/after/frame-$(printf %05d $((last + 1))).png" "$work/after.rgb"
 cmp -s "$work/loop-first.rgb" "$work/after.rgb" || fail "the frame after the loop is not its first frame"
+render --frames $last --out "$work/last" --message "$work/msg.txt" >/dev/null || fail "last frame of the loop"
+raw_frames "$work/last/frame-$(printf %05d "$last").png" "$work/last.rgb"
+cmp -s "$work/loop-first.rgb" "$work/last.rgb" && fail "the loop's last frame repeats its first"
 echo "ok: video export"
