@@ -28,21 +28,21 @@ PngFrameWriter::~PngFrameWriter() {
     std::lock_guard lock(mutex_);
     closing_ = true;
   }
-  changed_.notify_all();
+  jobQueued_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
 void PngFrameWriter::Write(std::string name, const VgaCard& card) {
   auto copy = std::make_unique<VgaCard>(card);
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.size() < queueLimit_; });
+  jobTaken_.wait(lock, [this] { return jobs_.size() < queueLimit_; });
   jobs_.push_back({std::move(name), std::move(copy)});
-  changed_.notify_all();
+  jobQueued_.notify_one();
 }
 
 Status PngFrameWriter::Finish() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
+  jobTaken_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
   if (!firstFailure_.empty()) return Failure{firstFailure_};
   return Done{};
 }
@@ -62,18 +62,18 @@ Status PngFrameWriter::WriteOne(const Job& job) const {
 void PngFrameWriter::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
+    jobQueued_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
     if (jobs_.empty()) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     ++busy_;
-    changed_.notify_all();
+    jobTaken_.notify_all();
     lock.unlock();
     const Status written = WriteOne(job);
     lock.lock();
     if (!written && firstFailure_.empty()) firstFailure_ = written.Why();
     --busy_;
-    changed_.notify_all();
+    jobTaken_.notify_all();
   }
 }
 

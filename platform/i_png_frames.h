@@ -47,7 +47,8 @@ class PngFrameWriter {
   const Directory& directory_;
   int compressionLevel_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable jobQueued_;  // wakes one worker per frame
+  std::condition_variable jobTaken_;   // wakes the producer and Finish
   std::deque<Job> jobs_;
   std::size_t busy_ = 0;
   std::size_t queueLimit_ = 0;
