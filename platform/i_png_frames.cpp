@@ -19,7 +19,7 @@ unsigned UsableCpuCount() {
 PngFrameWriter::PngFrameWriter(const Directory& directory, int compressionLevel)
     : directory_(directory), compressionLevel_(compressionLevel) {
   const unsigned count = UsableCpuCount();
-  queueLimit_ = 2 * count;
+  queueLimit_ = 4 * count + 12;  // room enough that producer and workers seldom wait for each other
   for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -35,7 +35,10 @@ PngFrameWriter::~PngFrameWriter() {
 void PngFrameWriter::Write(std::string name, const VgaCard& card) {
   auto copy = std::make_unique<VgaCard>(card);
   std::unique_lock lock(mutex_);
-  jobTaken_.wait(lock, [this] { return jobs_.size() < queueLimit_; });
+  // A full queue is let drain to half before more comes, so the two sides do not take turns
+  // frame by frame.
+  if (jobs_.size() >= queueLimit_)
+    jobTaken_.wait(lock, [this] { return jobs_.size() <= queueLimit_ / 2; });
   jobs_.push_back({std::move(name), std::move(copy)});
   jobQueued_.notify_one();
 }
@@ -67,13 +70,13 @@ void PngFrameWriter::Work() {
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     ++busy_;
-    jobTaken_.notify_all();
+    if (jobs_.size() <= queueLimit_ / 2) jobTaken_.notify_all();
     lock.unlock();
     const Status written = WriteOne(job);
     lock.lock();
     if (!written && firstFailure_.empty()) firstFailure_ = written.Why();
     --busy_;
-    jobTaken_.notify_all();
+    if (jobs_.empty() && busy_ == 0) jobTaken_.notify_all();
   }
 }
 

@@ -100,7 +100,7 @@ int RunRender(RenderState& state) {
   if (!rendered) return Fail(rendered.Why());
   if (const int signal = platform::StopSignal(); signal != 0) {
     output->reset();
-    platform::WriteStandardError(std::string(PROGRAM) + ": stopped; the unfinished output was removed\n");
+    platform::WriteStandardError(std::string(PROGRAM) + ": stopped by a signal; no unfinished file was left\n");
     return 128 + signal;
   }
   if (Status finished = (*output)->Finish(); !finished) return Fail(finished.Why());
