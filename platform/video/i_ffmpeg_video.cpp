@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "platform/i_posix_io.h"
 
@@ -44,10 +48,31 @@ Recipe RecipeFor(VideoContainer container) {
   return {"apng", "apng", AV_PIX_FMT_RGB24};
 }
 
+// FFmpeg's own error lines are kept, not printed: the last one goes into the failure's reason.
+std::mutex logMutex;
+std::string lastLogLine;
+
+void KeepErrorLine(void*, int level, const char* format, va_list arguments) {
+  if (level > AV_LOG_ERROR) return;
+  char line[512];
+  std::vsnprintf(line, sizeof line, format, arguments);
+  std::string text = line;
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (text.empty()) return;
+  const std::lock_guard lock(logMutex);
+  lastLogLine = std::move(text);
+}
+
+std::string TakeLogLine() {
+  const std::lock_guard lock(logMutex);
+  return std::exchange(lastLogLine, {});
+}
+
 std::string Reason(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
-  return text;
+  const std::string detail = TakeLogLine();
+  return detail.empty() ? text : std::string(text) + " (" + detail + ")";
 }
 
 Failure Failed(std::string_view what, int code) {
@@ -149,7 +174,7 @@ Status FfmpegVideo::OpenEncoder() {
   const int opened = avcodec_open2(codec_, encoder, &options);
   av_dict_free(&options);
   if (opened < 0)
-    return Failed(std::string(recipe_.encoder) + " refuses " + std::to_string(settings_.width) +
+    return Failed(std::string(recipe_.encoder) + " cannot take " + std::to_string(settings_.width) +
                       "x" + std::to_string(settings_.height) + " frames",
                   opened);
   return Done{};
@@ -260,6 +285,8 @@ Status FfmpegVideo::Finish() {
 
 Result<std::unique_ptr<VideoEncoder>> OpenFfmpegVideo(int fd, const VideoSettings& settings) {
   av_log_set_level(AV_LOG_ERROR);
+  av_log_set_callback(KeepErrorLine);
+  TakeLogLine();
   auto video = std::make_unique<FfmpegVideo>(fd, settings);
   if (Status opened = video->Open(); !opened) return Failure{opened.Why()};
   return std::unique_ptr<VideoEncoder>(std::move(video));
