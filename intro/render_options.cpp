@@ -11,8 +11,7 @@ using platform::Failure;
 std::optional<unsigned> Number(std::string_view text, unsigned largest) {
   unsigned value = 0;
   const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result != std::errc() || end != text.data() + text.size() ||
-      value > largest)
+  if (text.empty() || result != std::errc() || end != text.data() + text.size() || value > largest)
     return std::nullopt;
   return value;
 }
@@ -34,8 +33,7 @@ bool ParseFrames(std::string_view text, RenderOptions& options) {
   return true;
 }
 
-platform::Status TakeValue(std::string_view name, std::string_view value,
-                           RenderOptions& options) {
+platform::Status TakeValue(std::string_view name, std::string_view value, RenderOptions& options) {
   if (name == "--frames") {
     if (!ParseFrames(value, options))
       return Failure{"--frames wants A-B (0 <= A <= B <= 99999), a single frame N or loop, not " +

@@ -22,12 +22,12 @@ struct RenderOptions {
   bool loop = false;  // --frames loop: one seamless period, worked out from the message
   unsigned firstFrame = 0;
   unsigned lastFrame = 0;
-  std::string outDir;       // PNG pictures, one per frame; or
-  std::string videoFile;    // one animation, its kind from the name
+  std::string outDir;             // PNG pictures, one per frame; or
+  std::string videoFile;          // one animation, its kind from the name
   std::optional<unsigned> scale;  // none: the kind's own default; checked by the run
-  std::string messageFile;  // empty: the executable's own message
-  bool messageBytes = false;  // the message file holds glyph bytes, not UTF-8
-  std::string exe;            // empty: the promoscreen beside the tool
+  std::string messageFile;        // empty: the executable's own message
+  bool messageBytes = false;      // the message file holds glyph bytes, not UTF-8
+  std::string exe;                // empty: the promoscreen beside the tool
 };
 
 // The options, or why the command line is wrong.

@@ -24,10 +24,10 @@ class SilentConsole final : public platform::IntroConsole {
 int RunIntroOffScreen(const std::string& path, std::span<const std::uint8_t> executable,
                       unsigned last, const FrameSink& frameShown) {
   platform::HeadlessDisplay* display = nullptr;
-  platform::HeadlessDisplay headless({true, last, [&](unsigned number,
-                                                      const platform::VgaCard& card) {
-    if (number <= last && !frameShown(number, card)) display->PressKey();
-  }});
+  platform::HeadlessDisplay headless(
+      {true, last, [&](unsigned number, const platform::VgaCard& card) {
+         if (number <= last && !frameShown(number, card)) display->PressKey();
+       }});
   display = &headless;
   platform::MemoryIntroFiles files(path, {executable.begin(), executable.end()});
   SilentConsole console;

@@ -115,8 +115,7 @@ platform::Result<std::unique_ptr<FrameOutput>> OpenVideoFile(const std::string& 
   if (!directory) return Failure{directory.Why()};
   auto created = platform::NewFileBeside::Create(*directory, path.name);
   if (!created) return Failure{created.Why()};
-  auto video =
-      std::make_unique<VideoFile>(file, std::move(*directory), std::move(*created), k);
+  auto video = std::make_unique<VideoFile>(file, std::move(*directory), std::move(*created), k);
   const platform::VideoSettings settings{*container, platform::SCREEN_WIDTH * k,
                                          platform::SCREEN_HEIGHT * k};
   if (Status opened = video->Open(settings); !opened) return Failure{file + ": " + opened.Why()};

@@ -49,9 +49,9 @@ void ChooseFrames(RenderState& state) {
     return;
   }
   const std::string_view message = StoredMessage(state.executable);
-  state.frames = SeamlessLoop({reinterpret_cast<const std::uint8_t*>(message.data()),
-                               message.size()},
-                              platform::BIOS_FONT_8X8);
+  state.frames =
+      SeamlessLoop({reinterpret_cast<const std::uint8_t*>(message.data()), message.size()},
+                   platform::BIOS_FONT_8X8);
   platform::WriteStandardOutput("frames " + std::to_string(state.frames.first) + "-" +
                                 std::to_string(state.frames.last) + ": one seamless loop of " +
                                 std::to_string(state.frames.Count()) + " frames\n");
@@ -74,14 +74,14 @@ Status RenderFrames(RenderState& state, FrameOutput& output) {
   if (ShowsProgress(state))
     progress = std::make_unique<platform::ProgressLine>(PROGRAM, frames.Count());
   Status taken = platform::Done{};
-  const int code = RunIntroOffScreen(
-      state.options.exe, state.executable, frames.last,
-      [&](unsigned frame, const platform::VgaCard& card) {
-        if (frame < frames.first || !taken) return static_cast<bool>(taken);
-        taken = output.Take(frame, card);
-        if (progress) progress->Update(frame - frames.first + 1);
-        return taken && platform::StopSignal() == 0;
-      });
+  const int code = RunIntroOffScreen(state.options.exe, state.executable, frames.last,
+                                     [&](unsigned frame, const platform::VgaCard& card) {
+                                       if (frame < frames.first || !taken)
+                                         return static_cast<bool>(taken);
+                                       taken = output.Take(frame, card);
+                                       if (progress) progress->Update(frame - frames.first + 1);
+                                       return taken && platform::StopSignal() == 0;
+                                     });
   if (!taken) return taken;
   if (code != 0) return Failure{"the intro ended with exit code " + std::to_string(code)};
   return platform::Done{};
@@ -100,7 +100,8 @@ int RunRender(RenderState& state) {
   if (!rendered) return Fail(rendered.Why());
   if (const int signal = platform::StopSignal(); signal != 0) {
     output->reset();
-    platform::WriteStandardError(std::string(PROGRAM) + ": stopped by a signal; no unfinished file was left\n");
+    platform::WriteStandardError(std::string(PROGRAM) +
+                                 ": stopped by a signal; no unfinished file was left\n");
     return 128 + signal;
   }
   if (Status finished = (*output)->Finish(); !finished) return Fail(finished.Why());

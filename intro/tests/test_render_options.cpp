@@ -9,8 +9,8 @@ namespace promoscreen {
 namespace {
 
 TEST(RenderOptions, AcceptsTheDocumentedForms) {
-  std::vector<std::string_view> args = {"--frames", "3-1520", "--out", "d",
-                                        "--message", "m.txt", "--exe", "p"};
+  std::vector<std::string_view> args = {"--frames",  "3-1520", "--out", "d",
+                                        "--message", "m.txt",  "--exe", "p"};
   const auto options = ParseRenderOptions(args);
   ASSERT_TRUE(options) << options.Why();
   EXPECT_EQ(options->firstFrame, 3u);
@@ -48,7 +48,8 @@ TEST(RenderOptions, TakesASingleFrameALoopAndAVideo) {
     EXPECT_EQ(options->lastFrame, c.last) << c.args[1];
     EXPECT_EQ(options->scale, c.scale) << c.args[1];
   }
-  std::vector<std::string_view> bytes = {"--frames", "1", "--out", "d", "--message", "m", "--bytes"};
+  std::vector<std::string_view> bytes = {"--frames",  "1", "--out",  "d",
+                                         "--message", "m", "--bytes"};
   const auto options = ParseRenderOptions(bytes);
   ASSERT_TRUE(options) << options.Why();
   EXPECT_TRUE(options->messageBytes);

@@ -94,8 +94,7 @@ Status NewFileBeside::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) return Fault(temp_);
-  if (renameat(directoryFd_, temp_.c_str(), directoryFd_, name_.c_str()) != 0)
-    return Fault(name_);
+  if (renameat(directoryFd_, temp_.c_str(), directoryFd_, name_.c_str()) != 0) return Fault(name_);
   temp_.clear();
   return Done{};
 }

@@ -222,10 +222,10 @@ Status FfmpegVideo::Open() {
   if (const int result = av_frame_get_buffer(frame_, 0); result < 0)
     return Failed("cannot hold a frame", result);
   if (recipe_.pixelFormat != AV_PIX_FMT_RGB24) {
-    convert_ = sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_RGB24, codec_->width,
-                              codec_->height, recipe_.pixelFormat,
-                              SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr,
-                              nullptr);
+    convert_ =
+        sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_RGB24, codec_->width,
+                       codec_->height, recipe_.pixelFormat,
+                       SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
     if (convert_ == nullptr) return Failure{"libswscale cannot convert the frames"};
     if (recipe_.pixelFormat == AV_PIX_FMT_YUV420P) {
       const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);

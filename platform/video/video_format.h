@@ -30,7 +30,7 @@ constexpr int PIXEL_ASPECT_HEIGHT = 6;
 
 struct VideoSettings {
   VideoContainer container = VideoContainer::Apng;
-  unsigned width = 0;   // of the enlarged picture
+  unsigned width = 0;  // of the enlarged picture
   unsigned height = 0;
 };
 

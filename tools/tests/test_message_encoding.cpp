@@ -16,7 +16,9 @@ TEST(MessageEncoding, EachCharacterBecomesTheByteOfItsGlyph) {
   };
   const std::vector<Case> cases = {
       {"ascii", "Call MARLIN BBS!  ", "Call MARLIN BBS!  "},
-      {"latin1", "Grüße aus dem Norden", "Gr\xFC\xDF" "e aus dem Norden"},
+      {"latin1", "Grüße aus dem Norden",
+       "Gr\xFC\xDF"
+       "e aus dem Norden"},
       {"pictures", "☺♥♪⌂", "\x01\x03\x0D\x7F"},
       {"controls as themselves", std::string("\x01\t\x7F", 3), "\x01\t\x7F"},
       {"c1 and the top of latin1", "\u0080\u009F\u00A0\u00FF", "\x80\x9F\xA0\xFF"},
@@ -40,7 +42,9 @@ TEST(MessageEncoding, RefusesWhatHasNoGlyphWithItsLineAndColumn) {
       {"Price €5", "1:7: U+20AC has no glyph in the intro's font"},
       {"ok\nthen ═", "2:6: U+2550 has no glyph in the intro's font"},
       {"smile 😀", "1:7: U+1F600 has no glyph in the intro's font"},
-      {"Gr\xE4\xDF" "e", "1:3: not UTF-8 (byte 0xE4)"},
+      {"Gr\xE4\xDF"
+       "e",
+       "1:3: not UTF-8 (byte 0xE4)"},
       {"\xC0\x80", "1:1: not UTF-8 (byte 0xC0)"},          // overlong NUL
       {"a\xED\xA0\x80", "1:2: not UTF-8 (byte 0xED)"},     // a surrogate
       {"ab\xE2\x98", "1:3: not UTF-8 (byte 0xE2)"},        // cut short at the end

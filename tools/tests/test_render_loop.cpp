@@ -20,8 +20,8 @@ namespace promoscreen {
 namespace {
 
 TEST(PicturePeriod, IsTheLeastCommonMultipleOfBarsAndScroller) {
-  const std::map<std::size_t, unsigned> periods = {
-      {0, 200}, {1, 200}, {3, 600}, {25, 200}, {190, 7600}, {5000, 40000}};
+  const std::map<std::size_t, unsigned> periods = {{0, 200},  {1, 200},    {3, 600},
+                                                   {25, 200}, {190, 7600}, {5000, 40000}};
   for (const auto& [length, period] : periods) EXPECT_EQ(PicturePeriod(length), period) << length;
 }
 
@@ -37,15 +37,15 @@ std::map<unsigned, std::vector<std::uint8_t>> Frames(const std::vector<std::uint
                                                      const std::vector<unsigned>& wanted,
                                                      unsigned last) {
   std::map<unsigned, std::vector<std::uint8_t>> frames;
-  const int code = RunIntroOffScreen("promoscreen", exe, last,
-                                     [&](unsigned n, const platform::VgaCard& card) {
-    if (std::find(wanted.begin(), wanted.end(), n) != wanted.end()) {
-      std::vector<std::uint8_t>& picture = frames[n];
-      picture.assign(card.frameBuffer.begin(), card.frameBuffer.end());
-      picture.insert(picture.end(), card.dac.begin(), card.dac.end());
-    }
-    return true;
-  });
+  const int code =
+      RunIntroOffScreen("promoscreen", exe, last, [&](unsigned n, const platform::VgaCard& card) {
+        if (std::find(wanted.begin(), wanted.end(), n) != wanted.end()) {
+          std::vector<std::uint8_t>& picture = frames[n];
+          picture.assign(card.frameBuffer.begin(), card.frameBuffer.end());
+          picture.insert(picture.end(), card.dac.begin(), card.dac.end());
+        }
+        return true;
+      });
   EXPECT_EQ(code, 0);
   return frames;
 }
@@ -57,11 +57,11 @@ TEST(SeamlessLoop, RepeatsFromItsFirstFrameAndNoEarlier) {
     unsigned first;
   };
   const std::vector<Case> cases = {
-      {"ends in an inked column", "H_", 321},     // '_' fills its bottom row to column 8
-      {"one inked character", "_", 321},          // P = 200, shorter than the strip
-      {"shipped", "shipped", 185},                // 17 blanks and a blank column end it
-      {"ends in blank columns", "HI", 318},       // the last 3 columns of I are blank
-      {"empty", "", 1},                           // only the bars move: from frame 1
+      {"ends in an inked column", "H_", 321},  // '_' fills its bottom row to column 8
+      {"one inked character", "_", 321},       // P = 200, shorter than the strip
+      {"shipped", "shipped", 185},             // 17 blanks and a blank column end it
+      {"ends in blank columns", "HI", 318},    // the last 3 columns of I are blank
+      {"empty", "", 1},                        // only the bars move: from frame 1
       {"blanks only", "   ", 1},
   };
   const auto shipped = Shipped();
@@ -69,15 +69,15 @@ TEST(SeamlessLoop, RepeatsFromItsFirstFrameAndNoEarlier) {
   for (const Case& c : cases) {
     const auto exe = std::string(c.name) == "shipped" ? shipped : WithMessage(shipped, c.message);
     const std::string_view message = StoredMessage(exe);
-    const FrameRange loop = SeamlessLoop(
-        {reinterpret_cast<const std::uint8_t*>(message.data()), message.size()},
-        platform::BIOS_FONT_8X8);
+    const FrameRange loop =
+        SeamlessLoop({reinterpret_cast<const std::uint8_t*>(message.data()), message.size()},
+                     platform::BIOS_FONT_8X8);
     const unsigned period = PicturePeriod(message.size());
     EXPECT_EQ(loop.first, c.first) << c.name;
     EXPECT_EQ(loop.Count(), period) << c.name;
     const unsigned f = loop.first;
-    const std::vector<unsigned> wanted = {f - 1, f, f + 1, f - 1 + period, f + period,
-                                          f + 1 + period};
+    const std::vector<unsigned> wanted = {f - 1,          f,          f + 1,
+                                          f - 1 + period, f + period, f + 1 + period};
     auto frames = Frames(exe, wanted, f + 1 + period);
     EXPECT_EQ(frames[f], frames[f + period]) << c.name;
     EXPECT_EQ(frames[f + 1], frames[f + 1 + period]) << c.name;

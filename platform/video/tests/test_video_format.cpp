@@ -10,17 +10,18 @@ namespace platform {
 namespace {
 
 TEST(VideoFormat, TheExtensionChoosesTheContainer) {
-  const std::map<std::string, VideoContainer> known = {
-      {"intro.apng", VideoContainer::Apng},     {"out/intro.webm", VideoContainer::Webm},
-      {"INTRO.MP4", VideoContainer::Mp4},       {"a.b/c.Mp4", VideoContainer::Mp4},
-      {"../x.tar.apng", VideoContainer::Apng}};
+  const std::map<std::string, VideoContainer> known = {{"intro.apng", VideoContainer::Apng},
+                                                       {"out/intro.webm", VideoContainer::Webm},
+                                                       {"INTRO.MP4", VideoContainer::Mp4},
+                                                       {"a.b/c.Mp4", VideoContainer::Mp4},
+                                                       {"../x.tar.apng", VideoContainer::Apng}};
   for (const auto& [name, container] : known) {
     const auto found = ContainerOfFile(name);
     ASSERT_TRUE(found) << name << ": " << found.Why();
     EXPECT_EQ(*found, container) << name;
   }
-  for (const std::string name : {"intro.gif", "intro", "apng", "dir.mp4/intro", "intro.mp4.",
-                                 ".webm/x"}) {
+  for (const std::string name :
+       {"intro.gif", "intro", "apng", "dir.mp4/intro", "intro.mp4.", ".webm/x"}) {
     const auto found = ContainerOfFile(name);
     EXPECT_FALSE(found) << name;
     EXPECT_NE(found.Why().find(".apng, .webm or .mp4"), std::string::npos) << found.Why();
