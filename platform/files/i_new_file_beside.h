@@ -1,7 +1,9 @@
 #pragma once
-// Files that appear under their final name only when whole: written under a hidden temporary
-// name beside it (created new, so never through a link) and renamed into place, which replaces
-// whatever stands at the final name, a symbolic link included, without following it.
+// Files that appear under their final name only when whole, never written through a link: the
+// file is made new in the directory of its final name, with no name at all (O_TMPFILE) where the
+// file system allows, else under a hidden temporary name, and put in place once whole, by a link
+// to the final name or a rename over what stands there (a symbolic link included, not followed).
+// An unnamed file leaves nothing behind, even when the program is killed.
 //
 // The renderer's local form; the tools' helper for replacing a file does the same job.
 
@@ -36,8 +38,13 @@ class Directory {
 
 class NewFileBeside {
  public:
-  // Creates the temporary file for `name` inside `directory`, mode 0666 less the umask.
-  static Result<NewFileBeside> Create(const Directory& directory, const std::string& name);
+  enum class Kind {
+    Unnamed,  // O_TMPFILE, when the file system and /proc allow; else Named
+    Named,    // a hidden temporary name, removed unless committed
+  };
+  // Creates the new file for `name` inside `directory`, mode 0666 less the umask.
+  static Result<NewFileBeside> Create(const Directory& directory, const std::string& name,
+                                      Kind kind = Kind::Unnamed);
   NewFileBeside(NewFileBeside&& other) noexcept;
   NewFileBeside& operator=(NewFileBeside&&) = delete;
   NewFileBeside(const NewFileBeside&) = delete;
@@ -53,12 +60,14 @@ class NewFileBeside {
   NewFileBeside(int directoryFd, std::string directoryPath, std::string name, std::string temp,
                 int fd);
   Failure Fault(const std::string& what) const;
+  Status LinkUnnamed();
 
   int directoryFd_;
   std::string directoryPath_;
   std::string name_;
-  std::string temp_;
+  std::string temp_;  // the temporary name, while one stands in the directory
   int fd_;
+  bool unnamed_ = false;  // made with O_TMPFILE
 };
 
 // The whole of `bytes` as the new content of `name` in `directory`, by NewFileBeside.

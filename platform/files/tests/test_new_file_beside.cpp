@@ -16,7 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileBeside : public ::testing::Test {
+using Kind = NewFileBeside::Kind;
+
+// Each case runs for an unnamed file (O_TMPFILE) and for one under a temporary name.
+class FileBeside : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("file-beside-" + std::to_string(getpid()));
@@ -36,12 +39,19 @@ class FileBeside : public ::testing::Test {
 
 constexpr std::uint8_t NEW[] = {'n', 'e', 'w'};
 
-TEST_F(FileBeside, ReplacesALinkAtTheNameAndLeavesItsTargetAlone) {
+Status WriteWhole(const Directory& directory, const std::string& name, Kind kind) {
+  auto file = NewFileBeside::Create(directory, name, kind);
+  if (!file) return Failure{file.Why()};
+  if (write(file->Descriptor(), NEW, sizeof NEW) != sizeof NEW) return Failure{"write failed"};
+  return file->Commit();
+}
+
+TEST_P(FileBeside, ReplacesALinkAtTheNameAndLeavesItsTargetAlone) {
   std::ofstream(dir_ / "victim") << "precious";
   fs::create_symlink(dir_ / "victim", dir_ / "frame.png");
   auto directory = Directory::Open(dir_.string());
   ASSERT_TRUE(directory) << directory.Why();
-  const Status written = WriteFileBeside(*directory, "frame.png", NEW);
+  const Status written = WriteWhole(*directory, "frame.png", GetParam());
   ASSERT_TRUE(written) << written.Why();
   EXPECT_FALSE(fs::is_symlink(dir_ / "frame.png"));
   EXPECT_EQ(Content(dir_ / "frame.png"), "new");
@@ -49,32 +59,52 @@ TEST_F(FileBeside, ReplacesALinkAtTheNameAndLeavesItsTargetAlone) {
   EXPECT_EQ(Entries(), 2u);  // no temporary file left
 }
 
-TEST_F(FileBeside, ShowsNothingUnderTheNameUntilCommitted) {
-  std::ofstream(dir_ / "video.mp4") << "old";
+TEST_P(FileBeside, WritesANewFileAndShowsNothingUnderTheNameUntilCommitted) {
   auto directory = Directory::Open(dir_.string());
   ASSERT_TRUE(directory);
+  const Status written = WriteWhole(*directory, "fresh.png", GetParam());
+  ASSERT_TRUE(written) << written.Why();
+  EXPECT_EQ(Content(dir_ / "fresh.png"), "new");
+  EXPECT_EQ(fs::status(dir_ / "fresh.png").permissions() & fs::perms::owner_write,
+            fs::perms::owner_write);
+  std::ofstream(dir_ / "video.mp4") << "old";
   {
-    auto file = NewFileBeside::Create(*directory, "video.mp4");
+    auto file = NewFileBeside::Create(*directory, "video.mp4", GetParam());
     ASSERT_TRUE(file) << file.Why();
     ASSERT_EQ(write(file->Descriptor(), "half", 4), 4);
     EXPECT_EQ(Content(dir_ / "video.mp4"), "old");
-    EXPECT_EQ(Entries(), 2u);
-  }  // dropped without Commit: the temporary file goes, the old file stays
+  }  // dropped without Commit: the new file goes, the old file stays
   EXPECT_EQ(Content(dir_ / "video.mp4"), "old");
-  EXPECT_EQ(Entries(), 1u);
+  EXPECT_EQ(Entries(), 2u);
 }
 
-TEST_F(FileBeside, FailuresNameTheFileAndLeaveNoTemporaryFile) {
+TEST_P(FileBeside, FailuresNameTheFileAndLeaveNoTemporaryFile) {
   fs::create_directory(dir_ / "taken");
   auto directory = Directory::Open(dir_.string());
   ASSERT_TRUE(directory);
-  const Status onDirectory = WriteFileBeside(*directory, "taken", NEW);
+  const Status onDirectory = WriteWhole(*directory, "taken", GetParam());
   EXPECT_FALSE(onDirectory);
   EXPECT_NE(onDirectory.Why().find("taken"), std::string::npos) << onDirectory.Why();
   EXPECT_EQ(Entries(), 1u);
   const auto missing = Directory::Open((dir_ / "missing").string());
   EXPECT_FALSE(missing);
   EXPECT_NE(missing.Why().find("missing: No such file or directory"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileBeside, ::testing::Values(Kind::Unnamed, Kind::Named),
+                         [](const ::testing::TestParamInfo<Kind>& kind) {
+                           return kind.param == Kind::Unnamed ? "Unnamed" : "Named";
+                         });
+
+TEST(WriteFileBeside, PutsTheWholeBufferInPlace) {
+  const fs::path dir = fs::temp_directory_path() / ("write-beside-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  auto directory = Directory::Open(dir.string());
+  ASSERT_TRUE(directory);
+  ASSERT_TRUE(WriteFileBeside(*directory, "a.png", NEW));
+  std::ifstream file(dir / "a.png", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "new");
+  fs::remove_all(dir);
 }
 
 TEST(UsableCpuCount, FollowsTheAffinityMask) {
