@@ -55,14 +55,14 @@ bool PngFrameWriter::Failed() {
   return !firstFailure_.empty();
 }
 
-Status PngFrameWriter::WriteOne(const Job& job) const {
-  const auto png =
-      EncodePalettePng(job.card->frameBuffer, DacColours8Bit(*job.card), compressionLevel_);
+Status PngFrameWriter::WriteOne(const Job& job, PalettePngEncoder& encoder) const {
+  const auto png = encoder.Encode(job.card->frameBuffer, DacColours8Bit(*job.card));
   if (!png) return Failure{directory_.Path() + "/" + job.name + ": " + png.Why()};
   return WriteFileBeside(directory_, job.name, *png);
 }
 
 void PngFrameWriter::Work() {
+  PalettePngEncoder encoder(compressionLevel_);
   std::unique_lock lock(mutex_);
   for (;;) {
     jobQueued_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
@@ -72,7 +72,7 @@ void PngFrameWriter::Work() {
     ++busy_;
     if (jobs_.size() <= queueLimit_ / 2) jobTaken_.notify_all();
     lock.unlock();
-    const Status written = WriteOne(job);
+    const Status written = WriteOne(job, encoder);
     lock.lock();
     if (!written && firstFailure_.empty()) firstFailure_ = written.Why();
     --busy_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/i_new_file_beside.h"
+#include "platform/i_png.h"
 #include "platform/result.h"
 #include "platform/vga.h"
 
@@ -42,7 +43,7 @@ class PngFrameWriter {
     std::unique_ptr<VgaCard> card;
   };
   void Work();
-  Status WriteOne(const Job& job) const;
+  Status WriteOne(const Job& job, PalettePngEncoder& encoder) const;
 
   const Directory& directory_;
   int compressionLevel_;

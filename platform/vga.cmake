@@ -26,6 +26,8 @@ target_include_directories(platform_vga PUBLIC ${PROJECT_SOURCE_DIR})
 
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
 find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
 add_library(platform_png STATIC i_png.cpp i_png_frames.cpp)
-target_link_libraries(platform_png PUBLIC PkgConfig::LIBPNG platform_vga platform_file_beside Threads::Threads)
+target_link_libraries(platform_png PUBLIC PkgConfig::LIBPNG ZLIB::ZLIB platform_vga platform_file_beside
+                      Threads::Threads)
 
