@@ -3,6 +3,7 @@
 # the name, links planted at an output name are replaced and never followed, an interrupted render
 # leaves no partial file, the progress line shows on a terminal only; --help and --version.
 source "$(dirname "$0")/lib.sh"
+command -v script >/dev/null || { echo "SKIP: script(1) (util-linux) is not installed"; exit 77; }
 
 render() { "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" "$@"; }
 # Runs a render expected to fail with `code`; its message must contain `words`.

@@ -3,7 +3,9 @@
 # lossless give exactly the PNG frames of the same range; H.264 has the size, frame count, rate
 # and aspect; a seamless loop ends where its first frame begins again.
 source "$(dirname "$0")/lib.sh"
-command -v ffprobe >/dev/null || { echo "SKIP: ffprobe (Debian's ffmpeg) is not installed"; exit 77; }
+for tool in ffmpeg ffprobe python3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (.ci/debian-packages)"; exit 77; }
+done
 
 render() { "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" "$@"; }
 # The frames of a file (or of a PNG pattern) as raw RGB; options before the input follow, and
