@@ -1,8 +1,9 @@
 // promoscreen-message: shows or replaces the message that promoscreen scrolls.
 //
-//   promoscreen-message show [EXECUTABLE]
-//   promoscreen-message set FILE [EXECUTABLE]
+//   promoscreen-message show [--bytes] [EXECUTABLE]
+//   promoscreen-message set [--bytes] FILE [EXECUTABLE]
 //
+// Messages are UTF-8 text; with --bytes, the glyph bytes as stored.
 // EXECUTABLE defaults to the promoscreen installed beside this tool.
 
 #include <string>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "intro/text_block.h"
+#include "tools/message_encoding.h"
+#include "tools/stored_message.h"
 #include "tools/tool_files.h"
 #include "platform/console/version_text.h"
 #include "platform/files/i_new_file.h"
@@ -22,11 +25,12 @@ constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
 constexpr std::string_view USAGE =
-    "usage: promoscreen-message show [EXECUTABLE]\n"
-    "       promoscreen-message set FILE [EXECUTABLE]\n";
+    "usage: promoscreen-message show [--bytes] [EXECUTABLE]\n"
+    "       promoscreen-message set [--bytes] FILE [EXECUTABLE]\n";
 constexpr std::string_view ABOUT =
     "Shows or replaces the message that promoscreen scrolls. EXECUTABLE defaults to the\n"
-    "promoscreen beside this tool; FILE holds one line of at most 5000 bytes.\n";
+    "promoscreen beside this tool; FILE holds one line of at most 5000 characters, UTF-8\n"
+    "text, or with --bytes the glyph bytes themselves (show --bytes prints them as stored).\n";
 
 int Fail(const std::string& why) {
   platform::WriteStandardError("promoscreen-message: " + why + "\n");
@@ -43,20 +47,20 @@ int Print(std::string_view text) {
   return printed ? 0 : Fail(printed.Why());
 }
 
-std::string_view BlockMessage(const std::vector<std::uint8_t>& executable) {
-  const auto imageSize = static_cast<std::size_t>(*promoscreen::ElfImageSize(executable));
-  const auto* characters = reinterpret_cast<const char*>(executable.data() + imageSize + 2);
-  return {characters, executable.size() - imageSize - 2};
-}
+using promoscreen::MessageEncoding;
 
-int Show(const std::string& executablePath) {
+int Show(const std::string& executablePath, MessageEncoding encoding) {
   const auto executable = promoscreen::ReadIntactPromoscreen(executablePath);
   if (!executable) return Fail(executable.Why());
-  return Print(std::string(BlockMessage(*executable)) + "\n");
+  const std::string_view stored = promoscreen::StoredMessage(*executable);
+  return Print((encoding == MessageEncoding::Utf8 ? promoscreen::Utf8FromGlyphBytes(stored)
+                                                  : std::string(stored)) +
+               "\n");
 }
 
-int Set(const std::string& messagePath, const std::string& executablePath) {
-  const auto message = promoscreen::ReadMessageFile(messagePath);
+int Set(const std::string& messagePath, const std::string& executablePath,
+        MessageEncoding encoding) {
+  const auto message = promoscreen::ReadMessageFile(messagePath, encoding);
   if (!message) return Fail(message.Why());
   const platform::Status replaced = platform::ReplaceFileContents(
       executablePath, promoscreen::EXECUTABLE_LIMIT,
@@ -78,14 +82,18 @@ int main(int argc, char** argv) {
   platform::ReportFileSizeLimitAsError();
   platform::RemoveNewFilesOnSignals();
 
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--help")
     return Print(std::string(USAGE) + std::string(ABOUT));
   if (args.size() == 1 && args[0] == "--version")
     return Print(platform::VersionText("promoscreen-message"));
+  const bool bytes = args.size() >= 2 && args[1] == "--bytes";
+  if (bytes) args.erase(args.begin() + 1);
+  const auto encoding = bytes ? MessageEncoding::Bytes : MessageEncoding::Utf8;
   if (!args.empty() && args[0] == "show" && args.size() <= 2)
-    return Show(args.size() == 2 ? args[1] : promoscreen::PromoscreenBesideThisTool());
+    return Show(args.size() == 2 ? args[1] : promoscreen::PromoscreenBesideThisTool(), encoding);
   if (!args.empty() && args[0] == "set" && (args.size() == 2 || args.size() == 3))
-    return Set(args[1], args.size() == 3 ? args[2] : promoscreen::PromoscreenBesideThisTool());
+    return Set(args[1], args.size() == 3 ? args[2] : promoscreen::PromoscreenBesideThisTool(),
+               encoding);
   return Usage();
 }

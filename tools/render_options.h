@@ -6,22 +6,31 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace promoscreen {
 
 constexpr const char* RENDER_USAGE =
-    "usage: promoscreen-render --frames A-B --out DIR [--message FILE] [--exe PATH]\n";
+    "usage: promoscreen-render --frames A-B|N|loop --out DIR [--message FILE [--bytes]] "
+    "[--exe PATH]\n"
+    "       promoscreen-render --frames A-B|N|loop --video FILE.apng|.webm|.mp4 [--scale K]\n"
+    "                          [--message FILE [--bytes]] [--exe PATH]\n"
+    "       promoscreen-render --help | --version\n";
 constexpr unsigned LAST_RENDER_FRAME = 99999;  // five digits in the file names
 
 struct RenderOptions {
+  bool loop = false;  // --frames loop: one seamless period, worked out from the message
   unsigned firstFrame = 0;
   unsigned lastFrame = 0;
-  std::string outDir;
-  std::string messageFile;  // empty: the executable's own message
-  std::string exe;          // empty: the promoscreen beside the tool
+  std::string outDir;             // PNG pictures, one per frame; or
+  std::string videoFile;          // one animation, its kind from the name
+  std::optional<unsigned> scale;  // none: the kind's own default; checked by the run
+  std::string messageFile;        // empty: the executable's own message
+  bool messageBytes = false;      // the message file holds glyph bytes, not UTF-8
+  std::string exe;                // empty: the promoscreen beside the tool
 };
 
-// Empty result and a reason in `error` for a bad command line.
-std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string_view> args,
-                                                std::string& error);
+// The options, or why the command line is wrong.
+platform::Result<RenderOptions> ParseRenderOptions(std::span<const std::string_view> args);
 
 }  // namespace promoscreen

@@ -9,9 +9,12 @@ namespace promoscreen {
 
 namespace {
 
-// Five thousand characters and a CR LF.
-constexpr platform::ReadLimit MESSAGE_FILE_LIMIT{
+// Five thousand characters and a CR LF: as glyph bytes, or as UTF-8 with a byte order mark and
+// at most three bytes a character.
+constexpr platform::ReadLimit MESSAGE_BYTES_LIMIT{
     TEXT_BUFFER_SIZE + 2, ": the message has more than 5000 bytes; at most 5000 fit"};
+constexpr platform::ReadLimit MESSAGE_UTF8_LIMIT{
+    3 + 3 * TEXT_BUFFER_SIZE + 2, ": the message has more than 5000 characters; at most 5000 fit"};
 
 }  // namespace
 
@@ -34,10 +37,17 @@ platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::str
   return bytes;
 }
 
-platform::Result<std::string> ReadMessageFile(const std::string& path) {
-  const auto bytes = platform::ReadFileBytes(path, MESSAGE_FILE_LIMIT, platform::FileKind::Any);
+platform::Result<std::string> ReadMessageFile(const std::string& path, MessageEncoding encoding) {
+  const bool utf8 = encoding == MessageEncoding::Utf8;
+  const auto bytes = platform::ReadFileBytes(path, utf8 ? MESSAGE_UTF8_LIMIT : MESSAGE_BYTES_LIMIT,
+                                             platform::FileKind::Any);
   if (!bytes) return platform::Failure{bytes.Why()};
   std::string message = MessageFromFile(*bytes);
+  if (utf8) {
+    auto glyphs = GlyphBytesFromUtf8(message);
+    if (!glyphs) return platform::Failure{path + ":" + glyphs.Why()};
+    message = std::move(*glyphs);
+  }
   const MessageFault fault = CheckMessage(message);
   if (fault != MessageFault::None)
     return platform::Failure{path + ": " + DescribeFault(fault, message)};

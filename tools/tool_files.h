@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "intro/text_block.h"
+#include "tools/message_encoding.h"
 #include "platform/files/read_whole_file.h"
 #include "platform/result.h"
 
@@ -27,8 +28,10 @@ platform::Status CheckIntactPromoscreen(const std::string& path,
 // The bytes of the promoscreen at `path` if it is an intact one.
 platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::string& path);
 
-// The message a file holds (one trailing line end dropped) if it fits the block. Any readable
-// file will do (a pipe too); no more than 5000 bytes and one line end are read of it.
-platform::Result<std::string> ReadMessageFile(const std::string& path);
+// The message a file holds (one trailing line end dropped; UTF-8 turned into glyph bytes unless
+// the file holds them already) if it fits the block. Any readable file will do (a pipe too); no
+// more is read of it than 5000 characters and one line end can take.
+platform::Result<std::string> ReadMessageFile(const std::string& path,
+                                              MessageEncoding encoding = MessageEncoding::Utf8);
 
 }  // namespace promoscreen

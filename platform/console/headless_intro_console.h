@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/intro_files.h"
+#include "platform/console/intro_console.h"
 
 namespace platform {
 

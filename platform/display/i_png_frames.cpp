@@ -1,16 +1,25 @@
-// PNG frames written on worker threads from a bounded queue.
+// The PNG workers: each takes a queued card, encodes it and writes it beside its final name.
 #include "platform/display/i_png_frames.h"
 
-#include <algorithm>
+#include <sched.h>
 
+#include "platform/display/frame_scaling.h"
 #include "platform/display/i_png.h"
-#include "platform/vga/vga_pixels.h"
 
 namespace platform {
 
-PngFrameWriter::PngFrameWriter(int compressionLevel) : compressionLevel_(compressionLevel) {
-  const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  queueLimit_ = 2 * count;
+unsigned UsableCpuCount() {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return 1;
+  const int count = CPU_COUNT(&cpus);
+  return count > 0 ? static_cast<unsigned>(count) : 1;
+}
+
+PngFrameWriter::PngFrameWriter(const Directory& directory, int compressionLevel)
+    : directory_(directory), compressionLevel_(compressionLevel) {
+  const unsigned count = UsableCpuCount();
+  queueLimit_ = 4 * count + 12;  // room enough that producer and workers seldom wait for each other
   for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -19,22 +28,26 @@ PngFrameWriter::~PngFrameWriter() {
     std::lock_guard lock(mutex_);
     closing_ = true;
   }
-  changed_.notify_all();
+  jobQueued_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
-void PngFrameWriter::Write(const std::string& path, const VgaCard& card) {
+void PngFrameWriter::Write(std::string name, const VgaCard& card) {
   auto copy = std::make_unique<VgaCard>(card);
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.size() < queueLimit_; });
-  jobs_.push_back({path, std::move(copy)});
-  changed_.notify_all();
+  // A full queue is let drain to half before more comes, so the two sides do not take turns
+  // frame by frame.
+  if (jobs_.size() >= queueLimit_)
+    jobTaken_.wait(lock, [this] { return jobs_.size() <= queueLimit_ / 2; });
+  jobs_.push_back({std::move(name), std::move(copy)});
+  jobQueued_.notify_one();
 }
 
-std::string PngFrameWriter::Finish() {
+Status PngFrameWriter::Finish() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
-  return firstFailure_;
+  jobTaken_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
+  if (!firstFailure_.empty()) return Failure{firstFailure_};
+  return Done{};
 }
 
 bool PngFrameWriter::Failed() {
@@ -42,24 +55,28 @@ bool PngFrameWriter::Failed() {
   return !firstFailure_.empty();
 }
 
+Status PngFrameWriter::WriteOne(const Job& job, PalettePngEncoder& encoder) const {
+  const auto png = encoder.Encode(job.card->frameBuffer, DacColours8Bit(*job.card));
+  if (!png) return Failure{directory_.Path() + "/" + job.name + ": " + png.Why()};
+  return WriteFileBeside(directory_, job.name, *png);
+}
+
 void PngFrameWriter::Work() {
-  std::vector<std::uint8_t> rgb(FRAME_BUFFER_SIZE * 3);
+  PalettePngEncoder encoder(compressionLevel_);
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
+    jobQueued_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
     if (jobs_.empty()) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     ++busy_;
-    changed_.notify_all();
+    if (jobs_.size() <= queueLimit_ / 2) jobTaken_.notify_all();
     lock.unlock();
-    FrameToRgb888(*job.card, rgb.data());
-    const bool written =
-        WriteRgbPng(job.path, SCREEN_WIDTH, SCREEN_HEIGHT, rgb.data(), compressionLevel_);
+    const Status written = WriteOne(job, encoder);
     lock.lock();
-    if (!written && firstFailure_.empty()) firstFailure_ = job.path;
+    if (!written && firstFailure_.empty()) firstFailure_ = written.Why();
     --busy_;
-    changed_.notify_all();
+    if (jobs_.empty() && busy_ == 0) jobTaken_.notify_all();
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Writes pictures of the card as PNG files on worker threads, so a long run of frames is not
-// held up by compression. Frames are copied when handed in; the queue is bounded.
+// Writes pictures of the card as palette PNG files on worker threads, one per CPU the process
+// may run on, so a long run of frames is not held up by compression. Frames are copied when
+// handed in; the queue is bounded. Each file appears under its name only when whole.
 
 #include <condition_variable>
 #include <deque>
@@ -10,37 +11,48 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/i_new_file_beside.h"
+#include "platform/display/i_png.h"
+#include "platform/result.h"
 #include "platform/vga/vga.h"
 
 namespace platform {
 
+// The CPUs this process may run on (sched_getaffinity), at least 1.
+unsigned UsableCpuCount();
+
 class PngFrameWriter {
  public:
-  explicit PngFrameWriter(int compressionLevel);
+  // `directory` must outlive the writer.
+  PngFrameWriter(const Directory& directory, int compressionLevel);
   ~PngFrameWriter();  // waits for the frames handed in
   PngFrameWriter(const PngFrameWriter&) = delete;
   PngFrameWriter& operator=(const PngFrameWriter&) = delete;
 
-  // Queues the card's picture for `path`; waits while the queue is full.
-  void Write(const std::string& path, const VgaCard& card);
-  // Waits until every queued frame is written; the first path that failed, or "".
-  std::string Finish();
+  // Queues the card's picture as the file `name` in the directory; waits while the queue is full.
+  void Write(std::string name, const VgaCard& card);
+  // Waits until every queued frame is written; fails with the first failure's reason.
+  Status Finish();
   // True once a write has failed (later frames are still attempted).
   bool Failed();
+  unsigned Workers() const { return static_cast<unsigned>(workers_.size()); }
 
  private:
   struct Job {
-    std::string path;
+    std::string name;
     std::unique_ptr<VgaCard> card;
   };
   void Work();
+  Status WriteOne(const Job& job, PalettePngEncoder& encoder) const;
 
+  const Directory& directory_;
   int compressionLevel_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable jobQueued_;  // wakes one worker per frame
+  std::condition_variable jobTaken_;   // wakes the producer and Finish
   std::deque<Job> jobs_;
   std::size_t busy_ = 0;
-  std::size_t queueLimit_;
+  std::size_t queueLimit_ = 0;
   bool closing_ = false;
   std::string firstFailure_;
   std::vector<std::thread> workers_;

@@ -165,6 +165,11 @@ Status MakeDirectories(const std::string& path) {
   return Done{};
 }
 
+Status WriteStandardOutput(std::string_view text) {
+  if (!writeAll(STDOUT_FILENO, text)) return Failure{"standard output: " + ErrnoText()};
+  return Done{};
+}
+
 Status WriteStandardOutputAndClose(std::string_view text) {
   const bool written = writeAll(STDOUT_FILENO, text);
   const int writeError = errno;

@@ -56,6 +56,8 @@ Status RemoveFile(const std::string& path);
 // Creates the directory and its parents when missing.
 Status MakeDirectories(const std::string& path);
 
+// Writes all of `text` on standard output.
+Status WriteStandardOutput(std::string_view text);
 // Writes the program's whole standard output and closes it, so that a failure the system
 // reports only at the close is not missed either.
 Status WriteStandardOutputAndClose(std::string_view text);

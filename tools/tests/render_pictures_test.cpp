@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vga/bios_font.h"
+
 namespace {
 
 #if defined(PROMOSCREEN_RENDER) && defined(PROMOSCREEN_EXE)
@@ -102,6 +104,20 @@ TEST_F(StillPicture, WritesOnePngPerFrameOfTheRange) {
   EXPECT_TRUE(std::filesystem::exists(dir() / "frame-00000.png"));
   EXPECT_TRUE(std::filesystem::exists(dir() / "frame-00001.png"));
   EXPECT_FALSE(std::filesystem::exists(dir() / "frame-00002.png"));
+}
+
+// 8-bit palette pictures (colour type 3) with all 256 DAC entries as PLTE.
+TEST_F(StillPicture, FramesArePalettePngs) {
+  std::ifstream file(dir() / "frame-00000.png", std::ios::binary);
+  std::vector<char> head(8 + 25 + 8);
+  ASSERT_TRUE(file.read(head.data(), static_cast<std::streamsize>(head.size())));
+  EXPECT_EQ(std::string(head.data() + 12, 4), "IHDR");
+  EXPECT_EQ(head[8 + 8 + 8], 8) << "bit depth";
+  EXPECT_EQ(head[8 + 8 + 9], 3) << "colour type";
+  EXPECT_EQ(std::string(head.data() + 8 + 25 + 4, 4), "PLTE");
+  const auto size = static_cast<unsigned char>(head[8 + 25 + 2]) * 256 +
+                    static_cast<unsigned char>(head[8 + 25 + 3]);
+  EXPECT_EQ(size, 768) << "PLTE bytes";
 }
 
 TEST_F(StillPicture, TitleRowsShowEntry210PlusRow) {
@@ -236,6 +252,32 @@ TEST_F(ChosenMessage, TheStripScrollsTheMessageEndlessly) {
         const bool set = glyph[row / 2] & (0x80 >> (m % 8));
         ASSERT_EQ(frame.At(x, 165 + row), set ? BLACK : WHITE) << n << ": " << x << "," << row;
       }
+    }
+  }
+}
+
+// A UTF-8 message scrolls with the glyphs of its characters: u with diaeresis is byte FCh of the
+// font, the smiling face byte 01h.
+class Utf8Message : public Rendered {
+ protected:
+  static void SetUpTestSuite() {
+    const std::filesystem::path text = WORK / ("utf8-" + std::to_string(getpid()) + ".txt");
+    std::filesystem::create_directories(WORK);
+    std::ofstream(text) << "\xC3\xBC\xE2\x98\xBA\n";  // "ü☺"
+    RenderOnce("utf8", "400", "--message " + text.string());
+    std::filesystem::remove(text);
+  }
+};
+
+TEST_F(Utf8Message, ScrollsTheGlyphsOfItsCharacters) {
+  const Picture frame = Frame(400);
+  ASSERT_FALSE(frame.rgb.empty());
+  for (unsigned x = 0; x < 320; ++x) {
+    const unsigned m = (400 - 1 - (319 - x) - 1) % 16;
+    const unsigned glyph = m / 8 == 0 ? 0xFC : 0x01;
+    for (unsigned row = 0; row < 16; ++row) {
+      const bool set = platform::BIOS_FONT_8X8[glyph * 8 + row / 2] & (0x80 >> (m % 8));
+      ASSERT_EQ(frame.At(x, 165 + row), set ? BLACK : WHITE) << x << "," << row;
     }
   }
 }

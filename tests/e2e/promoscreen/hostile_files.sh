@@ -29,7 +29,8 @@ for executable in /dev/zero "$work/fifo" "$work/directory"; do
 done
 refused "$work/huge: larger than 64 MiB" show "$work/huge"
 refused "$work/huge: larger than 64 MiB" set "$work/message.txt" "$work/huge"
-refused "/dev/zero: the message has more than 5000 bytes" set /dev/zero "$exe"
+refused "/dev/zero: the message has more than 5000 characters" set /dev/zero "$exe"
+refused "/dev/zero: the message has more than 5000 bytes" set --bytes /dev/zero "$exe"
 refused "$work/fifo: a pipe that nothing was written to" set "$work/fifo" "$exe"
 
 # A message that does come through a pipe is taken.

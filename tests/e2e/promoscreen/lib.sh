@@ -1,5 +1,5 @@
 # Shared helpers of the promoscreen end-to-end tests. The test's environment names the programs:
-# PROMOSCREEN, PROMOSCREEN_MESSAGE and BUILD_DIR.
+# PROMOSCREEN, PROMOSCREEN_MESSAGE, PROMOSCREEN_RENDER and BUILD_DIR.
 set -euo pipefail
 
 fail() {

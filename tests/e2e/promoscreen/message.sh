@@ -26,6 +26,27 @@ expect_intact "$exe"
 start_intro "$exe"
 key_ends_intro Return
 
+# UTF-8: each character is stored as the byte of its glyph and shown back as UTF-8; --bytes
+# stores and shows the bytes themselves. A character without a glyph is refused with its place.
+printf 'Grüße aus dem Norden ☺ ⌂\n' >"$work/utf8.txt"
+"$tool" set "$work/utf8.txt" "$exe" || fail "a UTF-8 message was refused"
+[ "$("$tool" show "$exe")" = "Grüße aus dem Norden ☺ ⌂" ] || fail "UTF-8 show: $("$tool" show "$exe")"
+[ "$("$tool" show --bytes "$exe" | od -An -tx1 | tr -d ' \n')" = "$(printf 'Gr\xfc\xdfe aus dem Norden \x01 \x7f\n' | od -An -tx1 | tr -d ' \n')" ] ||
+  fail "show --bytes: $("$tool" show --bytes "$exe" | od -An -tx1)"
+printf 'Gr\xfc\xdfe\n' >"$work/latin1.txt"
+"$tool" set --bytes "$work/latin1.txt" "$exe" || fail "set --bytes refused glyph bytes"
+[ "$("$tool" show "$exe")" = "Grüße" ] || fail "show after set --bytes: $("$tool" show "$exe")"
+expect_intact "$exe"
+cp "$exe" "$work/before-utf8"
+for case in 'Price €5|1:7: U+20AC has no glyph' 'Gr\xe4\xdfe|1:3: not UTF-8 (byte 0xE4)'; do
+  printf "${case%%|*}\n" >"$work/bad.txt"
+  rc=0
+  "$tool" set "$work/bad.txt" "$exe" 2>"$work/err" || rc=$?
+  [ "$rc" -eq 1 ] || fail "set accepted '${case%%|*}' (exit code $rc)"
+  grep -qF "$work/bad.txt:${case#*|}" "$work/err" || fail "refusing '${case%%|*}': $(cat "$work/err")"
+  cmp -s "$exe" "$work/before-utf8" || fail "the program changed when refusing '${case%%|*}'"
+done
+
 # 5000 characters fit; the empty message is allowed too.
 head -c 5000 /dev/zero | tr '\0' 'a' >"$work/long.txt"
 "$tool" set "$work/long.txt" "$exe" || fail "a 5000-character message was refused"

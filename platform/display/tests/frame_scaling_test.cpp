@@ -1,0 +1,57 @@
+// The picture for files: through the DAC as the screen shows it, each pixel a sharp block.
+#include "platform/display/frame_scaling.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/vga/vga_pixels.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<VgaCard> SmallPicture() {
+  auto card = std::make_unique<VgaCard>();
+  for (unsigned i = 0; i < card->dac.size(); ++i) card->dac[i] = static_cast<std::uint8_t>(i % 64);
+  for (std::size_t i = 0; i < FRAME_BUFFER_SIZE; ++i)
+    card->frameBuffer[i] = static_cast<std::uint8_t>(i * 7 + i / SCREEN_WIDTH);
+  return card;
+}
+
+TEST(ExpandFrame, AtScaleOneIsThePictureThroughTheDac) {
+  const auto card = SmallPicture();
+  std::vector<std::uint8_t> expected(FRAME_BUFFER_SIZE * 3), expanded(ExpandedFrameSize(1));
+  FrameToRgb888(*card, expected.data());
+  ExpandFrame(*card, 1, expanded);
+  EXPECT_EQ(expanded, expected);
+}
+
+TEST(ExpandFrame, MakesEachPixelAScaleByScaleBlock) {
+  const auto card = SmallPicture();
+  std::vector<std::uint8_t> plain(FRAME_BUFFER_SIZE * 3);
+  FrameToRgb888(*card, plain.data());
+  for (unsigned scale : {2u, 3u}) {
+    std::vector<std::uint8_t> expanded(ExpandedFrameSize(scale));
+    ExpandFrame(*card, scale, expanded);
+    const std::size_t width = SCREEN_WIDTH * scale;
+    for (std::size_t y = 0; y < SCREEN_HEIGHT * scale; ++y)
+      for (std::size_t x = 0; x < width; ++x)
+        for (std::size_t c = 0; c < 3; ++c)
+          ASSERT_EQ(expanded[(y * width + x) * 3 + c],
+                    plain[((y / scale) * SCREEN_WIDTH + x / scale) * 3 + c])
+              << scale << ": " << x << "," << y;
+  }
+}
+
+TEST(DacColours8Bit, WidenEveryComponentAsTheScreenDoes) {
+  VgaCard card;
+  card.dac[0] = 63, card.dac[1] = 0, card.dac[2] = 32;
+  const auto colours = DacColours8Bit(card);
+  EXPECT_EQ(colours[0], 255);
+  EXPECT_EQ(colours[1], 0);
+  EXPECT_EQ(colours[2], 130);
+}
+
+}  // namespace
+}  // namespace platform

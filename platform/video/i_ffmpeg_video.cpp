@@ -1,0 +1,295 @@
+// The FFmpeg backend of VideoEncoder: one stream, written through an AVIOContext on a descriptor.
+#include "platform/video/i_ffmpeg_video.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+#include "platform/io/i_posix_io.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace platform {
+namespace {
+
+constexpr int IO_BUFFER_SIZE = 1 << 16;
+constexpr AVRational RETRACE_PERIOD = {RETRACE_PERIOD_NUMERATOR, RETRACE_PERIOD_DENOMINATOR};
+constexpr AVRational RETRACE_RATE = {RETRACE_PERIOD_DENOMINATOR, RETRACE_PERIOD_NUMERATOR};
+constexpr AVRational PIXEL_ASPECT = {PIXEL_ASPECT_WIDTH, PIXEL_ASPECT_HEIGHT};
+
+// How each container is encoded.
+struct Recipe {
+  const char* muxer;
+  const char* encoder;
+  AVPixelFormat pixelFormat;
+};
+
+Recipe RecipeFor(VideoContainer container) {
+  switch (container) {
+    case VideoContainer::Webm:
+      return {"webm", "libvpx-vp9", AV_PIX_FMT_GBRP};
+    case VideoContainer::Mp4:
+      return {"mp4", "libx264", AV_PIX_FMT_YUV420P};
+    case VideoContainer::Apng:
+      break;
+  }
+  return {"apng", "apng", AV_PIX_FMT_RGB24};
+}
+
+// FFmpeg's own error lines are kept, not printed: the last one goes into the failure's reason.
+std::mutex logMutex;
+std::string lastLogLine;
+
+void KeepErrorLine(void*, int level, const char* format, va_list arguments) {
+  if (level > AV_LOG_ERROR) return;
+  char line[512];
+  std::vsnprintf(line, sizeof line, format, arguments);
+  std::string text = line;
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (text.empty()) return;
+  const std::lock_guard lock(logMutex);
+  lastLogLine = std::move(text);
+}
+
+std::string TakeLogLine() {
+  const std::lock_guard lock(logMutex);
+  return std::exchange(lastLogLine, {});
+}
+
+std::string Reason(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  const std::string detail = TakeLogLine();
+  return detail.empty() ? text : std::string(text) + " (" + detail + ")";
+}
+
+Failure Failed(std::string_view what, int code) {
+  return Failure{std::string(what) + ": " + Reason(code)};
+}
+
+int WriteToDescriptor(void* opaque, std::uint8_t* buffer, int size) {
+  const int fd = *static_cast<int*>(opaque);
+  if (!writeAll(fd, {reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size)}))
+    return AVERROR(errno);
+  return size;
+}
+
+std::int64_t SeekDescriptor(void* opaque, std::int64_t offset, int whence) {
+  const int fd = *static_cast<int*>(opaque);
+  if (whence == AVSEEK_SIZE) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 ? status.st_size : AVERROR(errno);
+  }
+  const off_t position = lseek(fd, offset, whence & ~AVSEEK_FORCE);
+  return position >= 0 ? position : AVERROR(errno);
+}
+
+class FfmpegVideo final : public VideoEncoder {
+ public:
+  FfmpegVideo(int fd, const VideoSettings& settings)
+      : fd_(fd), settings_(settings), recipe_(RecipeFor(settings.container)) {}
+  ~FfmpegVideo() override;
+  FfmpegVideo(const FfmpegVideo&) = delete;
+  FfmpegVideo& operator=(const FfmpegVideo&) = delete;
+
+  Status Open();
+  Status AddFrame(std::span<const std::uint8_t> rgb) override;
+  Status Finish() override;
+
+ private:
+  Status OpenEncoder();
+  Status OpenContainer();
+  Status Convert(std::span<const std::uint8_t> rgb);
+  Status Send(const AVFrame* frame);
+
+  int fd_;
+  VideoSettings settings_;
+  Recipe recipe_;
+  std::int64_t nextPts_ = 0;
+  AVCodecContext* codec_ = nullptr;
+  AVFormatContext* format_ = nullptr;
+  AVIOContext* io_ = nullptr;
+  AVStream* stream_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  SwsContext* convert_ = nullptr;
+};
+
+FfmpegVideo::~FfmpegVideo() {
+  sws_freeContext(convert_);
+  av_packet_free(&packet_);
+  av_frame_free(&frame_);
+  avcodec_free_context(&codec_);
+  if (format_ != nullptr) avformat_free_context(format_);
+  if (io_ != nullptr) {
+    av_freep(&io_->buffer);
+    avio_context_free(&io_);
+  }
+}
+
+Status FfmpegVideo::OpenEncoder() {
+  const AVCodec* encoder = avcodec_find_encoder_by_name(recipe_.encoder);
+  if (encoder == nullptr)
+    return Failure{std::string("FFmpeg has no ") + recipe_.encoder + " encoder"};
+  codec_ = avcodec_alloc_context3(encoder);
+  if (codec_ == nullptr) return Failure{"out of memory"};
+  codec_->width = static_cast<int>(settings_.width);
+  codec_->height = static_cast<int>(settings_.height);
+  codec_->pix_fmt = recipe_.pixelFormat;
+  codec_->time_base = RETRACE_PERIOD;
+  codec_->framerate = RETRACE_RATE;
+  codec_->sample_aspect_ratio = PIXEL_ASPECT;
+  codec_->thread_count = 0;  // as many as the encoder finds useful
+  AVDictionary* options = nullptr;
+  if (settings_.container == VideoContainer::Webm) {
+    codec_->colorspace = AVCOL_SPC_RGB;
+    av_dict_set(&options, "lossless", "1", 0);
+    av_dict_set(&options, "row-mt", "1", 0);
+    // About 2 s of CPU per second of video at scale 4; the slower settings save a third of
+    // the size for five times the time.
+    av_dict_set(&options, "deadline", "realtime", 0);
+    av_dict_set(&options, "cpu-used", "6", 0);
+  } else if (settings_.container == VideoContainer::Mp4) {
+    codec_->colorspace = AVCOL_SPC_BT709;
+    codec_->color_primaries = AVCOL_PRI_BT709;
+    codec_->color_trc = AVCOL_TRC_BT709;
+    codec_->color_range = AVCOL_RANGE_MPEG;
+    av_dict_set(&options, "crf", "18", 0);
+  } else {
+    codec_->compression_level = 3;  // twice as fast as zlib's default, 40 % larger
+  }
+  if (std::string_view(recipe_.muxer) != "apng") codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  const int opened = avcodec_open2(codec_, encoder, &options);
+  av_dict_free(&options);
+  if (opened < 0)
+    return Failed(std::string(recipe_.encoder) + " cannot take " + std::to_string(settings_.width) +
+                      "x" + std::to_string(settings_.height) + " frames",
+                  opened);
+  return Done{};
+}
+
+Status FfmpegVideo::OpenContainer() {
+  int result = avformat_alloc_output_context2(&format_, nullptr, recipe_.muxer, nullptr);
+  if (result < 0) return Failed(std::string("no ") + recipe_.muxer + " muxer", result);
+  auto* buffer = static_cast<std::uint8_t*>(av_malloc(IO_BUFFER_SIZE));
+  io_ = buffer != nullptr ? avio_alloc_context(buffer, IO_BUFFER_SIZE, 1, &fd_, nullptr,
+                                               WriteToDescriptor, SeekDescriptor)
+                          : nullptr;
+  if (io_ == nullptr) {
+    av_free(buffer);
+    return Failure{"out of memory"};
+  }
+  format_->pb = io_;
+  format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  stream_ = avformat_new_stream(format_, nullptr);
+  if (stream_ == nullptr) return Failure{"out of memory"};
+  stream_->time_base = RETRACE_PERIOD;
+  stream_->avg_frame_rate = RETRACE_RATE;
+  stream_->r_frame_rate = RETRACE_RATE;
+  stream_->sample_aspect_ratio = PIXEL_ASPECT;
+  result = avcodec_parameters_from_context(stream_->codecpar, codec_);
+  if (result < 0) return Failed("cannot describe the stream", result);
+  AVDictionary* options = nullptr;
+  if (settings_.container == VideoContainer::Apng) av_dict_set(&options, "plays", "0", 0);
+  result = avformat_write_header(format_, &options);
+  av_dict_free(&options);
+  if (result < 0) return Failed("cannot begin the file", result);
+  return Done{};
+}
+
+Status FfmpegVideo::Open() {
+  if (Status opened = OpenEncoder(); !opened) return opened;
+  if (Status opened = OpenContainer(); !opened) return opened;
+  frame_ = av_frame_alloc();
+  packet_ = av_packet_alloc();
+  if (frame_ == nullptr || packet_ == nullptr) return Failure{"out of memory"};
+  frame_->format = recipe_.pixelFormat;
+  frame_->width = codec_->width;
+  frame_->height = codec_->height;
+  frame_->sample_aspect_ratio = PIXEL_ASPECT;
+  if (const int result = av_frame_get_buffer(frame_, 0); result < 0)
+    return Failed("cannot hold a frame", result);
+  if (recipe_.pixelFormat != AV_PIX_FMT_RGB24) {
+    convert_ =
+        sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_RGB24, codec_->width,
+                       codec_->height, recipe_.pixelFormat,
+                       SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
+    if (convert_ == nullptr) return Failure{"libswscale cannot convert the frames"};
+    if (recipe_.pixelFormat == AV_PIX_FMT_YUV420P) {
+      const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+      sws_setColorspaceDetails(convert_, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
+  }
+  return Done{};
+}
+
+Status FfmpegVideo::Convert(std::span<const std::uint8_t> rgb) {
+  if (rgb.size() != std::size_t{settings_.width} * settings_.height * 3)
+    return Failure{"a frame of the wrong size"};
+  if (const int result = av_frame_make_writable(frame_); result < 0)
+    return Failed("cannot hold a frame", result);
+  const int rgbLine = codec_->width * 3;
+  if (convert_ == nullptr) {
+    av_image_copy_plane(frame_->data[0], frame_->linesize[0], rgb.data(), rgbLine, rgbLine,
+                        codec_->height);
+    return Done{};
+  }
+  const std::uint8_t* source[1] = {rgb.data()};
+  sws_scale(convert_, source, &rgbLine, 0, codec_->height, frame_->data, frame_->linesize);
+  return Done{};
+}
+
+// Hands a frame (or, with none, the end) to the encoder and writes what it gives back.
+Status FfmpegVideo::Send(const AVFrame* frame) {
+  int result = avcodec_send_frame(codec_, frame);
+  if (result < 0) return Failed(std::string(recipe_.encoder) + " failed", result);
+  for (;;) {
+    result = avcodec_receive_packet(codec_, packet_);
+    if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return Done{};
+    if (result < 0) return Failed(std::string(recipe_.encoder) + " failed", result);
+    av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+    packet_->stream_index = stream_->index;
+    result = av_interleaved_write_frame(format_, packet_);
+    if (result < 0) return Failed("cannot write the file", result);
+  }
+}
+
+Status FfmpegVideo::AddFrame(std::span<const std::uint8_t> rgb) {
+  if (Status converted = Convert(rgb); !converted) return converted;
+  frame_->pts = nextPts_++;
+  return Send(frame_);
+}
+
+Status FfmpegVideo::Finish() {
+  if (Status drained = Send(nullptr); !drained) return drained;
+  if (const int result = av_write_trailer(format_); result < 0)
+    return Failed("cannot complete the file", result);
+  avio_flush(io_);
+  if (io_->error < 0) return Failed("cannot write the file", io_->error);
+  return Done{};
+}
+
+}  // namespace
+
+Result<std::unique_ptr<VideoEncoder>> OpenFfmpegVideo(int fd, const VideoSettings& settings) {
+  av_log_set_level(AV_LOG_ERROR);
+  av_log_set_callback(KeepErrorLine);
+  TakeLogLine();
+  auto video = std::make_unique<FfmpegVideo>(fd, settings);
+  if (Status opened = video->Open(); !opened) return Failure{opened.Why()};
+  return std::unique_ptr<VideoEncoder>(std::move(video));
+}
+
+}  // namespace platform

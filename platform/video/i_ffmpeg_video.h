@@ -1,0 +1,18 @@
+#pragma once
+// Writes an animation through FFmpeg's libraries (libavformat, libavcodec, libswscale): APNG,
+// VP9 lossless in WebM, H.264 in MP4, at the exact retrace rate with a constant time base.
+
+#include <memory>
+
+#include "platform/result.h"
+#include "platform/video/video_encoder.h"
+#include "platform/video/video_format.h"
+
+namespace platform {
+
+// An encoder that writes the file through `fd`, which must be open for writing and seeking and
+// stay open until the encoder is gone. Fails with the encoder's reason when it refuses the
+// settings (for example a frame size it cannot take).
+Result<std::unique_ptr<VideoEncoder>> OpenFfmpegVideo(int fd, const VideoSettings& settings);
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# promoscreen-render's files under odd and hostile conditions: refused videos leave nothing under
+# the name, links planted at an output name are replaced and never followed, an interrupted render
+# leaves no partial file, the progress line shows on a terminal only; --help and --version.
+source "$(dirname "$0")/lib.sh"
+command -v script >/dev/null || { echo "SKIP: script(1) (util-linux) is not installed"; exit 77; }
+
+render() { "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" "$@"; }
+# Runs a render expected to fail with `code`; its message must contain `words`.
+refused() {  # refused CODE WORDS ARGS...
+  local code=$1 words=$2 rc=0
+  shift 2
+  render "$@" >"$work/out" 2>"$work/err" || rc=$?
+  [ "$rc" -eq "$code" ] || fail "$*: exit code $rc, expected $code (stderr: $(cat "$work/err"))"
+  grep -qF -- "$words" "$work/err" || fail "$*: no '$words' in: $(cat "$work/err")"
+}
+no_litter() {  # the directory holds exactly the names given
+  local listing
+  listing=$(cd "$1" && ls -A | tr '\n' ' ')
+  [ "$listing" = "$2" ] || fail "$1 holds '$listing', expected '$2'"
+}
+
+# --help and --version, each as the only argument, on standard output with exit code 0.
+"$PROMOSCREEN_RENDER" --help >"$work/out" || fail "--help failed"
+grep -q -- '--video FILE' "$work/out" || fail "--help: $(cat "$work/out")"
+[ "$("$PROMOSCREEN_RENDER" --version)" = "promoscreen-render (bbs-door-kit) 1.0" ] ||
+  fail "--version: $("$PROMOSCREEN_RENDER" --version)"
+refused 2 "unknown argument" --help --version
+
+# Refused videos: exit code 1, a message, and the file that stood under the name untouched.
+mkdir "$work/v"
+echo "keep me" >"$work/v/intro.mp4"
+refused 1 ".apng, .webm or .mp4" --frames 0-1 --video "$work/v/intro.gif"
+refused 1 "--scale 0 is impossible" --frames 0-1 --video "$work/v/intro.mp4" --scale 0
+refused 1 "--scale 13 is impossible" --frames 0-1 --video "$work/v/intro.mp4" --scale 13
+refused 1 "No such file or directory" --frames 0-1 --video "$work/missing/intro.mp4"
+mkdir "$work/v/intro.webm"
+refused 1 "intro.webm" --frames 0-1 --video "$work/v/intro.webm"
+rmdir "$work/v/intro.webm"
+# A full disk, as a file-size limit: the encoder's writes fail, nothing is left behind.
+(ulimit -f 64 && render --frames 0-300 --video "$work/v/intro.mp4") >"$work/out" 2>"$work/err" && rc=0 || rc=$?
+[ "$rc" -eq 1 ] || fail "under ulimit -f: exit code $rc (stderr: $(cat "$work/err"))"
+grep -q "File too large" "$work/err" || fail "under ulimit -f: $(cat "$work/err")"
+[ "$(cat "$work/v/intro.mp4")" = "keep me" ] || fail "a failed render changed the file under its name"
+no_litter "$work/v" "intro.mp4 "
+
+# Planted links: the link is replaced by the new file; the file it points to stays as it was.
+echo "root only" >"$work/secret" && chmod 600 "$work/secret"
+mkdir "$work/frames"
+ln -s "$work/secret" "$work/frames/frame-00000.png"
+ln -s "$work/secret" "$work/v/link.apng"
+render --frames 0-1 --out "$work/frames" >/dev/null 2>&1 || fail "PNG frames beside a planted link"
+render --frames 0-1 --video "$work/v/link.apng" >/dev/null 2>&1 || fail "a video at a planted link"
+[ "$(cat "$work/secret")" = "root only" ] || fail "a render wrote through a symbolic link"
+for f in "$work/frames/frame-00000.png" "$work/v/link.apng"; do
+  [ -f "$f" ] && [ ! -L "$f" ] || fail "$f is still a link"
+done
+no_litter "$work/frames" "frame-00000.png frame-00001.png "
+
+# Interrupted: a stopped video leaves nothing; a killed PNG run leaves only whole pictures.
+"$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames 0-99999 --video "$work/v/long.webm" >/dev/null 2>"$work/err" &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+rc=0 && wait "$pid" || rc=$?
+[ "$rc" -eq 143 ] || fail "a stopped render: exit code $rc (stderr: $(cat "$work/err"))"
+grep -q "stopped" "$work/err" || fail "a stopped render did not say so: $(cat "$work/err")"
+no_litter "$work/v" "intro.mp4 link.apng "
+mkdir "$work/killed"
+"$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames 0-99999 --out "$work/killed" >/dev/null 2>&1 &
+pid=$!
+until [ "$(ls "$work/killed" | wc -l)" -gt 200 ]; do sleep 0.05; done
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+for f in "$work/killed"/frame-*.png; do
+  [ "$(tail -c 8 "$f" | od -An -tx1 | tr -d ' ')" = "49454e44ae426082" ] || fail "$f is cut short"
+done
+
+# The progress line: on a terminal (script(1)) it counts the frames; on a pipe there is none.
+script -qec "$PROMOSCREEN_RENDER --exe $PROMOSCREEN --frames 0-69 --video $work/v/p.mp4" /dev/null \
+  >"$work/tty" || fail "render under script failed: $(cat "$work/tty")"
+grep -q "frame 70 of 70" "$work/tty" || fail "no progress on a terminal: $(cat -A "$work/tty")"
+grep -q "left" "$work/tty" || fail "no time left shown: $(cat -A "$work/tty")"
+render --frames 0-69 --video "$work/v/p.mp4" 2>&1 | cat >"$work/piped"
+[ ! -s "$work/piped" ] || fail "output on a pipe: $(cat -A "$work/piped")"
+echo "ok: render files"

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# promoscreen-render --video: every file decoded back with FFmpeg's own tools. APNG and VP9
+# lossless give exactly the PNG frames of the same range; H.264 has the size, frame count, rate
+# and aspect; a seamless loop ends where its first frame begins again.
+source "$(dirname "$0")/lib.sh"
+for tool in ffmpeg ffprobe python3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (.ci/debian-packages)"; exit 77; }
+done
+
+render() { "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" "$@"; }
+# The frames of a file (or of a PNG pattern) as raw RGB; options before the input follow, and
+# $filter, when set, is applied on the way, and only the first $count frames are taken.
+raw_frames() {  # raw_frames INPUT OUTPUT [input options]
+  ffmpeg -v error "${@:3}" -i "$1" ${filter:+-vf "$filter"} ${count:+-frames:v "$count"} -fps_mode passthrough -f rawvideo -pix_fmt rgb24 -y "$2" ||
+    fail "ffmpeg cannot decode $1"
+}
+probe() {  # probe FILE: the first video stream's fields, KEY=VALUE per line
+  ffprobe -v error -select_streams v:0 -count_frames -show_streams "$1" || fail "ffprobe cannot read $1"
+}
+field() { grep -m1 "^$1=" <<<"$2" | cut -d= -f2; }
+expect_field() {  # expect_field PROBE KEY VALUE WHAT
+  [ "$(field "$2" "$1")" = "$3" ] || fail "$4: $2 is $(field "$2" "$1"), expected $3"
+}
+
+render --frames 396-405 --out "$work/png" >"$work/out" 2>&1 || fail "PNG frames: $(cat "$work/out")"
+raw_frames "$work/png/frame-%05d.png" "$work/png.rgb" -start_number 396
+filter=format=rgb24,scale=iw*4:ih*4:flags=neighbor raw_frames "$work/png/frame-%05d.png" "$work/png4.rgb" -start_number 396
+
+# APNG: the same pictures, each delayed by exactly 1000/70086 s, looping forever.
+render --frames 396-405 --video "$work/intro.apng" >"$work/out" 2>&1 || fail "APNG: $(cat "$work/out")"
+raw_frames "$work/intro.apng" "$work/apng.rgb"
+cmp -s "$work/png.rgb" "$work/apng.rgb" || fail "the APNG's frames differ from the PNG frames"
+apng_chunks() {  # the acTL numbers and every fcTL delay, one line each
+  python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+at = 8
+while at < len(data):
+    length, kind = struct.unpack('>I4s', data[at:at + 8])
+    body = data[at + 8:at + 8 + length]
+    if kind == b'acTL':
+        print('acTL frames=%d plays=%d' % struct.unpack('>II', body))
+    if kind == b'fcTL':
+        print('fcTL delay=%d/%d' % struct.unpack('>HH', body[20:24]))
+    at += 12 + length
+PY
+}
+chunks=$(apng_chunks "$work/intro.apng")
+[ "$(grep -c '^fcTL delay=500/35043$' <<<"$chunks")" -eq 10 ] || fail "fcTL delays: $chunks"
+[ "$(grep -c '^fcTL' <<<"$chunks")" -eq 10 ] || fail "fcTL chunks: $chunks"
+grep -qx 'acTL frames=10 plays=0' <<<"$chunks" || fail "acTL: $chunks"
+
+# VP9 lossless in planar RGB: decoded frames equal the PNG frames, at scale 1 and enlarged.
+render --frames 396-405 --video "$work/one.webm" --scale 1 >"$work/out" 2>&1 || fail "WebM: $(cat "$work/out")"
+raw_frames "$work/one.webm" "$work/webm1.rgb"
+cmp -s "$work/png.rgb" "$work/webm1.rgb" || fail "the WebM's frames (scale 1) differ from the PNG frames"
+render --frames 396-405 --video "$work/intro.webm" >"$work/out" 2>&1 || fail "WebM: $(cat "$work/out")"
+raw_frames "$work/intro.webm" "$work/webm4.rgb"
+cmp -s "$work/png4.rgb" "$work/webm4.rgb" || fail "the WebM's frames (scale 4) are not the PNG frames enlarged"
+info=$(probe "$work/intro.webm")
+expect_field "$info" codec_name vp9 WebM
+expect_field "$info" profile "Profile 1" WebM
+expect_field "$info" pix_fmt gbrp WebM
+expect_field "$info" width 1280 WebM
+expect_field "$info" height 800 WebM
+expect_field "$info" display_aspect_ratio 1067:800 "WebM (display size in whole pixels)"
+
+# H.264: 4:3 through the pixel aspect, the exact rate and one duration for every frame.
+render --frames 396-405 --video "$work/intro.mp4" >"$work/out" 2>&1 || fail "MP4: $(cat "$work/out")"
+info=$(probe "$work/intro.mp4")
+for expected in codec_name=h264 pix_fmt=yuv420p width=1280 height=800 sample_aspect_ratio=5:6 \
+  display_aspect_ratio=4:3 r_frame_rate=35043/500 avg_frame_rate=35043/500 nb_read_frames=10; do
+  expect_field "$info" "${expected%%=*}" "${expected#*=}" MP4
+done
+durations=$(ffprobe -v error -select_streams v:0 -show_entries packet=duration_time -of csv=p=0 "$work/intro.mp4" | sort -u)
+[ "$durations" = "0.014268" ] || fail "MP4 frame durations: $durations"
+render --frames 0 --video "$work/two.mp4" --scale 2 >"$work/out" 2>&1 || fail "MP4 scale 2: $(cat "$work/out")"
+info=$(probe "$work/two.mp4")
+expect_field "$info" width 640 "MP4 at scale 2"
+expect_field "$info" nb_read_frames 1 "MP4 of one frame"
+
+# One seamless loop (of a 25-character message: 200 frames; the shipped message's 7600 are the
+# unit tests'): the frames it names, and the frame after the loop is its first frame again.
+printf 'Call MARLIN BBS tonight! \n' >"$work/msg.txt"
+render --frames loop --video "$work/loop.apng" --message "$work/msg.txt" >"$work/out" 2>"$work/err" ||
+  fail "loop: $(cat "$work/err")"
+read -r first last < <(sed -n 's/^frames \([0-9]*\)-\([0-9]*\): one seamless loop of 200 frames$/\1 \2/p' "$work/out")
+[ -n "$first" ] && [ $((last - first + 1)) -eq 200 ] || fail "loop frames: $(cat "$work/out")"
+grep -qx 'acTL frames=200 plays=0' <<<"$(apng_chunks "$work/loop.apng")" || fail "the loop APNG does not hold 200 frames"
+count=1 raw_frames "$work/loop.apng" "$work/loop-first.rgb"
+render --frames $((last + 1)) --out "$work/after" --message "$work/msg.txt" >/dev/null || fail "frame after the loop"
+raw_frames "$work/after/frame-$(printf %05d $((last + 1))).png" "$work/after.rgb"
+cmp -s "$work/loop-first.rgb" "$work/after.rgb" || fail "the frame after the loop is not its first frame"
+render --frames $last --out "$work/last" --message "$work/msg.txt" >/dev/null || fail "last frame of the loop"
+raw_frames "$work/last/frame-$(printf %05d "$last").png" "$work/last.rgb"
+cmp -s "$work/loop-first.rgb" "$work/last.rgb" && fail "the loop's last frame repeats its first"
+echo "ok: video export"
