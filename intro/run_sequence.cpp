@@ -1,13 +1,16 @@
+// promoscreen's run sequence, read top to bottom as its steps.
 #include "intro/run_sequence.h"
 
 #include "intro/raster_bars.h"
 #include "intro/scroller.h"
 #include "intro/text_drawing.h"
 
+#include <string>
+
 namespace promoscreen {
 namespace {
 
-// Both start-up failures end here; the strip is given back before the program ends.
+// Every start-up failure ends here; the strip is given back before the program ends.
 int EndStartUp(IntroState& state) {
   platform::DosFree(state.scrollStrip);
   state.scrollStrip = nullptr;
@@ -17,6 +20,12 @@ int EndStartUp(IntroState& state) {
 void ReportNoVga(platform::IntroConsole& console) {
   console.LineEnd();
   console.Write("No VGACard detected ...");
+  console.LineEnd();
+}
+
+// A display was found, but the picture cannot be shown on it.
+void ReportNoWindow(platform::IntroConsole& console, const std::string& why) {
+  console.Write("promoscreen: " + why);
   console.LineEnd();
 }
 
@@ -39,10 +48,10 @@ bool FramePassEndsLoop(IntroState& state, platform::Vga& vga) {
 
 int RunIntro(IntroState& state, IntroPlatform& platform) {
   platform::Vga& vga = platform.vga;
-  // 1-2: console colour, scroll strip
+  // Console colour and scroll strip.
   platform.console.SetTextColour(CONSOLE_YELLOW);
   platform::DosAlloc(state.scrollStrip, SCROLL_STRIP_PARAGRAPHS);
-  // 3-4: start-up checks, before the display is touched
+  // The start-up checks, before the display is touched.
   const auto textBlockOffset = VerifyOwnExecutable(platform.files);
   if (!textBlockOffset) return EndStartUp(state);
   state.textBlockOffset = *textBlockOffset;
@@ -50,20 +59,24 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
     ReportNoVga(platform.console);
     return EndStartUp(state);
   }
-  // 5: the message; a longer length word is cut to what textBuffer holds
+  // The message; a longer length word is cut to what textBuffer holds.
   ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer.data());
-  // 6-8: mode 13h and the one-time drawing
-  platform::SetVideoMode(vga, MODE_320X200X256);
+  // Mode 13h (where the window opens) and the one-time drawing.
+  if (const platform::Status shown = platform::SetVideoMode(vga, MODE_320X200X256); !shown) {
+    ReportNoWindow(platform.console, shown.Why());
+    static_cast<void>(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+    return EndStartUp(state);
+  }
   InitPalette(vga);
   DrawBackground(vga);
   InitRasterBars(state);
   DrawStillTexts(state, vga);
-  // 9: the frame loop, tested for a key at the end of each pass
+  // The frame loop, tested for a key at the end of each pass.
   while (!FramePassEndsLoop(state, vga)) {
   }
-  // 10-13: key, text mode, strip released, exit code
+  // The key, text mode, the strip released, the exit code.
   vga.display.ReadKey();
-  platform::SetVideoMode(vga, MODE_TEXT_80X25);
+  static_cast<void>(platform::SetVideoMode(vga, MODE_TEXT_80X25));
   platform::DosFree(state.scrollStrip);
   state.scrollStrip = nullptr;
   return 0;

@@ -4,7 +4,8 @@ add_library(promoscreen_steps STATIC
   palette.cpp
   raster_bars.cpp
   text_drawing.cpp
-  scroller.cpp)
+  scroller.cpp
+  display_options.cpp)
 target_include_directories(promoscreen_steps PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(promoscreen_steps PUBLIC platform_vga promoscreen_text_block)
 
@@ -19,6 +20,7 @@ add_executable(promoscreen_unit_tests
   tests/test_scroller.cpp
   tests/test_run_sequence.cpp
   tests/test_render_options.cpp
+  tests/test_display_options.cpp
   ${PROJECT_SOURCE_DIR}/platform/tests/test_vga_primitives.cpp
   ${PROJECT_SOURCE_DIR}/platform/tests/test_vga_pixels.cpp
   ${PROJECT_SOURCE_DIR}/platform/tests/test_vga_font.cpp)
@@ -31,7 +33,8 @@ target_link_libraries(promoscreen_picture_tests PRIVATE PkgConfig::LIBPNG GTest:
 
 if(BBS_BENCHMARKS)
   add_executable(promoscreen_benchmark tests/bench_frame.cpp)
-  target_link_libraries(promoscreen_benchmark PRIVATE promoscreen_steps benchmark::benchmark_main)
+  target_link_libraries(promoscreen_benchmark PRIVATE
+    promoscreen_steps platform_display benchmark::benchmark_main)
 endif()
 
 # The run sequence and picture tests run the finished promoscreen (with its message block).

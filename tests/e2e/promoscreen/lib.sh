@@ -35,7 +35,7 @@ start_intro() {
   pid=$!
   local tries=0
   wid=
-  until wid=$(xdotool search --onlyvisible --pid "$pid" --name '^promoscreen$' 2>/dev/null | head -1) &&
+  until wid=$(xdotool search --onlyvisible --pid "$pid" --name '^promoscreen - ' 2>/dev/null | head -1) &&
     [ -n "$wid" ]; do
     [ "$tries" -lt 1000 ] || fail "no promoscreen window appeared (stderr: $(cat "$work/stderr"))"
     running || fail "promoscreen ended before its window appeared (stderr: $(cat "$work/stderr"))"
