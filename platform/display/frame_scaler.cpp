@@ -60,6 +60,22 @@ std::uint32_t MixPixels(std::uint32_t a, std::uint32_t b, unsigned weight) {
   return (low & LANES) | (high & ~LANES);
 }
 
+// Byte by byte in 16 bits, which holds a * (256 - w) + b * w + 128 for bytes a and b, so that
+// the compiler can work on many bytes at once.
+void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, unsigned weight,
+             std::span<std::uint32_t> mixed) {
+  const std::size_t bytes = std::min({a.size(), b.size(), mixed.size()}) * sizeof(std::uint32_t);
+  const auto* from = reinterpret_cast<const std::uint8_t*>(a.data());
+  const auto* to = reinterpret_cast<const std::uint8_t*>(b.data());
+  auto* out = reinterpret_cast<std::uint8_t*>(mixed.data());
+  const auto keep = static_cast<std::uint16_t>(256 - weight), take = static_cast<std::uint16_t>(weight);
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const auto sum = static_cast<std::uint16_t>(static_cast<std::uint16_t>(from[i] * keep) +
+                                                static_cast<std::uint16_t>(to[i] * take) + 128);
+    out[i] = static_cast<std::uint8_t>(sum >> 8);
+  }
+}
+
 FrameScaler::FrameScaler()
     : shownFrame_(FRAME_BUFFER_SIZE), rowEntries_(SCREEN_HEIGHT) {}
 
@@ -68,7 +84,15 @@ void FrameScaler::Resize(Box box, int factor) {
   box_.width = std::max(box.width, 0);
   box_.height = std::max(box.height, 0);
   factor = std::max(factor, 1);
-  columns_ = AxisSamples(SCREEN_WIDTH, factor, box_.width);
+  across_.clear();
+  for (const AxisSample& sample : AxisSamples(SCREEN_WIDTH, factor, box_.width)) {
+    if (sample.weight == 0 && !across_.empty() && across_.back().weight == 0 &&
+        across_.back().first == sample.first) {
+      ++across_.back().count;
+    } else {
+      across_.push_back({sample.first, sample.second, sample.weight, 1});
+    }
+  }
   rows_ = AxisSamples(SCREEN_HEIGHT, factor, box_.height);
   scaledRows_.assign(static_cast<std::size_t>(box_.width) * SCREEN_HEIGHT, 0);
   valid_ = false;
@@ -111,9 +135,17 @@ void FrameScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZ
 void FrameScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours) {
   const std::uint8_t* bytes = shownFrame_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
   std::uint32_t* out = scaledRows_.data() + static_cast<std::size_t>(row) * box_.width;
-  for (const AxisSample& sample : columns_) {
-    const std::uint32_t first = colours[bytes[sample.first]];
-    *out++ = sample.weight ? MixPixels(first, colours[bytes[sample.second]], sample.weight) : first;
+  if (std::memcmp(bytes, bytes + 1, SCREEN_WIDTH - 1) == 0) {  // one colour all across
+    std::fill_n(out, box_.width, colours[bytes[0]]);
+    return;
+  }
+  for (const Stretch& stretch : across_) {
+    const std::uint32_t first = colours[bytes[stretch.first]];
+    if (stretch.weight) {
+      *out++ = MixPixels(first, colours[bytes[stretch.second]], stretch.weight);
+    } else {
+      out = std::fill_n(out, stretch.count, first);
+    }
   }
 }
 
@@ -132,7 +164,7 @@ void FrameScaler::WriteRows(PixelTarget target) {
       std::memcpy(out, first, width * sizeof(std::uint32_t));
     } else {
       const std::uint32_t* second = scaledRows_.data() + sample.second * width;
-      for (std::size_t x = 0; x < width; ++x) out[x] = MixPixels(first[x], second[x], sample.weight);
+      MixRows({first, width}, {second, width}, sample.weight, {out, width});
     }
     if (!bands_.empty() && bands_.back().last == targetRow) {
       bands_.back().last = targetRow + 1;

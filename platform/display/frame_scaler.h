@@ -46,6 +46,10 @@ std::vector<AxisSample> AxisSamples(int sourceSize, int factor, int outputSize);
 // Two 32-bit pixels mixed byte by byte, `weight`/256 of the way from a to b, rounded to nearest.
 std::uint32_t MixPixels(std::uint32_t a, std::uint32_t b, unsigned weight);
 
+// MixPixels over two whole rows of pixels into a third.
+void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, unsigned weight,
+             std::span<std::uint32_t> mixed);
+
 // Where the scaled picture goes: `pitch` pixels from the start of one row to the next.
 struct PixelTarget {
   std::span<std::uint32_t> pixels;
@@ -79,6 +83,11 @@ class FrameScaler {
 
  private:
   using Entries = std::bitset<256>;
+  // A stretch of output pixels across: `count` pixels of source pixel `first` alone (weight 0),
+  // or one pixel mixed from `first` and `second`.
+  struct Stretch {
+    std::uint16_t first, second, weight, count;
+  };
   bool Fits(const PixelTarget& target) const;
   void FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                        std::span<const std::uint32_t, 256> colours);
@@ -86,7 +95,8 @@ class FrameScaler {
   void WriteRows(PixelTarget target);
 
   Box box_;
-  std::vector<AxisSample> columns_, rows_;
+  std::vector<Stretch> across_;
+  std::vector<AxisSample> rows_;
   bool valid_ = false;
   std::vector<std::uint8_t> shownFrame_;             // the frame bytes last drawn
   std::array<std::uint32_t, 256> shownColours_{};    // the colours last drawn
