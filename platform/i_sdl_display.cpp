@@ -73,6 +73,35 @@ std::optional<PixelLayout> ByteLayout(const SDL_PixelFormat& format) {
   return PixelLayout{format.Rshift, format.Gshift, format.Bshift};
 }
 
+// While SDL starts, its X11 driver opens an input method for text entry, which in a UTF-8
+// locale reads and parses the locale's whole compose table: most of SDL's start-up time. The
+// intro reads keys, never text, so SDL starts under the C locale; the variable is put back
+// as it was right after.
+class CLocaleWhileStarting {
+ public:
+  CLocaleWhileStarting() {
+    if (const char* value = std::getenv("LC_ALL")) saved_ = value;
+    setenv("LC_ALL", "C", 1);
+  }
+  CLocaleWhileStarting(const CLocaleWhileStarting&) = delete;
+  CLocaleWhileStarting& operator=(const CLocaleWhileStarting&) = delete;
+  ~CLocaleWhileStarting() {
+    if (saved_) {
+      setenv("LC_ALL", saved_->c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+bool StartVideoDriver() {
+  const CLocaleWhileStarting cLocale;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 bool IsAltEnter(const SDL_Keysym& key) {
   return (key.mod & KMOD_ALT) != 0 && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER);
 }
@@ -122,14 +151,13 @@ bool SdlDisplay::Present() { return videoStarted_ || StartVideo(); }
 bool SdlDisplay::StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (HasEnvironment("SDL_VIDEODRIVER")) {
-    videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 &&
-                    !ShowsNothing(SDL_GetCurrentVideoDriver());
+    videoStarted_ = StartVideoDriver() && !ShowsNothing(SDL_GetCurrentVideoDriver());
   } else {
     const bool wayland = HasEnvironment("WAYLAND_DISPLAY"), x11 = HasEnvironment("DISPLAY");
     for (const char* driver : {"wayland", "x11"}) {
       if (videoStarted_ || (std::string(driver) == "wayland" ? !wayland : !x11)) continue;
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
-      videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      videoStarted_ = StartVideoDriver();
     }
   }
   if (!videoStarted_) {
