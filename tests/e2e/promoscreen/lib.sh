@@ -8,13 +8,13 @@ fail() {
 }
 
 # A script that sets NEEDS_DISPLAY=1 before sourcing this file runs on a virtual X display of
-# its own (SCREEN_SIZE, 1024x768 unless set). The server must not reset when its last client
-# leaves: a program connecting during that reset (the next intro, started beside an xdotool)
-# would find no display.
+# its own (SCREEN_SIZE, 1024x768, and SCREEN_DEPTH, 24 bits, unless set). The server must not
+# reset when its last client leaves: a program connecting during that reset (the next intro,
+# started beside an xdotool) would find no display.
 if [ -n "${NEEDS_DISPLAY:-}" ]; then
   if [ -z "${PROMOSCREEN_E2E_XVFB:-}" ]; then
-    PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 ${SCREEN_SIZE:-1024x768}x24 -noreset" \
-      bash "$0" "$@"
+    screen="${SCREEN_SIZE:-1024x768}x${SCREEN_DEPTH:-24}"
+    PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 $screen -noreset" bash "$0" "$@"
   fi
   unset WAYLAND_DISPLAY
 fi
@@ -38,6 +38,8 @@ TITLE_COLOURS='r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250'
 
 # A screenshot of the intro: the 4:3 picture with the title's red-to-yellow rows in it, and black
 # bars beside it (wide) or above and below it (tall). Sets title to the title pixels counted.
+# LIT says which pixels are not black (a screenshot of a 16-bit display shows black as 8,0,8).
+LIT=${LIT:-'r + g + b > 0'}
 expect_letterboxed() {  # expect_letterboxed PNG WHAT
   local width height bar side lit
   read -r width height < <(identify -format '%w %h\n' "$1")
@@ -51,7 +53,7 @@ expect_letterboxed() {  # expect_letterboxed PNG WHAT
   fi
   for side in "${crops[@]}"; do
     convert "$1" -crop "$side" +repage "$work/bar.png"
-    lit=$(count_pixels "$work/bar.png" 'r + g + b > 0')
+    lit=$(count_pixels "$work/bar.png" "$LIT")
     [ "$lit" -eq 0 ] || fail "$2 (${width}x${height}): $lit lit pixels in the letterbox bar $side"
   done
   title=$(count_pixels "$1" "$TITLE_COLOURS")
