@@ -70,7 +70,7 @@ std::optional<PixelLayout> ByteLayout(const SDL_PixelFormat& format) {
   if (format.BytesPerPixel != 4 || !byteShift(format.Rmask, format.Rshift) ||
       !byteShift(format.Gmask, format.Gshift) || !byteShift(format.Bmask, format.Bshift))
     return std::nullopt;
-  return PixelLayout{format.Rshift, format.Gshift, format.Bshift};
+  return PixelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
 }
 
 // While SDL starts, its X11 driver opens an input method for text entry, which in a UTF-8

@@ -8,7 +8,8 @@ std::array<std::uint32_t, 256> DacColours(const VgaCard& card, PixelLayout layou
   for (unsigned i = 0; i < 256; ++i) {
     colours[i] = (std::uint32_t{DacTo8Bit(card.dac[i * 3])} << layout.redShift) |
                  (std::uint32_t{DacTo8Bit(card.dac[i * 3 + 1])} << layout.greenShift) |
-                 (std::uint32_t{DacTo8Bit(card.dac[i * 3 + 2])} << layout.blueShift);
+                 (std::uint32_t{DacTo8Bit(card.dac[i * 3 + 2])} << layout.blueShift) |
+                 layout.alwaysSet;
   }
   return colours;
 }

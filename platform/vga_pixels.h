@@ -10,12 +10,13 @@
 
 namespace platform {
 
-// Where red, green and blue sit in a 32-bit pixel (bit shifts of whole bytes); the fourth byte
-// is 0. The default is 0x00RRGGBB.
+// Where red, green and blue sit in a 32-bit pixel (bit shifts of whole bytes), and the bits set
+// in every pixel (an alpha byte kept opaque). The default is 0x00RRGGBB.
 struct PixelLayout {
   int redShift = 16;
   int greenShift = 8;
   int blueShift = 0;
+  std::uint32_t alwaysSet = 0;
 };
 
 // The 32-bit pixel that each of the 256 DAC entries shows as.

@@ -297,6 +297,7 @@ TEST(DacColours, PutEachComponentWhereTheLayoutSays) {
   EXPECT_EQ(DacColours(card)[7], 0x00FF8204u);
   EXPECT_EQ(DacColours(card, {.redShift = 0, .greenShift = 8, .blueShift = 16})[7], 0x000482FFu);
   EXPECT_EQ(DacColours(card, {.redShift = 24, .greenShift = 16, .blueShift = 8})[7], 0xFF820400u);
+  EXPECT_EQ(DacColours(card, {.alwaysSet = 0xFF000000u})[0], 0xFF000000u);  // opaque black
 }
 
 }  // namespace
