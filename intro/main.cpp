@@ -1,33 +1,21 @@
 // promoscreen: the intro in an SDL window, reading its own executable from disk.
 
-#include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 
+#include "intro/command_line.h"
 #include "intro/run_sequence.h"
-#include "platform/console/version_text.h"
 #include "platform/console/i_intro_console.h"
-#include "platform/files/i_intro_files.h"
 #include "platform/display/i_sdl_display.h"
+#include "platform/files/i_intro_files.h"
 #include "platform/io/i_write_signals.h"
+#include "platform/vga/i_interrupt_key.h"
 
 namespace {
 
-constexpr std::string_view HELP =
-    "usage: promoscreen\n"
-    "Shows the board's intro in a window until a key is pressed. The scrolled message is\n"
-    "stored in this executable; promoscreen-message shows and replaces it.\n";
-
-// The command line: --help or --version alone is answered with its exit code; any other
-// arguments are left to the intro, which reads none.
-std::optional<int> AnswerCommandLine(int argc, char** argv) {
-  if (argc != 2) return std::nullopt;
-  const std::string_view argument = argv[1];
-  std::string answer;
-  if (argument == "--help") answer = HELP;
-  if (argument == "--version") answer = platform::VersionText("promoscreen");
-  if (answer.empty()) return std::nullopt;
-  const platform::Status printed = platform::WriteStandardOutputAndClose(answer);
+// --help and --version: the text on standard output, or exit code 1 with the reason.
+int Print(const std::string& text) {
+  const platform::Status printed = platform::WriteStandardOutputAndClose(text);
   if (!printed) platform::WriteStandardError("promoscreen: " + printed.Why() + "\n");
   return printed ? 0 : 1;
 }
@@ -35,11 +23,16 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::span<const char* const> arguments(argv + 1,
+                                               static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   platform::ReportFileSizeLimitAsError();
   platform::ReportClosedPipeAsError();
-  if (const auto answered = AnswerCommandLine(argc, argv)) return *answered;
-
-  platform::SdlDisplay display;
+  if (const auto information = promoscreen::InformationAsked(arguments)) return Print(*information);
+  const promoscreen::DisplayOptions options = promoscreen::ReadDisplayOptions(arguments);
+  // Ctrl-C in the terminal ends the intro like any key, from the first moment of the window.
+  platform::CountInterruptAsKey();
+  platform::SdlDisplay display(
+      {.title = promoscreen::WindowTitle(), .fullscreen = options.fullscreen});
   platform::Vga vga{.card = {}, .display = display};
   platform::LinuxIntroFiles files;
   platform::LinuxIntroConsole console;

@@ -7,10 +7,12 @@
 #include "intro/text_drawing.h"
 #include "platform/dos/conventional_memory.h"
 
+#include <string>
+
 namespace promoscreen {
 namespace {
 
-// Both start-up failures end here; the strip is given back before the program ends.
+// Every start-up failure ends here; the strip is given back before the program ends.
 int EndStartUp(IntroState& state) {
   platform::DosFree(state.scrollStrip);
   state.scrollStrip = {};
@@ -20,6 +22,12 @@ int EndStartUp(IntroState& state) {
 void ReportNoVga(platform::IntroConsole& console) {
   console.LineEnd();
   console.Write("No VGACard detected ...");
+  console.LineEnd();
+}
+
+// A display was found, but the picture cannot be shown on it.
+void ReportNoWindow(platform::IntroConsole& console, const std::string& why) {
+  console.Write("promoscreen: " + why);
   console.LineEnd();
 }
 
@@ -58,8 +66,13 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
   }
   // The text block; a longer length word is cut to what textBuffer holds.
   ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer);
-  // Mode 13h and the one-time drawing: palette, background, bars, font, texts, scroller.
-  platform::SetVideoMode(vga, MODE_320X200X256);
+  // Mode 13h (where the window opens) and the one-time drawing: palette, background, bars,
+  // font, texts, scroller.
+  if (const platform::Status shown = platform::SetVideoMode(vga, MODE_320X200X256); !shown) {
+    ReportNoWindow(platform.console, shown.Why());
+    static_cast<void>(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+    return EndStartUp(state);
+  }
   InitPalette(vga);
   DrawBackground(vga);
   InitRasterBars(state);
@@ -69,7 +82,7 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
   }
   // The key, text mode again, the strip given back.
   platform::ReadKey(vga);
-  platform::SetVideoMode(vga, MODE_TEXT_80X25);
+  static_cast<void>(platform::SetVideoMode(vga, MODE_TEXT_80X25));
   platform::DosFree(state.scrollStrip);
   state.scrollStrip = {};
   return 0;

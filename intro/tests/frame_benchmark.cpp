@@ -1,4 +1,6 @@
-// One frame's work: the bar step, the scroller step and the picture through the DAC.
+// One frame as the window shows it: the bar step, the scroller step, and the scaler drawing the
+// changed rows into window pixels at 640x480, 960x720 and 1600x1200; and the picture through the
+// DAC alone, as the renderer takes it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,34 +9,65 @@
 #include "intro/raster_bars.h"
 #include "intro/scroller.h"
 #include "intro/text_drawing.h"
+#include "platform/display/frame_scaler.h"
 #include "platform/display/headless_display.h"
 #include "platform/vga/vga_pixels.h"
 
 namespace {
 
-void OneFrame(benchmark::State& bench) {
-  platform::HeadlessDisplay display({});
-  auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
-  auto state = std::make_unique<promoscreen::IntroState>();
-  std::vector<std::uint8_t> strip(promoscreen::SCROLL_STRIP_SIZE);
-  std::vector<std::uint32_t> pixels(platform::FRAME_BUFFER_SIZE);
-  const std::string_view message = "Call MARLIN BBS today!                 ";
-  std::copy(message.begin(), message.end(), state->textBuffer.begin());
-  state->textLength = static_cast<std::uint16_t>(message.size());
-  state->scrollStrip = strip;
-  platform::SetVideoMode(*vga, 0x13);
-  promoscreen::InitPalette(*vga);
-  promoscreen::DrawBackground(*vga);
-  promoscreen::InitRasterBars(*state);
-  promoscreen::LoadFont(*state);
-  promoscreen::InitScroller(*state);
-  for (auto _ : bench) {
+struct RunningIntro {
+  RunningIntro() {
+    const std::string_view message = "Call MARLIN BBS today!                 ";
+    std::copy(message.begin(), message.end(), state->textBuffer.begin());
+    state->textLength = static_cast<std::uint16_t>(message.size());
+    state->scrollStrip = strip;
+    static_cast<void>(platform::SetVideoMode(*vga, 0x13));
+    promoscreen::InitPalette(*vga);
+    promoscreen::DrawBackground(*vga);
+    promoscreen::InitRasterBars(*state);
+    promoscreen::LoadFont(*state);
+    promoscreen::InitScroller(*state);
+  }
+  void Step() {
     promoscreen::StepRasterBars(*state, *vga);
     promoscreen::ScrollStep(*state, *vga);
-    platform::FrameToXrgb8888(vga->card, pixels.data());
-    benchmark::DoNotOptimize(pixels.data());
+  }
+  platform::HeadlessDisplay display{{}};
+  std::unique_ptr<platform::Vga> vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
+  std::unique_ptr<promoscreen::IntroState> state = std::make_unique<promoscreen::IntroState>();
+  std::vector<std::uint8_t> strip = std::vector<std::uint8_t>(promoscreen::SCROLL_STRIP_SIZE);
+};
+
+void WindowFrame(benchmark::State& bench) {
+  const int width = static_cast<int>(bench.range(0)), height = static_cast<int>(bench.range(1));
+  RunningIntro intro;
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(width) * height);
+  platform::FrameScaler scaler;
+  const platform::Box box = platform::Letterbox(width, height);
+  scaler.Resize(box, platform::SharpFactor(box.width, box.height));
+  const platform::PixelTarget target{window, width, height, width};
+  std::size_t rows = 0;
+  for (auto _ : bench) {
+    intro.Step();
+    const auto colours = platform::DacColours(intro.vga->card);
+    for (const platform::RowBand& band : scaler.Draw(intro.vga->card.frameBuffer, colours, target))
+      rows += static_cast<std::size_t>(band.last - band.first);
+    benchmark::DoNotOptimize(window.data());
+  }
+  bench.counters["rows sent"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(WindowFrame)->Args({640, 480})->Args({960, 720})->Args({1600, 1200});
+
+void PictureThroughTheDac(benchmark::State& bench) {
+  RunningIntro intro;
+  auto pixels = std::make_unique<std::array<std::uint32_t, platform::FRAME_BUFFER_SIZE>>();
+  for (auto _ : bench) {
+    intro.Step();
+    platform::FrameToXrgb8888(intro.vga->card, *pixels);
+    benchmark::DoNotOptimize(pixels->data());
   }
 }
-BENCHMARK(OneFrame);
+BENCHMARK(PictureThroughTheDac);
 
 }  // namespace

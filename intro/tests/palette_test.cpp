@@ -9,7 +9,7 @@ namespace {
 using Palette = IntroFixture;
 
 TEST_F(Palette, InitPaletteSetsTheLayoutAndLeavesTheRestAlone) {
-  platform::SetVideoMode(*vga, 0x13);
+  ASSERT_TRUE(platform::SetVideoMode(*vga, 0x13));
   const Rgb unusedBefore[] = {Entry(0), Entry(189), Entry(190), Entry(206), Entry(242)};
   InitPalette(*vga);
   for (unsigned e = 1; e <= 188; ++e) EXPECT_EQ(Entry(e), (Rgb{0, 0, 0})) << e;
@@ -31,7 +31,7 @@ TEST_F(Palette, TitleGradientRepeatsTheColourOfEntry224) {
 }
 
 TEST_F(Palette, BackgroundRowsShowTheirOwnEntryThenTheBandThenBlack) {
-  platform::SetVideoMode(*vga, 0x13);
+  ASSERT_TRUE(platform::SetVideoMode(*vga, 0x13));
   DrawBackground(*vga);
   auto expectedIndex = [](unsigned y) -> unsigned {
     if (y <= 156) return y + 1;

@@ -35,8 +35,10 @@ struct RunSequence : ::testing::Test {
     unsigned keysRead;
     std::string console;
   };
-  Run RunWith(bool present, unsigned keyAfterPasses, std::vector<std::uint8_t> image) {
+  Run RunWith(bool present, unsigned keyAfterPasses, std::vector<std::uint8_t> image,
+              std::string windowFailure = {}) {
     platform::HeadlessDisplay display({present, keyAfterPasses, {}});
+    if (!windowFailure.empty()) display.RefuseWindow(std::move(windowFailure));
     auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
     platform::MemoryIntroFiles files("/opt/promoscreen", std::move(image));
     platform::HeadlessIntroConsole console;
@@ -83,6 +85,18 @@ TEST_F(RunSequence, NoVgaWritesTheMessageAndEndsWith1BeforeReadingTheBlock) {
   EXPECT_TRUE(run.modes.empty());
   EXPECT_EQ(run.retraces, 0u);
   EXPECT_EQ(state->textLength, 0u);
+}
+
+TEST_F(RunSequence, AWindowThatCannotOpenEndsWith1InTextModeAndSaysWhy) {
+  const unsigned freeBefore = platform::DosMemory().freeParagraphs;
+  const Run run = RunWith(true, 0, executable, "cannot open a window (x11): BadAlloc");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.console, "[colour 14]promoscreen: cannot open a window (x11): BadAlloc[line end]");
+  EXPECT_EQ(run.modes, (std::vector<std::uint8_t>{0x13, 0x03}));
+  EXPECT_EQ(run.retraces, 0u);
+  EXPECT_EQ(run.keysRead, 0u);
+  EXPECT_EQ(platform::DosMemory().freeParagraphs, freeBefore);
+  EXPECT_TRUE(platform::IsNull(state->scrollStrip));
 }
 
 TEST_F(RunSequence, AnAlteredExecutableEndsWith1BeforeTheDisplayIsTouched) {

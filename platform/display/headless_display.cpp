@@ -1,10 +1,16 @@
-// The off-screen display: retraces at once, frames handed to a sink, keys on request.
+// The off-screen display: frames handed to a sink, keys from a pass count.
 #include "platform/display/headless_display.h"
 
 namespace platform {
 
 void HeadlessDisplay::Show(unsigned frame, const VgaCard& card) const {
   if (settings_.frameShown) settings_.frameShown(frame, card);
+}
+
+Status HeadlessDisplay::ModeChanged(const VgaCard& card) {
+  modes_.push_back(card.mode);
+  if (card.mode == 0x13 && !windowFailure_.empty()) return Failure{windowFailure_};
+  return Done{};
 }
 
 void HeadlessDisplay::WaitRetrace(const VgaCard& card) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vga/vga.h"
@@ -25,16 +27,18 @@ class HeadlessDisplay final : public VgaDisplay {
   explicit HeadlessDisplay(Settings settings) : settings_(std::move(settings)) {}
 
   bool Present() override { return settings_.present; }
-  void ModeChanged(const VgaCard& card) override { modes_.push_back(card.mode); }
+  Status ModeChanged(const VgaCard& card) override;
   void WaitRetrace(const VgaCard& card) override;
   bool KeyWaiting() override;
   int ReadKey() override;
+
+  // From now on mode 13h fails for this reason, as when a window cannot be opened.
+  void RefuseWindow(std::string why) { windowFailure_ = std::move(why); }
 
   // Ends the run at the next key test, whatever keyAfterPasses says.
   void PressKey() { keyPressed_ = true; }
 
   unsigned Retraces() const { return retraces_; }
-  unsigned KeyTests() const { return keyTests_; }
   unsigned KeysRead() const { return keysRead_; }
   const std::vector<std::uint8_t>& Modes() const { return modes_; }
 
@@ -42,6 +46,7 @@ class HeadlessDisplay final : public VgaDisplay {
   void Show(unsigned frame, const VgaCard& card) const;
 
   Settings settings_;
+  std::string windowFailure_;
   bool keyPressed_ = false;
   unsigned retraces_ = 0;
   unsigned keyTests_ = 0;

@@ -1,16 +1,18 @@
-// The VGA in an SDL2 window: the retrace clock, the letterboxed picture and the keyboard.
+// The SDL window: the picture drawn straight into the window's own pixels, only the rows that
+// changed sent to the display; its keys and window events; the retrace clock.
 #include "platform/display/i_sdl_display.h"
 
 #include <SDL.h>
-#include <signal.h>
+#include <strings.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
-#include "platform/vga/vga_pixels.h"
+#include "platform/vga/i_interrupt_key.h"
 
 namespace platform {
 
@@ -21,13 +23,7 @@ constexpr std::int64_t NANOS_PER_SECOND = 1'000'000'000;
 constexpr std::uint64_t TICKS_PER_CYCLE = 70086;
 constexpr std::int64_t CYCLE_NANOS = 1000 * NANOS_PER_SECOND;
 constexpr int INITIAL_WIDTH = 640, INITIAL_HEIGHT = 480;
-constexpr int MAX_UPSCALE = 8;
 constexpr int CTRL_C = 3;
-
-volatile sig_atomic_t interruptPending = 0;
-struct sigaction previousInterrupt {};
-
-void OnInterrupt(int) { interruptPending = 1; }
 
 std::int64_t MonotonicNow() {
   timespec now{};
@@ -59,35 +55,55 @@ bool IsModifierOnly(SDL_Keycode key) {
   }
 }
 
-// A GL renderer that the CPU emulates (Mesa's llvmpipe, e.g. on a virtual desktop) costs far
-// more than SDL's own software renderer.
-bool IsEmulatedGl(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-  const std::string name = info.name ? info.name : "";
-  if (name.rfind("opengl", 0) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  constexpr unsigned GL_RENDERER = 0x1F01;
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* description = getString ? getString(GL_RENDERER) : nullptr;
-  if (!description) return false;
-  const std::string text(reinterpret_cast<const char*>(description));
-  for (const char* emulated : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-    if (text.find(emulated) != std::string::npos) return true;
+// Drivers that show nothing anywhere: with one of them there is no display.
+bool ShowsNothing(const char* driver) {
+  for (const char* blind : {"dummy", "offscreen", "evdev"})
+    if (driver == nullptr || strcasecmp(driver, blind) == 0) return true;
   return false;
 }
 
-// The largest 4:3 rectangle centred in the output.
-SDL_Rect Letterbox(int width, int height) {
-  SDL_Rect box{0, 0, width, height};
-  if (static_cast<long>(width) * 3 > static_cast<long>(height) * 4) {
-    box.w = height * 4 / 3;
-    box.x = (width - box.w) / 2;
-  } else {
-    box.h = width * 3 / 4;
-    box.y = (height - box.h) / 2;
+// Where red, green and blue sit when each takes one whole byte of a 32-bit pixel.
+std::optional<PixelLayout> ByteLayout(const SDL_PixelFormat& format) {
+  auto byteShift = [](std::uint32_t mask, std::uint8_t shift) {
+    return mask == (0xFFu << shift) && shift % 8 == 0;
+  };
+  if (format.BytesPerPixel != 4 || !byteShift(format.Rmask, format.Rshift) ||
+      !byteShift(format.Gmask, format.Gshift) || !byteShift(format.Bmask, format.Bshift))
+    return std::nullopt;
+  return PixelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+}
+
+// While SDL starts, its X11 driver opens an input method for text entry, which in a UTF-8
+// locale reads and parses the locale's whole compose table: most of SDL's start-up time. The
+// intro reads keys, never text, so SDL starts under the C locale; the variable is put back
+// as it was right after.
+class CLocaleWhileStarting {
+ public:
+  CLocaleWhileStarting() {
+    if (const char* value = std::getenv("LC_ALL")) saved_ = value;
+    setenv("LC_ALL", "C", 1);
   }
-  return box;
+  CLocaleWhileStarting(const CLocaleWhileStarting&) = delete;
+  CLocaleWhileStarting& operator=(const CLocaleWhileStarting&) = delete;
+  ~CLocaleWhileStarting() {
+    if (saved_) {
+      setenv("LC_ALL", saved_->c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+bool StartVideoDriver() {
+  const CLocaleWhileStarting cLocale;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool IsAltEnter(const SDL_Keysym& key) {
+  return (key.mod & KMOD_ALT) != 0 && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER);
 }
 
 }  // namespace
@@ -121,81 +137,102 @@ std::uint64_t RetraceClock::WaitNextTick() {
   return tick;
 }
 
+SdlDisplay::SdlDisplay(WindowSettings settings) : settings_(std::move(settings)) {}
+
 SdlDisplay::~SdlDisplay() {
   CloseWindow();
-  if (videoStarted_) SDL_Quit();
+  StopVideo();
 }
 
 bool SdlDisplay::Present() { return videoStarted_ || StartVideo(); }
 
-// Only a real desktop counts: SDL is never left to fall back to a dummy, off-screen or
-// console driver.
+// A driver named in SDL_VIDEODRIVER is the user's choice and SDL reads it itself; otherwise only
+// a desktop counts (Wayland, then X11), and SDL is never left to fall back to another driver.
 bool SdlDisplay::StartVideo() {
-  const bool wayland = HasEnvironment("WAYLAND_DISPLAY"), x11 = HasEnvironment("DISPLAY");
-  if (!wayland && !x11) return false;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  for (const char* driver : {"wayland", "x11"}) {
-    if (std::string(driver) == "wayland" ? !wayland : !x11) continue;
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      videoStarted_ = true;
-      return true;
+  if (HasEnvironment("SDL_VIDEODRIVER")) {
+    videoStarted_ = StartVideoDriver() && !ShowsNothing(SDL_GetCurrentVideoDriver());
+  } else {
+    const bool wayland = HasEnvironment("WAYLAND_DISPLAY"), x11 = HasEnvironment("DISPLAY");
+    for (const char* driver : {"wayland", "x11"}) {
+      if (videoStarted_ || (std::string(driver) == "wayland" ? !wayland : !x11)) continue;
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+      videoStarted_ = StartVideoDriver();
     }
   }
-  SDL_Quit();
-  return false;
+  if (!videoStarted_) {
+    SDL_Quit();
+    return false;
+  }
+  // X11 windows have pixels of their own in shared memory; anything else would start a renderer
+  // only to copy them. Other drivers get SDL's choice.
+  if (strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return true;
 }
 
-void SdlDisplay::ModeChanged(const VgaCard& card) {
-  if (card.mode == 0x13) {
-    if (Present()) OpenWindow();
-  } else {
+void SdlDisplay::StopVideo() {
+  if (videoStarted_) SDL_Quit();
+  videoStarted_ = false;
+}
+
+Status SdlDisplay::ModeChanged(const VgaCard& card) {
+  if (card.mode == 0x13) return Present() ? OpenWindow() : Status(Done{});
+  CloseWindow();
+  StopVideo();
+  return Done{};
+}
+
+Status SdlDisplay::OpenWindow() {
+  if (window_) return Done{};
+  const std::string where = std::string("the ") + SDL_GetCurrentVideoDriver() + " display";
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, INITIAL_WIDTH, INITIAL_HEIGHT, flags);
+  if (!window_) return Failure{"cannot open a window on " + where + ": " + SDL_GetError()};
+  SDL_StopTextInput();  // keys only: no input method
+  if (!TakeSurface()) {
+    const std::string why = SDL_GetError();
     CloseWindow();
-    if (videoStarted_) SDL_Quit();
-    videoStarted_ = false;
+    return Failure{"cannot draw into a window on " + where + ": " + why};
   }
-}
-
-void SdlDisplay::OpenWindow() {
-  if (window_) return;
-  // Ctrl-C counts as a key from the moment the window can be seen, so the handler comes first.
-  interruptPending = 0;
-  struct sigaction onInterrupt {};
-  onInterrupt.sa_handler = OnInterrupt;
-  sigemptyset(&onInterrupt.sa_mask);
-  sigaction(SIGINT, &onInterrupt, &previousInterrupt);
-  window_ = SDL_CreateWindow("promoscreen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             INITIAL_WIDTH, INITIAL_HEIGHT, SDL_WINDOW_RESIZABLE);
-  if (!window_) {
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    return;
-  }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ && IsEmulatedGl(renderer_)) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-  }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-  }
+  return Done{};
 }
 
 void SdlDisplay::CloseWindow() {
   if (!window_) return;
-  sigaction(SIGINT, &previousInterrupt, nullptr);
-  if (upscaled_) SDL_DestroyTexture(upscaled_);
-  if (frame_) SDL_DestroyTexture(frame_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  upscaled_ = frame_ = nullptr;
-  renderer_ = nullptr;
+  if (shadow_) SDL_FreeSurface(shadow_);
+  SDL_DestroyWindow(window_);  // and its surface
+  shadow_ = surface_ = nullptr;
   window_ = nullptr;
-  upscaleFactor_ = 0;
+  surfaceLost_ = true;
+}
+
+// The window's pixels, taken again after every change of its size: cleared to black (the
+// letterbox is drawn only here), the scaler fitted to the new 4:3 box.
+bool SdlDisplay::TakeSurface() {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (shadow_) SDL_FreeSurface(shadow_);
+  shadow_ = nullptr;
+  if (!surface_) return false;
+  if (const auto layout = ByteLayout(*surface_->format)) {
+    layout_ = *layout;
+  } else {
+    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32,
+                                             SDL_PIXELFORMAT_RGB888);
+    if (!shadow_) return false;
+    layout_ = PixelLayout{};
+    SDL_FillRect(shadow_, nullptr, 0);
+  }
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  surfaceWidth_ = surface_->w;
+  surfaceHeight_ = surface_->h;
+  const Box box = Letterbox(surface_->w, surface_->h);
+  scaler_.Resize(box, SharpFactor(box.width, box.height));
+  surfaceLost_ = false;
+  wholeWindowDue_ = true;
+  return true;
 }
 
 void SdlDisplay::WaitRetrace(const VgaCard& card) {
@@ -203,56 +240,81 @@ void SdlDisplay::WaitRetrace(const VgaCard& card) {
   Show(card);
 }
 
-// The smallest whole enlargement that covers the letterbox, so the smoothing step only shrinks.
-void SdlDisplay::FitUpscaledTexture(int width, int height) {
-  const SDL_Rect box = Letterbox(width, height);
-  int factor = std::max({1, (box.w + SCREEN_WIDTH - 1) / SCREEN_WIDTH,
-                         (box.h + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT});
-  factor = std::min(factor, MAX_UPSCALE);
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0) {
-    while (factor > 1 && (SCREEN_WIDTH * factor > info.max_texture_width ||
-                          SCREEN_HEIGHT * factor > info.max_texture_height))
-      --factor;
+void SdlDisplay::Show(const VgaCard& card) {
+  if (!window_) return;
+  SDL_Surface* current = SDL_GetWindowSurface(window_);
+  if (surfaceLost_ || current != surface_ || !current || current->w != surfaceWidth_ ||
+      current->h != surfaceHeight_) {
+    if (!TakeSurface()) return;
   }
-  if (factor == upscaleFactor_ && upscaled_) return;
-  if (upscaled_) SDL_DestroyTexture(upscaled_);
-  upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor);
-  if (upscaled_) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
-  upscaleFactor_ = upscaled_ ? factor : 0;
+  SDL_Surface* target = shadow_ ? shadow_ : surface_;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const int pitch = target->pitch / 4;
+  const std::span<std::uint32_t> pixels(static_cast<std::uint32_t*>(target->pixels),
+                                        static_cast<std::size_t>(pitch) * target->h);
+  const std::array<std::uint32_t, 256> colours = DacColours(card, layout_);
+  const auto bands = scaler_.Draw(card.frameBuffer, colours, {pixels, target->w, target->h, pitch});
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  SendBands(bands);
 }
 
-void SdlDisplay::Show(const VgaCard& card) {
-  if (!renderer_ || !frame_) return;
-  int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
-    return;
-  FitUpscaledTexture(width, height);
-  FrameToXrgb8888(card, pixels_.data());
-  SDL_UpdateTexture(frame_, nullptr, pixels_.data(), SCREEN_WIDTH * sizeof(std::uint32_t));
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  const SDL_Rect box = Letterbox(width, height);
-  if (upscaled_ && SDL_SetRenderTarget(renderer_, upscaled_) == 0) {
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, upscaled_, nullptr, &box);
-  } else {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, frame_, nullptr, &box);
+// Only the bands that were drawn go to the display, unless the whole window is due.
+void SdlDisplay::SendBands(std::span<const RowBand> bands) {
+  const Box& box = scaler_.Area();
+  rects_.clear();
+  for (const RowBand& band : bands) rects_.push_back({box.x, band.first, box.width, band.last - band.first});
+  if (shadow_) {
+    if (wholeWindowDue_) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
+    for (SDL_Rect rect : rects_) SDL_BlitSurface(shadow_, &rect, surface_, &rect);
   }
-  SDL_RenderPresent(renderer_);
+  if (wholeWindowDue_) {
+    wholeWindowDue_ = SDL_UpdateWindowSurface(window_) != 0;
+  } else if (!rects_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  }
+}
+
+void SdlDisplay::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  surfaceLost_ = true;
+}
+
+// Alt+Enter switches fullscreen and is no key of the intro's; every other key but a modifier
+// alone is one.
+void SdlDisplay::OnKey(const SDL_KeyboardEvent& key) {
+  if (IsAltEnter(key.keysym)) {
+    if (!key.repeat && window_) ToggleFullscreen();
+  } else if (!IsModifierOnly(key.keysym.sym)) {
+    keys_.push_back(static_cast<int>(key.keysym.sym & 0xFF));
+  }
+}
+
+void SdlDisplay::OnWindowEvent(std::uint8_t event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      surfaceLost_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      wholeWindowDue_ = true;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      keys_.push_back(0);
+      break;
+    default:
+      break;
+  }
 }
 
 void SdlDisplay::PumpEvents() {
   if (!videoStarted_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_KEYDOWN && !IsModifierOnly(event.key.keysym.sym)) {
-      keys_.push_back(static_cast<int>(event.key.keysym.sym & 0xFF));
-    } else if (event.type == SDL_QUIT ||
-               (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    if (event.type == SDL_KEYDOWN) {
+      OnKey(event.key);
+    } else if (event.type == SDL_WINDOWEVENT) {
+      OnWindowEvent(event.window.event);
+    } else if (event.type == SDL_QUIT) {
       keys_.push_back(0);
     }
   }
@@ -260,7 +322,7 @@ void SdlDisplay::PumpEvents() {
 
 bool SdlDisplay::KeyWaiting() {
   PumpEvents();
-  return !keys_.empty() || interruptPending;
+  return !keys_.empty() || InterruptWaiting();
 }
 
 int SdlDisplay::ReadKey() {
@@ -271,15 +333,9 @@ int SdlDisplay::ReadKey() {
       keys_.pop_front();
       return key;
     }
-    if (interruptPending) {
-      interruptPending = 0;
-      return CTRL_C;
-    }
-    if (videoStarted_) {
-      SDL_WaitEventTimeout(nullptr, 50);
-    } else {
-      return 0;  // no keyboard without a window
-    }
+    if (TakeInterrupt()) return CTRL_C;
+    if (!videoStarted_) return 0;  // no keyboard without a window
+    SDL_WaitEventTimeout(nullptr, 50);
   }
 }
 

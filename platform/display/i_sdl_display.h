@@ -1,16 +1,22 @@
 #pragma once
-// The VGA shown in an SDL2 window (X11 or Wayland), paced by a 70.086 Hz retrace clock, with the
-// window's keyboard as the PC keyboard.
+// The VGA shown in an SDL2 window (Wayland or X11, or the video driver that SDL_VIDEODRIVER
+// names), paced by a 70.086 Hz retrace clock, with the window's keyboard as the PC keyboard.
+// Alt+Enter switches between window and fullscreen.
 
 #include <cstdint>
 #include <deque>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "platform/display/frame_scaler.h"
 #include "platform/vga/vga.h"
+#include "platform/vga/vga_pixels.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_KeyboardEvent;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -32,34 +38,49 @@ class RetraceClock {
   std::uint64_t lastTick_ = 0;
 };
 
+// How the window starts: its title, and whether it covers the whole screen.
+struct WindowSettings {
+  std::string title = "promoscreen";
+  bool fullscreen = false;
+};
+
 class SdlDisplay final : public VgaDisplay {
  public:
-  SdlDisplay() = default;
+  explicit SdlDisplay(WindowSettings settings);
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
   ~SdlDisplay() override;
 
   bool Present() override;
-  void ModeChanged(const VgaCard& card) override;
+  Status ModeChanged(const VgaCard& card) override;
   void WaitRetrace(const VgaCard& card) override;
   bool KeyWaiting() override;
   int ReadKey() override;
 
  private:
   bool StartVideo();
-  void OpenWindow();
+  void StopVideo();
+  Status OpenWindow();
   void CloseWindow();
   void PumpEvents();
+  void OnKey(const SDL_KeyboardEvent& key);
+  void OnWindowEvent(std::uint8_t event);
+  void ToggleFullscreen();
+  bool TakeSurface();
   void Show(const VgaCard& card);
-  void FitUpscaledTexture(int width, int height);
+  void SendBands(std::span<const RowBand> bands);
 
+  WindowSettings settings_;
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;     // 320 x 200, the picture through the DAC
-  SDL_Texture* upscaled_ = nullptr;  // a whole multiple of it, sharp
-  int upscaleFactor_ = 0;
-  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(FRAME_BUFFER_SIZE);
+  SDL_Surface* surface_ = nullptr;  // the window's own, valid until the window changes size
+  SDL_Surface* shadow_ = nullptr;   // 32-bit stand-in when the window's pixels are not
+  bool surfaceLost_ = true;         // the window changed: take its surface again, clear it
+  int surfaceWidth_ = 0, surfaceHeight_ = 0;
+  bool wholeWindowDue_ = false;     // send every pixel on the next frame (exposed, cleared)
+  PixelLayout layout_;
+  FrameScaler scaler_;
+  std::vector<SDL_Rect> rects_;
   std::deque<int> keys_;
   RetraceClock clock_;
 };

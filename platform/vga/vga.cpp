@@ -25,14 +25,14 @@ void OutDacData(VgaCard& card, std::uint8_t value) {
 
 bool VgaPresent(Vga& vga) { return vga.display.Present(); }
 
-void SetVideoMode(Vga& vga, std::uint8_t mode) {
+Status SetVideoMode(Vga& vga, std::uint8_t mode) {
   vga.card.mode = mode;
   if (mode == 0x13) {
     vga.card.frameBuffer.fill(0);
     vga.card.dac = Mode13DefaultPalette();
     OutDacWriteIndex(vga.card, 0);
   }
-  vga.display.ModeChanged(vga.card);
+  return vga.display.ModeChanged(vga.card);
 }
 
 FarPointer VideoMemory(Vga& vga, std::size_t offset) {

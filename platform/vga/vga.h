@@ -13,6 +13,8 @@
 
 #include "platform/dos/far_pointer.h"
 
+#include "platform/result.h"
+
 namespace platform {
 
 constexpr int SCREEN_WIDTH = 320;
@@ -42,8 +44,9 @@ class VgaDisplay {
   virtual ~VgaDisplay() = default;
   // The display combination query: can a picture be shown at all?
   virtual bool Present() = 0;
-  // After a mode switch: 13h opens the picture, 03h closes it.
-  virtual void ModeChanged(const VgaCard& card) = 0;
+  // After a mode switch: 13h opens the picture, 03h closes it. Fails when a display was found
+  // but the picture cannot be shown on it (its window cannot be opened).
+  virtual Status ModeChanged(const VgaCard& card) = 0;
   // Returns at the start of the next vertical retrace; the card's picture is shown then.
   virtual void WaitRetrace(const VgaCard& card) = 0;
   // The keyboard: is a key waiting (without waiting), and read one key.
@@ -59,7 +62,9 @@ struct Vga {
 
 // Video BIOS (INT 10h).
 bool VgaPresent(Vga& vga);
-void SetVideoMode(Vga& vga, std::uint8_t mode);  // clears the frame buffer, loads default palette
+// Clears the frame buffer and loads the default palette; fails when the display cannot show the
+// mode (see VgaDisplay::ModeChanged).
+Status SetVideoMode(Vga& vga, std::uint8_t mode);
 
 // The frame buffer at A000h, as a far pointer to a byte offset in it (up to its end).
 FarPointer VideoMemory(Vga& vga, std::size_t offset);

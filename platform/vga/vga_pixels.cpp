@@ -1,17 +1,21 @@
-// The card's picture through the DAC, as 32-bit or 24-bit pixels.
+// The picture through the DAC: one colour lookup per frame-buffer byte.
 #include "platform/vga/vga_pixels.h"
-
-#include <array>
 
 namespace platform {
 
-void FrameToXrgb8888(const VgaCard& card, std::uint32_t* pixels) {
+std::array<std::uint32_t, 256> DacColours(const VgaCard& card, PixelLayout layout) {
   std::array<std::uint32_t, 256> colours;
   for (unsigned i = 0; i < 256; ++i) {
-    colours[i] = (std::uint32_t{DacTo8Bit(card.dac[i * 3])} << 16) |
-                 (std::uint32_t{DacTo8Bit(card.dac[i * 3 + 1])} << 8) |
-                 DacTo8Bit(card.dac[i * 3 + 2]);
+    colours[i] = (std::uint32_t{DacTo8Bit(card.dac[i * 3])} << layout.redShift) |
+                 (std::uint32_t{DacTo8Bit(card.dac[i * 3 + 1])} << layout.greenShift) |
+                 (std::uint32_t{DacTo8Bit(card.dac[i * 3 + 2])} << layout.blueShift) |
+                 layout.alwaysSet;
   }
+  return colours;
+}
+
+void FrameToXrgb8888(const VgaCard& card, std::span<std::uint32_t, FRAME_BUFFER_SIZE> pixels) {
+  const std::array<std::uint32_t, 256> colours = DacColours(card);
   for (std::size_t i = 0; i < FRAME_BUFFER_SIZE; ++i) pixels[i] = colours[card.frameBuffer[i]];
 }
 

@@ -2,14 +2,28 @@
 // The picture the card shows: each frame-buffer byte through the DAC, 6-bit components widened
 // to 8 bits as (v << 2) | (v >> 4).
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/vga/vga.h"
 
 namespace platform {
 
+// Where red, green and blue sit in a 32-bit pixel (bit shifts of whole bytes), and the bits set
+// in every pixel (an alpha byte kept opaque). The default is 0x00RRGGBB.
+struct PixelLayout {
+  int redShift = 16;
+  int greenShift = 8;
+  int blueShift = 0;
+  std::uint32_t alwaysSet = 0;
+};
+
+// The 32-bit pixel that each of the 256 DAC entries shows as.
+std::array<std::uint32_t, 256> DacColours(const VgaCard& card, PixelLayout layout = {});
+
 // 64000 pixels, 0x00RRGGBB each, row after row.
-void FrameToXrgb8888(const VgaCard& card, std::uint32_t* pixels);
+void FrameToXrgb8888(const VgaCard& card, std::span<std::uint32_t, FRAME_BUFFER_SIZE> pixels);
 
 // 64000 pixels of three bytes red, green, blue, row after row.
 void FrameToRgb888(const VgaCard& card, std::uint8_t* rgb);

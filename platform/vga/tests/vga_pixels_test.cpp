@@ -17,9 +17,10 @@ TEST(Pixels, EachByteShowsItsDacEntryWidenedToEightBits) {
   card->frameBuffer[0] = 200;
   card->frameBuffer[1] = 201;
   card->frameBuffer[63999] = 202;
-  std::vector<std::uint32_t> xrgb(FRAME_BUFFER_SIZE, 0xDEADBEEF);
+  std::array<std::uint32_t, FRAME_BUFFER_SIZE> xrgb;
+  xrgb.fill(0xDEADBEEF);
   std::vector<std::uint8_t> rgb(FRAME_BUFFER_SIZE * 3, 0xAA);
-  FrameToXrgb8888(*card, xrgb.data());
+  FrameToXrgb8888(*card, xrgb);
   FrameToRgb888(*card, rgb.data());
   EXPECT_EQ(xrgb[0], 0x00000408u);
   EXPECT_EQ(xrgb[1], 0x00417D82u);

@@ -128,7 +128,7 @@ TEST_F(Primitives, FillDacColoursRepeatsOneColour) {
 TEST_F(Primitives, Mode13hClearsTheScreenAndLoadsTheDefaultPalette) {
   vga.card.frameBuffer.fill(9);
   vga.card.dac.fill(9);
-  SetVideoMode(vga, 0x13);
+  ASSERT_TRUE(SetVideoMode(vga, 0x13));
   EXPECT_EQ(vga.card.mode, 0x13);
   for (std::uint8_t b : vga.card.frameBuffer) ASSERT_EQ(b, 0);
   struct Case { unsigned entry; std::array<std::uint8_t, 3> colour; };
@@ -143,10 +143,10 @@ TEST_F(Primitives, Mode13hClearsTheScreenAndLoadsTheDefaultPalette) {
 
 TEST_F(Primitives, ModeSwitchesRetracesAndPresenceGoThroughTheDisplay) {
   EXPECT_TRUE(VgaPresent(vga));
-  SetVideoMode(vga, 0x13);
+  ASSERT_TRUE(SetVideoMode(vga, 0x13));
   WaitRetrace(vga);
   WaitRetrace(vga);
-  SetVideoMode(vga, 0x03);
+  EXPECT_TRUE(SetVideoMode(vga, 0x03));
   EXPECT_EQ(display.Modes(), (std::vector<std::uint8_t>{0x13, 0x03}));
   EXPECT_EQ(display.Retraces(), 2u);
   HeadlessDisplay absent({false, 0, {}});

@@ -14,7 +14,7 @@ check() {  # check CODE STDOUT-START COMMAND...: the exit code and how standard 
   [[ "${out%.}" == "$start"* ]] ||
     fail "$*: standard output is $(cat -A "$work/stdout"), expected it to begin with $start"
 }
-check 0 "usage: promoscreen"$'\n' "$PROMOSCREEN" --help
+check 0 "usage: promoscreen [--fullscreen]"$'\n' "$PROMOSCREEN" --help
 check 0 "promoscreen (bbs-door-kit) $BBS_VERSION"$'\n' "$PROMOSCREEN" --version
 check 0 "usage: promoscreen-message show" "$tool" --help
 check 0 "promoscreen-message (bbs-door-kit) $BBS_VERSION"$'\n' "$tool" --version

@@ -8,11 +8,13 @@ fail() {
 }
 
 # A script that sets NEEDS_DISPLAY=1 before sourcing this file runs on a virtual X display of
-# its own. The server must not reset when its last client leaves: a program connecting during
-# that reset (the next intro, started beside an xdotool) would find no display.
+# its own (SCREEN_SIZE, 1024x768, and SCREEN_DEPTH, 24 bits, unless set). The server must not
+# reset when its last client leaves: a program connecting during that reset (the next intro,
+# started beside an xdotool) would find no display.
 if [ -n "${NEEDS_DISPLAY:-}" ]; then
   if [ -z "${PROMOSCREEN_E2E_XVFB:-}" ]; then
-    PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
+    screen="${SCREEN_SIZE:-1024x768}x${SCREEN_DEPTH:-24}"
+    PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 $screen -noreset" bash "$0" "$@"
   fi
   unset WAYLAND_DISPLAY
 fi
@@ -27,15 +29,61 @@ running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 
+count_pixels() {  # count_pixels PNG AWK-CONDITION-ON-r,g,b
+  convert "$1" -depth 8 txt:- | awk -F'[(),]+' -v OFS=' ' \
+    'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') n++ } END { print n + 0 }'
+}
+
+TITLE_COLOURS='r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250'
+
+# A screenshot of the intro: the 4:3 picture with the title's red-to-yellow rows in it, and black
+# bars beside it (wide) or above and below it (tall). Sets title to the title pixels counted.
+# LIT says which pixels are not black (a screenshot of a 16-bit display shows black as 8,0,8).
+LIT=${LIT:-'r + g + b > 0'}
+expect_letterboxed() {  # expect_letterboxed PNG WHAT
+  local width height bar side lit
+  read -r width height < <(identify -format '%w %h\n' "$1")
+  local crops=()
+  if [ $((width * 3)) -gt $((height * 4)) ]; then
+    bar=$(((width - height * 4 / 3) / 2 - 2))
+    [ "$bar" -le 0 ] || crops=("${bar}x${height}+0+0" "${bar}x${height}+$((width - bar))+0")
+  else
+    bar=$(((height - width * 3 / 4) / 2 - 2))
+    [ "$bar" -le 0 ] || crops=("${width}x${bar}+0+0" "${width}x${bar}+0+$((height - bar))")
+  fi
+  for side in "${crops[@]}"; do
+    convert "$1" -crop "$side" +repage "$work/bar.png"
+    lit=$(count_pixels "$work/bar.png" "$LIT")
+    [ "$lit" -eq 0 ] || fail "$2 (${width}x${height}): $lit lit pixels in the letterbox bar $side"
+  done
+  title=$(count_pixels "$1" "$TITLE_COLOURS")
+  [ "$title" -gt 1000 ] || fail "$2 (${width}x${height}): only $title pixels of the title's colours"
+}
+
+# Starts a window manager (openbox) on the display and waits until it manages windows; fullscreen
+# needs one. Skips the test when there is none.
+start_window_manager() {
+  command -v openbox >/dev/null || { echo "skip: openbox is not installed"; exit 77; }
+  openbox --sm-disable --config-file /dev/null >"$work/openbox.log" 2>&1 &
+  wm=$!
+  local tries=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    [ "$tries" -lt 500 ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+    sleep 0.01
+    tries=$((tries + 1))
+  done
+  trap 'kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+}
+
 # Starts an executable in the background; sets pid and wid (its own window, not that of an intro
 # just ending) as soon as the window can be seen, so what a test sends next arrives as early as
 # a quick user's key could.
 start_intro() {
-  "$1" 2>"$work/stderr" &
+  "$@" 2>"$work/stderr" &
   pid=$!
   local tries=0
   wid=
-  until wid=$(xdotool search --onlyvisible --pid "$pid" --name '^promoscreen$' 2>/dev/null | head -1) &&
+  until wid=$(xdotool search --onlyvisible --pid "$pid" --name '^promoscreen - ' 2>/dev/null | head -1) &&
     [ -n "$wid" ]; do
     [ "$tries" -lt 1000 ] || fail "no promoscreen window appeared (stderr: $(cat "$work/stderr"))"
     running || fail "promoscreen ended before its window appeared (stderr: $(cat "$work/stderr"))"

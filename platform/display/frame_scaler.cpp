@@ -1,0 +1,204 @@
+// Scaling the picture through per-axis sample tables, redrawing only the rows that changed.
+#include "platform/display/frame_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace platform {
+
+Box Letterbox(int width, int height) {
+  Box box{0, 0, std::max(width, 0), std::max(height, 0)};
+  if (static_cast<long>(box.width) * 3 > static_cast<long>(box.height) * 4) {
+    box.width = box.height * 4 / 3;
+    box.x = (width - box.width) / 2;
+  } else {
+    box.height = box.width * 3 / 4;
+    box.y = (height - box.height) / 2;
+  }
+  return box;
+}
+
+int SharpFactor(int width, int height) {
+  const int across = (width + SCREEN_WIDTH - 1) / SCREEN_WIDTH;
+  const int down = (height + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT;
+  return std::clamp(std::max(across, down), 1, MAX_SHARP_FACTOR);
+}
+
+// Output pixel x samples the enlarged axis at u = (x + 1/2) * enlarged / output - 1/2, kept
+// inside it; u's whole part picks the enlarged pixel, its fraction (in 256ths, rounded down) the
+// weight of the next one.
+std::vector<AxisSample> AxisSamples(int sourceSize, int factor, int outputSize) {
+  std::vector<AxisSample> samples(static_cast<std::size_t>(std::max(outputSize, 0)));
+  const long enlarged = static_cast<long>(sourceSize) * factor;
+  const long denominator = 2L * outputSize;
+  for (int x = 0; x < outputSize; ++x) {
+    const long numerator = (2L * x + 1) * enlarged - outputSize;
+    long pixel = 0, weight = 0;
+    if (numerator > 0) {
+      pixel = numerator / denominator;
+      weight = (numerator % denominator) * 256 / denominator;
+    }
+    if (pixel >= enlarged - 1) {
+      pixel = enlarged - 1;
+      weight = 0;
+    }
+    AxisSample& sample = samples[static_cast<std::size_t>(x)];
+    sample.first = static_cast<std::uint16_t>(pixel / factor);
+    sample.second = static_cast<std::uint16_t>((pixel + (weight ? 1 : 0)) / factor);
+    sample.weight = sample.first == sample.second ? 0 : static_cast<std::uint16_t>(weight);
+  }
+  return samples;
+}
+
+// Two bytes at a time: each 16-bit lane holds one byte times at most 256, so none overflows.
+std::uint32_t MixPixels(std::uint32_t a, std::uint32_t b, unsigned weight) {
+  constexpr std::uint32_t LANES = 0x00FF00FF, ROUNDING = 0x00800080;
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t low = ((a & LANES) * keep + (b & LANES) * weight + ROUNDING) >> 8;
+  const std::uint32_t high = ((a >> 8 & LANES) * keep + (b >> 8 & LANES) * weight + ROUNDING);
+  return (low & LANES) | (high & ~LANES);
+}
+
+// Byte by byte in 16 bits, which holds a * (256 - w) + b * w + 128 for bytes a and b, so that
+// the compiler can work on many bytes at once.
+void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, unsigned weight,
+             std::span<std::uint32_t> mixed) {
+  const std::size_t bytes = std::min({a.size(), b.size(), mixed.size()}) * sizeof(std::uint32_t);
+  const auto* from = reinterpret_cast<const std::uint8_t*>(a.data());
+  const auto* to = reinterpret_cast<const std::uint8_t*>(b.data());
+  auto* out = reinterpret_cast<std::uint8_t*>(mixed.data());
+  const auto keep = static_cast<std::uint16_t>(256 - weight), take = static_cast<std::uint16_t>(weight);
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const auto sum = static_cast<std::uint16_t>(static_cast<std::uint16_t>(from[i] * keep) +
+                                                static_cast<std::uint16_t>(to[i] * take) + 128);
+    out[i] = static_cast<std::uint8_t>(sum >> 8);
+  }
+}
+
+FrameScaler::FrameScaler()
+    : shownFrame_(FRAME_BUFFER_SIZE), rowEntries_(SCREEN_HEIGHT) {}
+
+void FrameScaler::Resize(Box box, int factor) {
+  box_ = box;
+  box_.width = std::max(box.width, 0);
+  box_.height = std::max(box.height, 0);
+  factor = std::max(factor, 1);
+  across_.clear();
+  for (const AxisSample& sample : AxisSamples(SCREEN_WIDTH, factor, box_.width)) {
+    if (sample.weight == 0 && !across_.empty() && across_.back().weight == 0 &&
+        across_.back().first == sample.first) {
+      ++across_.back().count;
+    } else {
+      across_.push_back({sample.first, sample.second, sample.weight, 1});
+    }
+  }
+  rows_ = AxisSamples(SCREEN_HEIGHT, factor, box_.height);
+  scaledRows_.assign(static_cast<std::size_t>(box_.width) * SCREEN_HEIGHT, 0);
+  valid_ = false;
+}
+
+bool FrameScaler::Fits(const PixelTarget& target) const {
+  if (box_.width == 0 || box_.height == 0) return false;
+  if (box_.x < 0 || box_.y < 0 || box_.x + box_.width > target.width ||
+      box_.y + box_.height > target.height || target.pitch < target.width)
+    return false;
+  const std::size_t needed =
+      static_cast<std::size_t>(target.height - 1) * static_cast<std::size_t>(target.pitch) +
+      static_cast<std::size_t>(target.width);
+  return target.pixels.size() >= needed;
+}
+
+// A row changed when its bytes did, or when the colour of an entry it uses did.
+void FrameScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                                  std::span<const std::uint32_t, 256> colours) {
+  Entries recoloured;
+  for (unsigned entry = 0; entry < 256; ++entry)
+    recoloured[entry] = !valid_ || colours[entry] != shownColours_[entry];
+  std::copy(colours.begin(), colours.end(), shownColours_.begin());
+  for (int row = 0; row < SCREEN_HEIGHT; ++row) {
+    const std::size_t start = static_cast<std::size_t>(row) * SCREEN_WIDTH;
+    const std::uint8_t* bytes = frame.data() + start;
+    std::uint8_t* shown = shownFrame_.data() + start;
+    const bool rewritten = !valid_ || std::memcmp(bytes, shown, SCREEN_WIDTH) != 0;
+    Entries& used = rowEntries_[static_cast<std::size_t>(row)];
+    if (rewritten) {
+      std::memcpy(shown, bytes, SCREEN_WIDTH);
+      used.reset();
+      for (int x = 0; x < SCREEN_WIDTH; ++x) used.set(bytes[x]);
+    }
+    changedRows_[static_cast<std::size_t>(row)] = rewritten || (used & recoloured).any();
+  }
+  valid_ = true;
+}
+
+void FrameScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours) {
+  const std::uint8_t* bytes = shownFrame_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
+  std::uint32_t* out = scaledRows_.data() + static_cast<std::size_t>(row) * box_.width;
+  if (std::memcmp(bytes, bytes + 1, SCREEN_WIDTH - 1) == 0) {  // one colour all across
+    std::fill_n(out, box_.width, colours[bytes[0]]);
+    return;
+  }
+  for (const Stretch& stretch : across_) {
+    const std::uint32_t first = colours[bytes[stretch.first]];
+    if (stretch.weight) {
+      *out++ = MixPixels(first, colours[bytes[stretch.second]], stretch.weight);
+    } else {
+      out = std::fill_n(out, stretch.count, first);
+    }
+  }
+}
+
+void FrameScaler::WriteRows(PixelTarget target) {
+  bands_.clear();
+  const auto width = static_cast<std::size_t>(box_.width);
+  for (int y = 0; y < box_.height; ++y) {
+    const AxisSample& sample = rows_[static_cast<std::size_t>(y)];
+    if (!changedRows_[sample.first] && !changedRows_[sample.second]) continue;
+    const int targetRow = box_.y + y;
+    std::uint32_t* out = target.pixels.data() +
+                         static_cast<std::size_t>(targetRow) * static_cast<std::size_t>(target.pitch) +
+                         static_cast<std::size_t>(box_.x);
+    const std::uint32_t* first = scaledRows_.data() + sample.first * width;
+    if (sample.weight == 0) {
+      std::memcpy(out, first, width * sizeof(std::uint32_t));
+    } else {
+      const std::uint32_t* second = scaledRows_.data() + sample.second * width;
+      MixRows({first, width}, {second, width}, sample.weight, {out, width});
+    }
+    if (!bands_.empty() && bands_.back().last == targetRow) {
+      bands_.back().last = targetRow + 1;
+    } else {
+      bands_.push_back({targetRow, targetRow + 1});
+    }
+  }
+}
+
+std::span<const RowBand> FrameScaler::Draw(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                                           std::span<const std::uint32_t, 256> colours,
+                                           PixelTarget target) {
+  bands_.clear();
+  if (!Fits(target)) return {};
+  FindChangedRows(frame, colours);
+  for (int row = 0; row < SCREEN_HEIGHT; ++row)
+    if (changedRows_[static_cast<std::size_t>(row)]) ScaleRowAcross(row, colours);
+  WriteRows(target);
+  return bands_;
+}
+
+Status EnlargeNearest(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                      std::span<const std::uint32_t, 256> colours, int factor,
+                      std::span<std::uint32_t> pixels) {
+  if (factor < 1 || factor > 64)
+    return Failure{"cannot enlarge the picture " + std::to_string(factor) + " times"};
+  const int width = SCREEN_WIDTH * factor, height = SCREEN_HEIGHT * factor;
+  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return Failure{"the picture enlarged " + std::to_string(factor) + " times needs " +
+                   std::to_string(width) + "x" + std::to_string(height) + " pixels"};
+  FrameScaler scaler;
+  scaler.Resize({0, 0, width, height}, factor);
+  static_cast<void>(scaler.Draw(frame, colours, {pixels, width, height, width}));
+  return Done{};
+}
+
+}  // namespace platform

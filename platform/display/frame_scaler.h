@@ -1,0 +1,116 @@
+#pragma once
+// The 320x200 picture scaled into 32-bit pixels of any size, the way a window shows it: enlarged
+// sharp by a whole factor, then smoothed linearly to the size asked for. The per-axis sampling is
+// worked out once per size, the DAC lookup is folded into the horizontal pass, and only the
+// source rows whose look changed since the last frame are scaled and written again.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/result.h"
+#include "platform/vga/vga.h"
+
+namespace platform {
+
+struct Box {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The largest 4:3 box centred in a width x height output.
+Box Letterbox(int width, int height);
+
+constexpr int MAX_SHARP_FACTOR = 8;
+
+// The smallest whole factor (1 to MAX_SHARP_FACTOR) by which the picture covers width x height,
+// so that the linear step after it only shrinks (up to that cap).
+int SharpFactor(int width, int height);
+
+// How one output pixel of an axis samples the source: `weight`/256 of the way from source pixel
+// `first` to source pixel `second` (weight 0 inside a sharp block, where only `first` counts).
+struct AxisSample {
+  std::uint16_t first = 0;
+  std::uint16_t second = 0;
+  std::uint16_t weight = 0;
+};
+
+// One sample per output pixel: `sourceSize` pixels enlarged `factor` times by repetition, then
+// scaled linearly to `outputSize` pixels with pixel centres aligned.
+std::vector<AxisSample> AxisSamples(int sourceSize, int factor, int outputSize);
+
+// Two 32-bit pixels mixed byte by byte, `weight`/256 of the way from a to b, rounded to nearest.
+std::uint32_t MixPixels(std::uint32_t a, std::uint32_t b, unsigned weight);
+
+// MixPixels over two whole rows of pixels into a third.
+void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, unsigned weight,
+             std::span<std::uint32_t> mixed);
+
+// Where the scaled picture goes: `pitch` pixels from the start of one row to the next.
+struct PixelTarget {
+  std::span<std::uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+};
+
+// Output rows first to last - 1 (target coordinates), written by one Draw.
+struct RowBand {
+  int first = 0;
+  int last = 0;
+};
+
+class FrameScaler {
+ public:
+  FrameScaler();
+
+  // Scales into `box` of the target from now on, sharp by `factor` first; the next Draw writes
+  // every row.
+  void Resize(Box box, int factor);
+  // The next Draw writes every row (the target's pixels were lost).
+  void Invalidate() { valid_ = false; }
+  const Box& Area() const { return box_; }
+
+  // Writes into the target the rows whose look changed since the last Draw, with each DAC entry
+  // shown as `colours[entry]`; returns the bands written (none when nothing changed, or when the
+  // box does not fit the target).
+  std::span<const RowBand> Draw(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                                std::span<const std::uint32_t, 256> colours, PixelTarget target);
+
+ private:
+  using Entries = std::bitset<256>;
+  // A stretch of output pixels across: `count` pixels of source pixel `first` alone (weight 0),
+  // or one pixel mixed from `first` and `second`.
+  struct Stretch {
+    std::uint16_t first, second, weight, count;
+  };
+  bool Fits(const PixelTarget& target) const;
+  void FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                       std::span<const std::uint32_t, 256> colours);
+  void ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours);
+  void WriteRows(PixelTarget target);
+
+  Box box_;
+  std::vector<Stretch> across_;
+  std::vector<AxisSample> rows_;
+  bool valid_ = false;
+  std::vector<std::uint8_t> shownFrame_;             // the frame bytes last drawn
+  std::array<std::uint32_t, 256> shownColours_{};    // the colours last drawn
+  std::vector<Entries> rowEntries_;                  // the DAC entries each source row uses
+  std::bitset<SCREEN_HEIGHT> changedRows_;
+  std::vector<std::uint32_t> scaledRows_;            // each source row scaled across the box
+  std::vector<RowBand> bands_;
+};
+
+// The picture enlarged `factor` times by repetition (nearest neighbour), each DAC entry shown as
+// `colours[entry]`: 320 * factor x 200 * factor pixels into `pixels`, row after row. Fails, writing
+// nothing, when the factor is below 1 or `pixels` holds another number of pixels.
+Status EnlargeNearest(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                    std::span<const std::uint32_t, 256> colours, int factor,
+                    std::span<std::uint32_t> pixels);
+
+}  // namespace platform

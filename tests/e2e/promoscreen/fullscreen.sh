@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# promoscreen on the whole screen of a (virtual) X display with a window manager: --fullscreen,
+# and Alt+Enter switching between window and fullscreen while the intro goes on.
+SCREEN_SIZE=1280x720 NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"
+start_window_manager
+
+size_of() { xdotool getwindowgeometry "$wid" | awk '/Geometry:/ { print $2 }'; }
+
+# Waits until the window has the size given; fails with the size it has.
+expect_size() {  # expect_size WxH WHAT
+  local tries=0
+  until [ "$(size_of)" = "$1" ]; do
+    [ "$tries" -lt 200 ] || fail "$2: window is $(size_of), expected $1 (stderr: $(cat "$work/stderr"))"
+    running || fail "$2: the intro ended (stderr: $(cat "$work/stderr"))"
+    sleep 0.01
+    tries=$((tries + 1))
+  done
+}
+
+# The picture fills the screen's height between black bars, and it moves: two screenshots differ.
+expect_running_picture() {  # expect_running_picture WHAT
+  sleep 0.3
+  import -window "$wid" "$work/a.png"
+  sleep 0.2
+  import -window "$wid" "$work/b.png"
+  expect_letterboxed "$work/a.png" "$1"
+  [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1)" != 0 ] ||
+    fail "$1: the picture stands still"
+  running || fail "$1: the intro ended"
+}
+
+alt_enter() {
+  xdotool windowactivate --sync "$wid" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+Return
+}
+
+start_intro "$PROMOSCREEN" --fullscreen
+expect_size 1280x720 "--fullscreen"
+expect_running_picture "--fullscreen"
+
+alt_enter
+expect_size 640x480 "Alt+Enter from fullscreen"
+expect_running_picture "back in a window"
+
+alt_enter
+expect_size 1280x720 "Alt+Enter from the window"
+expect_running_picture "fullscreen again"
+
+xdotool key Escape
+wait_for_end 1
+[ "$rc" -eq 0 ] || fail "exit code $rc after Escape (stderr: $(cat "$work/stderr"))"
+[ ! -s "$work/stderr" ] || fail "unexpected output: $(cat "$work/stderr")"
+echo "ok: fullscreen and back with Alt+Enter"
