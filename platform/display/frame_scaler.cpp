@@ -186,19 +186,4 @@ std::span<const RowBand> FrameScaler::Draw(std::span<const std::uint8_t, FRAME_B
   return bands_;
 }
 
-Status EnlargeNearest(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
-                      std::span<const std::uint32_t, 256> colours, int factor,
-                      std::span<std::uint32_t> pixels) {
-  if (factor < 1 || factor > 64)
-    return Failure{"cannot enlarge the picture " + std::to_string(factor) + " times"};
-  const int width = SCREEN_WIDTH * factor, height = SCREEN_HEIGHT * factor;
-  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    return Failure{"the picture enlarged " + std::to_string(factor) + " times needs " +
-                   std::to_string(width) + "x" + std::to_string(height) + " pixels"};
-  FrameScaler scaler;
-  scaler.Resize({0, 0, width, height}, factor);
-  static_cast<void>(scaler.Draw(frame, colours, {pixels, width, height, width}));
-  return Done{};
-}
-
 }  // namespace platform

@@ -106,11 +106,4 @@ class FrameScaler {
   std::vector<RowBand> bands_;
 };
 
-// The picture enlarged `factor` times by repetition (nearest neighbour), each DAC entry shown as
-// `colours[entry]`: 320 * factor x 200 * factor pixels into `pixels`, row after row. Fails, writing
-// nothing, when the factor is below 1 or `pixels` holds another number of pixels.
-Status EnlargeNearest(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
-                    std::span<const std::uint32_t, 256> colours, int factor,
-                    std::span<std::uint32_t> pixels);
-
 }  // namespace platform

@@ -5,17 +5,13 @@
 #include <algorithm>
 #include <cassert>
 
-namespace platform {
+#include "platform/vga/vga_pixels.h"
 
-std::array<std::uint8_t, 256 * 3> DacColours8Bit(const VgaCard& card) {
-  std::array<std::uint8_t, 256 * 3> colours{};
-  std::transform(card.dac.begin(), card.dac.end(), colours.begin(), DacTo8Bit);
-  return colours;
-}
+namespace platform {
 
 void ExpandFrame(const VgaCard& card, unsigned scale, std::span<std::uint8_t> rgb) {
   assert(rgb.size() == ExpandedFrameSize(scale));
-  const auto colours = DacColours8Bit(card);
+  const auto colours = DacColoursRgb(card);
   const std::size_t rowBytes = std::size_t{SCREEN_WIDTH} * scale * 3;
   std::uint8_t* out = rgb.data();
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {

@@ -1,8 +1,7 @@
 #pragma once
-// The card's picture as 8-bit RGB for files: the DAC widened as the screen shows it, and the
-// whole-factor nearest enlargement that keeps every VGA pixel a sharp square block.
+// The card's picture as 24-bit RGB for files, enlarged by a whole factor (nearest neighbour) so
+// that every VGA pixel stays a sharp square block. The window's own scaling is FrameScaler's.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,9 +9,6 @@
 #include "platform/vga/vga.h"
 
 namespace platform {
-
-// The 256 DAC entries as 8-bit red, green, blue (DacTo8Bit of each component).
-std::array<std::uint8_t, 256 * 3> DacColours8Bit(const VgaCard& card);
 
 // Bytes of one RGB picture enlarged `scale` times: 320 * scale by 200 * scale pixels.
 constexpr std::size_t ExpandedFrameSize(unsigned scale) {

@@ -3,7 +3,7 @@
 
 #include <sched.h>
 
-#include "platform/display/frame_scaling.h"
+#include "platform/vga/vga_pixels.h"
 #include "platform/display/i_png.h"
 
 namespace platform {
@@ -56,7 +56,7 @@ bool PngFrameWriter::Failed() {
 }
 
 Status PngFrameWriter::WriteOne(const Job& job, PalettePngEncoder& encoder) const {
-  const auto png = encoder.Encode(job.card->frameBuffer, DacColours8Bit(*job.card));
+  const auto png = encoder.Encode(job.card->frameBuffer, DacColoursRgb(*job.card));
   if (!png) return Failure{directory_.Path() + "/" + job.name + ": " + png.Why()};
   return WriteFileBeside(directory_, job.name, *png);
 }

@@ -1,6 +1,8 @@
 // The picture through the DAC: one colour lookup per frame-buffer byte.
 #include "platform/vga/vga_pixels.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::array<std::uint32_t, 256> DacColours(const VgaCard& card, PixelLayout layout) {
@@ -19,15 +21,10 @@ void FrameToXrgb8888(const VgaCard& card, std::span<std::uint32_t, FRAME_BUFFER_
   for (std::size_t i = 0; i < FRAME_BUFFER_SIZE; ++i) pixels[i] = colours[card.frameBuffer[i]];
 }
 
-void FrameToRgb888(const VgaCard& card, std::uint8_t* rgb) {
+std::array<std::uint8_t, 256 * 3> DacColoursRgb(const VgaCard& card) {
   std::array<std::uint8_t, 256 * 3> colours;
-  for (unsigned i = 0; i < colours.size(); ++i) colours[i] = DacTo8Bit(card.dac[i]);
-  for (std::size_t i = 0; i < FRAME_BUFFER_SIZE; ++i) {
-    const unsigned entry = card.frameBuffer[i] * 3u;
-    rgb[i * 3] = colours[entry];
-    rgb[i * 3 + 1] = colours[entry + 1];
-    rgb[i * 3 + 2] = colours[entry + 2];
-  }
+  std::transform(card.dac.begin(), card.dac.end(), colours.begin(), DacTo8Bit);
+  return colours;
 }
 
 }  // namespace platform

@@ -25,7 +25,8 @@ std::array<std::uint32_t, 256> DacColours(const VgaCard& card, PixelLayout layou
 // 64000 pixels, 0x00RRGGBB each, row after row.
 void FrameToXrgb8888(const VgaCard& card, std::span<std::uint32_t, FRAME_BUFFER_SIZE> pixels);
 
-// 64000 pixels of three bytes red, green, blue, row after row.
-void FrameToRgb888(const VgaCard& card, std::uint8_t* rgb);
+// The 256 DAC entries as three bytes red, green, blue each: a PNG palette, or the colours of
+// 24-bit pixels.
+std::array<std::uint8_t, 256 * 3> DacColoursRgb(const VgaCard& card);
 
 }  // namespace platform

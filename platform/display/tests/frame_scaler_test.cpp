@@ -261,32 +261,23 @@ TEST(FrameScaler, DrawsNothingIntoATargetTooSmallForItsBox) {
   EXPECT_EQ(small.pixels, std::vector<std::uint32_t>(small.pixels.size(), UNTOUCHED));
 }
 
-TEST(EnlargeNearest, EachPixelBecomesAFactorByFactorBlock) {
+// At a whole factor with no smoothing step left, every VGA pixel is a sharp block.
+TEST(FrameScaler, AtAWholeFactorEachPixelBecomesAFactorByFactorBlock) {
   auto card = PatternCard();
   const auto colours = DacColours(*card);
   for (int factor : {1, 3, 9}) {
-    const int width = SCREEN_WIDTH * factor;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * SCREEN_HEIGHT * factor);
-    ASSERT_TRUE(EnlargeNearest(card->frameBuffer, colours, factor, pixels)) << factor;
+    const int width = SCREEN_WIDTH * factor, height = SCREEN_HEIGHT * factor;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    FrameScaler scaler;
+    scaler.Resize({0, 0, width, height}, factor);
+    static_cast<void>(scaler.Draw(card->frameBuffer, colours, {pixels, width, height, width}));
     int wrong = 0;
-    for (int y = 0; y < SCREEN_HEIGHT * factor; ++y)
+    for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
         wrong += pixels[static_cast<std::size_t>(y) * width + x] !=
                  colours[card->frameBuffer[(y / factor) * SCREEN_WIDTH + x / factor]];
     EXPECT_EQ(wrong, 0) << "factor " << factor;
   }
-}
-
-TEST(EnlargeNearest, RefusesAFactorOrSizeThatDoesNotFit) {
-  auto card = PatternCard();
-  const auto colours = DacColours(*card);
-  std::vector<std::uint32_t> pixels(FRAME_BUFFER_SIZE * 4, UNTOUCHED);
-  EXPECT_FALSE(EnlargeNearest(card->frameBuffer, colours, 0, pixels));
-  EXPECT_FALSE(EnlargeNearest(card->frameBuffer, colours, 3, pixels));
-  const Status wrongSize = EnlargeNearest(card->frameBuffer, colours, 1, pixels);
-  EXPECT_FALSE(wrongSize);
-  EXPECT_NE(wrongSize.Why().find("320x200"), std::string::npos) << wrongSize.Why();
-  EXPECT_EQ(pixels, std::vector<std::uint32_t>(pixels.size(), UNTOUCHED));
 }
 
 TEST(DacColours, PutEachComponentWhereTheLayoutSays) {

@@ -19,18 +19,25 @@ std::unique_ptr<VgaCard> SmallPicture() {
   return card;
 }
 
+// Each pixel as its DAC entry shows: the widened colours of its frame-buffer byte.
+std::vector<std::uint8_t> ThroughTheDac(const VgaCard& card) {
+  const auto colours = DacColoursRgb(card);
+  std::vector<std::uint8_t> rgb;
+  for (const std::uint8_t entry : card.frameBuffer)
+    rgb.insert(rgb.end(), &colours[entry * 3u], &colours[entry * 3u] + 3);
+  return rgb;
+}
+
 TEST(ExpandFrame, AtScaleOneIsThePictureThroughTheDac) {
   const auto card = SmallPicture();
-  std::vector<std::uint8_t> expected(FRAME_BUFFER_SIZE * 3), expanded(ExpandedFrameSize(1));
-  FrameToRgb888(*card, expected.data());
+  std::vector<std::uint8_t> expanded(ExpandedFrameSize(1));
   ExpandFrame(*card, 1, expanded);
-  EXPECT_EQ(expanded, expected);
+  EXPECT_EQ(expanded, ThroughTheDac(*card));
 }
 
 TEST(ExpandFrame, MakesEachPixelAScaleByScaleBlock) {
   const auto card = SmallPicture();
-  std::vector<std::uint8_t> plain(FRAME_BUFFER_SIZE * 3);
-  FrameToRgb888(*card, plain.data());
+  const std::vector<std::uint8_t> plain = ThroughTheDac(*card);
   for (unsigned scale : {2u, 3u}) {
     std::vector<std::uint8_t> expanded(ExpandedFrameSize(scale));
     ExpandFrame(*card, scale, expanded);
@@ -44,10 +51,10 @@ TEST(ExpandFrame, MakesEachPixelAScaleByScaleBlock) {
   }
 }
 
-TEST(DacColours8Bit, WidenEveryComponentAsTheScreenDoes) {
+TEST(DacColoursRgb, WidenEveryComponentAsTheScreenDoes) {
   VgaCard card;
   card.dac[0] = 63, card.dac[1] = 0, card.dac[2] = 32;
-  const auto colours = DacColours8Bit(card);
+  const auto colours = DacColoursRgb(card);
   EXPECT_EQ(colours[0], 255);
   EXPECT_EQ(colours[1], 0);
   EXPECT_EQ(colours[2], 130);

@@ -19,18 +19,17 @@ TEST(Pixels, EachByteShowsItsDacEntryWidenedToEightBits) {
   card->frameBuffer[63999] = 202;
   std::array<std::uint32_t, FRAME_BUFFER_SIZE> xrgb;
   xrgb.fill(0xDEADBEEF);
-  std::vector<std::uint8_t> rgb(FRAME_BUFFER_SIZE * 3, 0xAA);
   FrameToXrgb8888(*card, xrgb);
-  FrameToRgb888(*card, rgb.data());
+  const auto rgb = DacColoursRgb(*card);
   EXPECT_EQ(xrgb[0], 0x00000408u);
   EXPECT_EQ(xrgb[1], 0x00417D82u);
   EXPECT_EQ(xrgb[63999], 0x00FBFF14u);
   EXPECT_EQ(xrgb[2], 0u);  // entry 0 is black here
-  const std::uint8_t last[] = {rgb[63999 * 3], rgb[63999 * 3 + 1], rgb[63999 * 3 + 2]};
+  const std::uint8_t last[] = {rgb[202 * 3], rgb[202 * 3 + 1], rgb[202 * 3 + 2]};
   EXPECT_EQ(last[0], 0xFB);
   EXPECT_EQ(last[1], 0xFF);
   EXPECT_EQ(last[2], 0x14);
-  EXPECT_EQ(rgb[3], 0x41);
+  EXPECT_EQ(rgb[201 * 3], 0x41);
 }
 
 }  // namespace
