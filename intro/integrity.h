@@ -2,8 +2,8 @@
 // The integrity stamp: a checksum of promoscreen's load image kept inside the image itself.
 //
 // The stamp is a byte array in the program, a marker followed by an 8-byte little-endian
-// checksum. The checksum is a 64-bit FNV-1a over the whole image with the checksum's own bytes
-// taken as zero, so changing any single byte of the image is detected.
+// checksum. The checksum is 64-bit FNV-1a over the whole image in eight interleaved lanes, with
+// the checksum's own bytes taken as zero, so changing any single byte of the image is detected.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace promoscreen {
 constexpr std::size_t STAMP_MARKER_SIZE = 24;
 constexpr std::size_t STAMP_CHECKSUM_SIZE = 8;
 
-// 64-bit FNV-1a of `bytes`, with the bytes in [zeroFrom, zeroFrom + zeroCount) read as zero.
+// The checksum of `bytes`, with the bytes in [zeroFrom, zeroFrom + zeroCount) read as zero.
 std::uint64_t ImageChecksum(std::span<const std::uint8_t> bytes, std::size_t zeroFrom,
                             std::size_t zeroCount);
 
