@@ -128,10 +128,9 @@ Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
   const auto target = RealPath(path);
   if (!target) return Failure{target.Why()};
   const std::string name = NameOf(*target);
-  const UniqueFd directory(
-      ::open(DirectoryOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory) return Failure{path + ": " + ErrnoText()};
-  const UniqueFd file(::openat(directory.Get(), name.c_str(),
+  const auto directory = Directory::Open(DirectoryOf(*target));
+  if (!directory) return Failure{path + ": " + directory.Why()};
+  const UniqueFd file(::openat(directory->Descriptor(), name.c_str(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat old {};
   if (!file || ::fstat(file.Get(), &old) != 0) return Failure{path + ": " + ErrnoText()};
@@ -140,14 +139,17 @@ Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
   const auto changed = change(*current);
   if (!changed) return Failure{changed.Why()};
 
-  RemoveLeftoverNewFiles(directory.Get(), name);
-  auto replacement = NewFile::CreateIn(directory.Get(), name, path, 0600);
+  // A named new file: a run that is held up or killed shows, and leaves, a file that the next
+  // run recognises.
+  RemoveLeftoverNewFiles(*directory, name);
+  auto replacement = NewFile::Create(
+      *directory, name, {.mode = 0600, .kind = NewFileKind::Named, .shownPath = path});
   if (!replacement) return Failure{replacement.Why()};
   if (const Status taken = TakeOverPermissions(*replacement, old, path); !taken) return taken;
   if (const Status written = replacement->Write(*changed); !written) return written;
-  if (!StillTheSameFile(directory.Get(), name, old))
+  if (!StillTheSameFile(directory->Descriptor(), name, old))
     return Failure{path + " was changed by someone else meanwhile; it was left as it is"};
-  return replacement->Commit();
+  return replacement->Commit(NewFile::Flush::ToDisk);
 }
 
 Status RemoveFile(const std::string& path) {
