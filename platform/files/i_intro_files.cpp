@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/files/i_new_file.h"
+#include "platform/files/path_parts.h"
 #include "platform/io/i_posix_io.h"
 #include "platform/io/i_unique_fd.h"
 
@@ -25,14 +26,6 @@ namespace {
 void WriteText(int fd, std::string_view text) { writeAll(fd, text); }
 
 std::string ErrnoText() { return std::strerror(errno); }
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // The path with every symbolic link resolved, or why it cannot be.
 Result<std::string> RealPath(const std::string& path) {
@@ -111,7 +104,9 @@ Result<std::size_t> LinuxIntroFiles::Read(int handle, std::span<std::uint8_t> bu
 
 void LinuxIntroFiles::Close(int handle) { ::close(handle); }
 
-std::string OwnExecutableDirectory() { return DirectoryOf(LinuxIntroFiles().OwnExecutablePath()); }
+std::string OwnExecutableDirectory() {
+  return SplitPath(LinuxIntroFiles().OwnExecutablePath()).directory;
+}
 
 Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, const ReadLimit& limit,
                                                 FileKind kind) {
@@ -127,8 +122,8 @@ Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
                            const ContentChange& change) {
   const auto target = RealPath(path);
   if (!target) return Failure{target.Why()};
-  const std::string name = NameOf(*target);
-  const auto directory = Directory::Open(DirectoryOf(*target));
+  const auto [directoryPath, name] = SplitPath(*target);
+  const auto directory = Directory::Open(directoryPath);
   if (!directory) return Failure{path + ": " + directory.Why()};
   const UniqueFd file(::openat(directory->Descriptor(), name.c_str(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

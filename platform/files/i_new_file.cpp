@@ -18,6 +18,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/files/path_parts.h"
 #include "platform/io/i_posix_io.h"
 
 namespace platform {
@@ -92,13 +93,6 @@ void RemoveIfLeftOver(int directory, const char* entry) {
   struct stat again {};
   if (::fstatat(directory, entry, &again, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, again))
     ::unlinkat(directory, entry, 0);
-}
-
-// "frames/frame-00000.png" -> "frames" and "frame-00000.png"; "name" -> "." and "name".
-std::pair<std::string, std::string> SplitPath(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 // linkat(2) gives an open file a name through /proc.

@@ -44,7 +44,8 @@ TEST(Cp437TableTest, EachControlByteHasItsOwnPictureThatLeadsBackToIt) {
   std::set<char32_t> pictures;
   for (int byte = 0; byte < 256; ++byte) {
     const auto picture = cp437ControlPicture(static_cast<std::uint8_t>(byte));
-    EXPECT_EQ(picture.has_value(), (byte >= 0x01 && byte < 0x20) || byte == 0x7F) << "byte " << byte;
+    const bool control = (byte >= 0x01 && byte < 0x20) || byte == 0x7F;
+    EXPECT_EQ(picture.has_value(), control) << "byte " << byte;
     if (!picture) continue;
     EXPECT_GE(*picture, 0xA0u) << "byte " << byte << ": a picture is no control character";
     EXPECT_EQ(cp437ControlByteOf(*picture), byte) << "byte " << byte;
@@ -52,7 +53,8 @@ TEST(Cp437TableTest, EachControlByteHasItsOwnPictureThatLeadsBackToIt) {
   }
   EXPECT_EQ(cp437ControlPicture(0x01), U'\u263A');
   EXPECT_EQ(cp437ControlPicture(0x7F), U'\u2302');
-  for (const char32_t other : {U'A', U'\0', U'\u00E4', U'\u20AC'}) EXPECT_FALSE(cp437ControlByteOf(other));
+  for (const char32_t other : {U'A', U'\0', U'\u00E4', U'\u20AC'})
+    EXPECT_FALSE(cp437ControlByteOf(other)) << static_cast<unsigned>(other);
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ TEST_P(NewFileTest, AFailureLeavesTheFinalNameAsItWasAndNoTemporaryFile) {
        "no picture"},
       {"beyond the file-size limit",
        [&] {
-         return WithFileSizeLimit(4096, [&] { return WriteWhole(At("frame.png"), big, Options()); });
+         return WithFileSizeLimit(4096,
+                                  [&] { return WriteWhole(At("frame.png"), big, Options()); });
        },
        "cannot write " + At("frame.png") + ": File too large"},
       {"a directory at the final name",
@@ -196,8 +197,8 @@ TEST_F(OpenDirectoryTest, FilesInItAreWrittenWholeAndNamedByItsPath) {
   EXPECT_EQ(Content(folder / "frames" / "a.png"), "new");
 
   const Status onDirectory = WriteNewFile(*directory, "taken", Bytes("new"), NewFile::Flush::None);
-  EXPECT_EQ(onDirectory.Why(), "cannot put the new file at " + At("frames/taken") +
-                                   ": Is a directory");
+  EXPECT_EQ(onDirectory.Why(),
+            "cannot put the new file at " + At("frames/taken") + ": Is a directory");
   EXPECT_EQ(Names(folder / "frames"), (std::vector<std::string>{"a.png", "b.png", "taken"}));
 
   const auto missing = Directory::Open(At("missing"));
@@ -212,10 +213,12 @@ TEST_F(NamedFileTest, ATemporaryNameCanBeShownAsAnother) {
   fs::create_directory(folder / "a-directory");
   const auto directory = Directory::Open(folder.string());
   ASSERT_TRUE(directory) << directory.Why();
-  auto file = NewFile::Create(*directory, "a-directory",
-                              {.mode = 0666, .kind = NewFileKind::Named, .shownPath = "/usr/bin/promoscreen"});
+  auto file = NewFile::Create(
+      *directory, "a-directory",
+      {.mode = 0666, .kind = NewFileKind::Named, .shownPath = "/usr/bin/promoscreen"});
   ASSERT_TRUE(file) << file.Why();
-  EXPECT_EQ(file->Commit().Why(), "cannot put the new file at /usr/bin/promoscreen: Is a directory");
+  EXPECT_EQ(file->Commit().Why(),
+            "cannot put the new file at /usr/bin/promoscreen: Is a directory");
   EXPECT_EQ(Names(folder), std::vector<std::string>{"a-directory"});
 }
 

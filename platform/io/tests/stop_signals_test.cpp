@@ -26,10 +26,10 @@ struct Case {
   const char* name;
   OnStopSignal what;
   std::vector<int> raised;
-  int ignoredAtStart;        // 0: none
-  bool registrationEnded;    // the file is the program's own again before the signals
-  int endedBy;               // the signal that ends the child, or EXITED
-  int stopRequest;           // StopSignal() after the signals, when the child lives on
+  int ignoredAtStart;      // 0: none
+  bool registrationEnded;  // the file is the program's own again before the signals
+  int endedBy;             // the signal that ends the child, or EXITED
+  int stopRequest;         // StopSignal() after the signals, when the child lives on
   bool fileRemoved;
 };
 

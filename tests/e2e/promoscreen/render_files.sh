@@ -69,7 +69,8 @@ for signal in TERM INT; do
   rc=0 && wait "$pid" || rc=$?
   [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] ||
     fail "a render stopped by SIG$signal: exit code $rc (stderr: $(cat "$work/err"))"
-  grep -q "stopped" "$work/err" || fail "SIG$signal: the render did not say it stopped: $(cat "$work/err")"
+  grep -q "stopped" "$work/err" ||
+    fail "SIG$signal: the render did not say it stopped: $(cat "$work/err")"
   no_litter "$work/v" "intro.mp4 link.apng "
 done
 mkdir "$work/killed"
