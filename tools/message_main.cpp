@@ -15,8 +15,8 @@
 #include "tools/stored_message.h"
 #include "tools/tool_files.h"
 #include "platform/console/version_text.h"
-#include "platform/files/i_new_file.h"
 #include "platform/files/i_intro_files.h"
+#include "platform/io/i_stop_signals.h"
 #include "platform/io/i_write_signals.h"
 
 namespace {
@@ -80,7 +80,7 @@ int Set(const std::string& messagePath, const std::string& executablePath,
 
 int main(int argc, char** argv) {
   platform::ReportFileSizeLimitAsError();
-  platform::RemoveNewFilesOnSignals();
+  platform::HandleStopSignals(platform::OnStopSignal::EndAtOnce);
 
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--help")

@@ -8,7 +8,8 @@
 #include "tools/render_options.h"
 #include "platform/console/version_text.h"
 #include "platform/files/i_intro_files.h"
-#include "platform/io/i_stop_request.h"
+#include "platform/io/i_stop_signals.h"
+#include "platform/io/i_write_signals.h"
 #include "tools/render_run.h"
 
 namespace {
@@ -36,6 +37,9 @@ constexpr const char* HELP =
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ReportFileSizeLimitAsError();
+  platform::HandleStopSignals(platform::OnStopSignal::RequestAStop);
+
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--help")
     return Print(std::string(promoscreen::RENDER_USAGE) + "\n" + HELP);
@@ -46,8 +50,6 @@ int main(int argc, char** argv) {
                                  promoscreen::RENDER_USAGE);
     return EXIT_USAGE;
   }
-  platform::IgnoreFileSizeSignal();
-  platform::CatchStopSignals();
   promoscreen::RenderState state{std::move(*options), {}, {}};
   return promoscreen::RunRender(state);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/display/frame_scaling.h"
-#include "platform/files/i_new_file_beside.h"
+#include "platform/files/i_new_file.h"
 #include "platform/files/i_intro_files.h"
 #include "platform/display/i_png_frames.h"
 #include "platform/video/i_ffmpeg_video.h"
@@ -42,10 +42,8 @@ class PngFrames final : public FrameOutput {
 
 class VideoFile final : public FrameOutput {
  public:
-  VideoFile(std::string path, platform::Directory directory, platform::NewFileBeside file,
-            unsigned scale)
+  VideoFile(std::string path, platform::NewFile file, unsigned scale)
       : path_(std::move(path)),
-        directory_(std::move(directory)),
         file_(std::move(file)),
         scale_(scale),
         rgb_(platform::ExpandedFrameSize(scale)) {}
@@ -62,8 +60,7 @@ class VideoFile final : public FrameOutput {
   Status Finish() override {
     if (Status finished = encoder_->Finish(); !finished) return Named(finished);
     encoder_.reset();
-    if (Status flushed = file_.Flush(); !flushed) return flushed;
-    return file_.Commit();
+    return file_.Commit(platform::NewFile::Flush::ToDisk);
   }
 
  private:
@@ -73,23 +70,11 @@ class VideoFile final : public FrameOutput {
   }
 
   std::string path_;
-  platform::Directory directory_;
-  platform::NewFileBeside file_;
+  platform::NewFile file_;
   unsigned scale_;
   std::vector<std::uint8_t> rgb_;
   std::unique_ptr<platform::VideoEncoder> encoder_;
 };
-
-struct SplitPath {
-  std::string directory;
-  std::string name;
-};
-
-SplitPath Split(const std::string& file) {
-  const auto slash = file.rfind('/');
-  if (slash == std::string::npos) return {".", file};
-  return {slash == 0 ? "/" : file.substr(0, slash), file.substr(slash + 1)};
-}
 
 }  // namespace
 
@@ -108,14 +93,9 @@ platform::Result<std::unique_ptr<FrameOutput>> OpenVideoFile(const std::string& 
   if (k < 1 || k > platform::MAX_VIDEO_SCALE)
     return Failure{"--scale " + std::to_string(k) + " is impossible: the enlargement is 1 to " +
                    std::to_string(platform::MAX_VIDEO_SCALE)};
-  const SplitPath path = Split(file);
-  if (path.name.empty() || path.name == "." || path.name == "..")
-    return Failure{file + ": not a file name"};
-  auto directory = platform::Directory::Open(path.directory);
-  if (!directory) return Failure{directory.Why()};
-  auto created = platform::NewFileBeside::Create(*directory, path.name);
+  auto created = platform::NewFile::Create(file);
   if (!created) return Failure{created.Why()};
-  auto video = std::make_unique<VideoFile>(file, std::move(*directory), std::move(*created), k);
+  auto video = std::make_unique<VideoFile>(file, std::move(*created), k);
   const platform::VideoSettings settings{*container, platform::SCREEN_WIDTH * k,
                                          platform::SCREEN_HEIGHT * k};
   if (Status opened = video->Open(settings); !opened) return Failure{file + ": " + opened.Why()};

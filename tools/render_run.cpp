@@ -8,7 +8,7 @@
 #include "platform/vga/bios_font.h"
 #include "platform/console/i_progress_line.h"
 #include "platform/files/i_intro_files.h"
-#include "platform/io/i_stop_request.h"
+#include "platform/io/i_stop_signals.h"
 #include "tools/offscreen_intro.h"
 #include "tools/render_outputs.h"
 #include "tools/stored_message.h"

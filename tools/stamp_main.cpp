@@ -9,8 +9,8 @@
 #include "intro/integrity.h"
 #include "intro/text_block.h"
 #include "tools/tool_files.h"
-#include "platform/files/i_new_file.h"
 #include "platform/files/i_intro_files.h"
+#include "platform/io/i_stop_signals.h"
 #include "platform/io/i_write_signals.h"
 
 namespace {
@@ -41,7 +41,7 @@ platform::Result<std::vector<std::uint8_t>> Finished(const std::string& executab
 
 int main(int argc, char** argv) {
   platform::ReportFileSizeLimitAsError();
-  platform::RemoveNewFilesOnSignals();
+  platform::HandleStopSignals(platform::OnStopSignal::EndAtOnce);
 
   if (argc != 3) {
     platform::WriteStandardError("usage: promoscreen-stamp EXECUTABLE MESSAGE_FILE\n");

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/console/i_terminal.h"
+#include "platform/io/i_write_signals.h"
 
 namespace platform {
 
@@ -22,10 +23,10 @@ void restoreAttributesAndEnd(int signalNumber) {
 }  // namespace
 
 void setUpKalendixSignals() {
-  // A file-size limit then fails the write (EFBIG, disk full) instead of killing the run.
-  signal(SIGXFSZ, SIG_IGN);
-  // A closed pipe must not end the run before its exit code.
-  signal(SIGPIPE, SIG_IGN);
+  // A file-size limit then fails the write (EFBIG, disk full) instead of killing the run, and a
+  // closed pipe does not end the run before its exit code.
+  ReportFileSizeLimitAsError();
+  ReportClosedPipeAsError();
   if (isatty(STDOUT_FILENO)) {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
       signal(signalNumber, restoreAttributesAndEnd);

@@ -1,4 +1,5 @@
-// The upper half of code page 437 as Unicode code points; the lower half is ASCII.
+// The upper half of code page 437 as Unicode code points (the lower half is ASCII), and the
+// pictures of the control bytes.
 #include "platform/cp437/cp437_table.h"
 
 #include <array>
@@ -29,6 +30,16 @@ constexpr std::array<char32_t, HALF> UPPER_HALF = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8h
 };
 
+// Indexed by byte; entry 0 stands for 00h, which has no picture.
+constexpr std::array<char32_t, 0x20> CONTROL_PICTURES = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00h
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08h
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10h
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18h
+};
+constexpr std::uint8_t DELETE = 0x7F;
+constexpr char32_t DELETE_PICTURE = 0x2302;
+
 }  // namespace
 
 char32_t cp437CodePoint(std::uint8_t byte) { return byte < HALF ? byte : UPPER_HALF[byte - HALF]; }
@@ -37,6 +48,20 @@ std::optional<std::uint8_t> cp437ByteOf(char32_t codePoint) {
   if (codePoint < HALF) return static_cast<std::uint8_t>(codePoint);
   for (std::size_t index = 0; index < UPPER_HALF.size(); ++index) {
     if (UPPER_HALF[index] == codePoint) return static_cast<std::uint8_t>(HALF + index);
+  }
+  return std::nullopt;
+}
+
+std::optional<char32_t> cp437ControlPicture(std::uint8_t byte) {
+  if (byte == DELETE) return DELETE_PICTURE;
+  if (byte == 0 || byte >= CONTROL_PICTURES.size()) return std::nullopt;
+  return CONTROL_PICTURES[byte];
+}
+
+std::optional<std::uint8_t> cp437ControlByteOf(char32_t codePoint) {
+  if (codePoint == DELETE_PICTURE) return DELETE;
+  for (std::size_t byte = 1; byte < CONTROL_PICTURES.size(); ++byte) {
+    if (CONTROL_PICTURES[byte] == codePoint) return static_cast<std::uint8_t>(byte);
   }
   return std::nullopt;
 }

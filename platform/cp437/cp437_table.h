@@ -1,5 +1,6 @@
 #pragma once
-// The 256 characters of code page 437 as Unicode code points, carried in the program.
+// The 256 characters of code page 437 as Unicode code points, and the pictures that the PC's
+// character set draws for its control bytes, carried in the program.
 
 #include <cstdint>
 #include <optional>
@@ -13,5 +14,13 @@ char32_t cp437CodePoint(std::uint8_t byte);
 
 // The code page 437 byte of a code point; none when the code page lacks the character.
 std::optional<std::uint8_t> cp437ByteOf(char32_t codePoint);
+
+// The picture the PC's character set draws for a control byte, 01h-1Fh or 7Fh, as a code point
+// (01h the white smiling face U+263A, 7Fh the house U+2302); none for every other byte, 00h
+// included, which draws nothing.
+std::optional<char32_t> cp437ControlPicture(std::uint8_t byte);
+
+// The control byte whose picture `codePoint` is; none when it is no control byte's picture.
+std::optional<std::uint8_t> cp437ControlByteOf(char32_t codePoint);
 
 }  // namespace platform

@@ -57,8 +57,8 @@ bool PngFrameWriter::Failed() {
 
 Status PngFrameWriter::WriteOne(const Job& job, PalettePngEncoder& encoder) const {
   const auto png = encoder.Encode(job.card->frameBuffer, DacColoursRgb(*job.card));
-  if (!png) return Failure{directory_.Path() + "/" + job.name + ": " + png.Why()};
-  return WriteFileBeside(directory_, job.name, *png);
+  if (!png) return Failure{directory_.PathOf(job.name) + ": " + png.Why()};
+  return WriteNewFile(directory_, job.name, *png, NewFile::Flush::None);
 }
 
 void PngFrameWriter::Work() {

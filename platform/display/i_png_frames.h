@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files/i_new_file_beside.h"
+#include "platform/files/i_new_file.h"
 #include "platform/display/i_png.h"
 #include "platform/result.h"
 #include "platform/vga/vga.h"

@@ -16,6 +16,7 @@
 #include "platform/dos/error_mapping.h"
 #include "platform/dos/i_host_files.h"
 #include "platform/io/i_posix_io.h"
+#include "platform/io/i_unique_fd.h"
 #include "platform/dos/i_linux_dos.h"
 
 namespace platform {
@@ -39,22 +40,6 @@ constexpr std::string_view UNNAMED_DIRECTORY = "?";
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 [[noreturn]] void failWithErrno(int error) { throw RunTimeError{runTimeErrorForErrno(error)}; }
-
-// A file descriptor that is closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // A file name split into its host directory and the last component as given.
 struct FileLocation {
@@ -110,16 +95,16 @@ constexpr int WRITE_FLAGS = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 // opened. The link itself is held while its owner and target are read, so it cannot be
 // swapped for another in between.
 int openThroughOwnLink(int directory, const std::string& entry) {
-  const Descriptor link(openat(directory, entry.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  const UniqueFd link(openat(directory, entry.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat status {};
-  if (link.get() < 0 || fstat(link.get(), &status) != 0) {
+  if (link.Get() < 0 || fstat(link.Get(), &status) != 0) {
     failWithErrno(errno);
   }
   if (!S_ISLNK(status.st_mode) || status.st_uid != geteuid()) {
     throw RunTimeError{ACCESS_DENIED};
   }
   std::string target(PATH_MAX, '\0');
-  const ssize_t length = readlinkat(link.get(), "", target.data(), target.size());
+  const ssize_t length = readlinkat(link.Get(), "", target.data(), target.size());
   if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
     failWithErrno(length < 0 ? errno : ENAMETOOLONG);
   }
@@ -253,7 +238,7 @@ class LinuxDos final : public Dos {
   std::string commandTail_;
   // The working directory at start, held open so that the program can go back to it even
   // when its path cannot be walked (a parent the user may not search, a path beyond PATH_MAX).
-  Descriptor startDirectory_;
+  UniqueFd startDirectory_;
   // The working directory as last reported, in DOS form and as the host spells it, so that
   // returning to it works even when its host name holds a backslash, * or ?.
   struct ReportedDirectory {
@@ -309,14 +294,14 @@ FileHandle LinuxDos::openForReading(std::string_view name) {
 // file is created as spelled.
 FileHandle LinuxDos::createFile(std::string_view name) {
   const FileLocation location = locateFile(name);
-  const Descriptor directory(::open(location.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() < 0) {
+  const UniqueFd directory(::open(location.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (directory.Get() < 0) {
     throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
   }
   const std::string entry = findEntry(location.directory, location.name).value_or(location.name);
-  Descriptor file(openForWriting(directory.get(), entry));
-  prepareForWriting(file.get());
-  return file.release();
+  UniqueFd file(openForWriting(directory.Get(), entry));
+  prepareForWriting(file.Get());
+  return file.Release();
 }
 
 std::size_t LinuxDos::read(FileHandle handle, std::span<std::uint8_t> buffer) {
@@ -343,7 +328,7 @@ void LinuxDos::close(FileHandle handle) {
 bool LinuxDos::inStartDirectory() const {
   struct stat start {};
   struct stat current {};
-  return startDirectory_.get() >= 0 && fstat(startDirectory_.get(), &start) == 0 && stat(".", &current) == 0 &&
+  return startDirectory_.Get() >= 0 && fstat(startDirectory_.Get(), &start) == 0 && stat(".", &current) == 0 &&
          sameDirectory(start, current);
 }
 
@@ -369,7 +354,7 @@ bool LinuxDos::namesReportedDirectory(std::string_view name) const {
 }
 
 void LinuxDos::returnToReportedDirectory() const {
-  const int result = reported_.isStart ? fchdir(startDirectory_.get()) : ::chdir(reported_.host.c_str());
+  const int result = reported_.isStart ? fchdir(startDirectory_.Get()) : ::chdir(reported_.host.c_str());
   if (result != 0) {
     throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
   }

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/files/i_new_file.h"
+#include "platform/files/path_parts.h"
 #include "platform/io/i_posix_io.h"
 #include "platform/io/i_unique_fd.h"
 
@@ -25,14 +26,6 @@ namespace {
 void WriteText(int fd, std::string_view text) { writeAll(fd, text); }
 
 std::string ErrnoText() { return std::strerror(errno); }
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // The path with every symbolic link resolved, or why it cannot be.
 Result<std::string> RealPath(const std::string& path) {
@@ -111,7 +104,9 @@ Result<std::size_t> LinuxIntroFiles::Read(int handle, std::span<std::uint8_t> bu
 
 void LinuxIntroFiles::Close(int handle) { ::close(handle); }
 
-std::string OwnExecutableDirectory() { return DirectoryOf(LinuxIntroFiles().OwnExecutablePath()); }
+std::string OwnExecutableDirectory() {
+  return SplitPath(LinuxIntroFiles().OwnExecutablePath()).directory;
+}
 
 Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, const ReadLimit& limit,
                                                 FileKind kind) {
@@ -127,11 +122,10 @@ Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
                            const ContentChange& change) {
   const auto target = RealPath(path);
   if (!target) return Failure{target.Why()};
-  const std::string name = NameOf(*target);
-  const UniqueFd directory(
-      ::open(DirectoryOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory) return Failure{path + ": " + ErrnoText()};
-  const UniqueFd file(::openat(directory.Get(), name.c_str(),
+  const auto [directoryPath, name] = SplitPath(*target);
+  const auto directory = Directory::Open(directoryPath);
+  if (!directory) return Failure{path + ": " + directory.Why()};
+  const UniqueFd file(::openat(directory->Descriptor(), name.c_str(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat old {};
   if (!file || ::fstat(file.Get(), &old) != 0) return Failure{path + ": " + ErrnoText()};
@@ -140,14 +134,17 @@ Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
   const auto changed = change(*current);
   if (!changed) return Failure{changed.Why()};
 
-  RemoveLeftoverNewFiles(directory.Get(), name);
-  auto replacement = NewFile::CreateIn(directory.Get(), name, path, 0600);
+  // A named new file: a run that is held up or killed shows, and leaves, a file that the next
+  // run recognises.
+  RemoveLeftoverNewFiles(*directory, name);
+  auto replacement = NewFile::Create(
+      *directory, name, {.mode = 0600, .kind = NewFileKind::Named, .shownPath = path});
   if (!replacement) return Failure{replacement.Why()};
   if (const Status taken = TakeOverPermissions(*replacement, old, path); !taken) return taken;
   if (const Status written = replacement->Write(*changed); !written) return written;
-  if (!StillTheSameFile(directory.Get(), name, old))
+  if (!StillTheSameFile(directory->Descriptor(), name, old))
     return Failure{path + " was changed by someone else meanwhile; it was left as it is"};
-  return replacement->Commit();
+  return replacement->Commit(NewFile::Flush::ToDisk);
 }
 
 Status RemoveFile(const std::string& path) {

@@ -1,23 +1,24 @@
-// NewFile on Linux: a locked temporary file beside the final name, renamed over it when whole,
-// and the table of unfinished temporary files that the ending signals remove.
+// NewFile on Linux: an O_TMPFILE file linked in through /proc/self/fd, or a locked temporary file
+// under a random hidden name, renamed over the final name with renameat(2) against the
+// directory's own handle; and the clean-up of a killed writer's temporary files.
 #include "platform/files/i_new_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstring>
-#include <string_view>
+#include <utility>
 
+#include "platform/files/path_parts.h"
 #include "platform/io/i_posix_io.h"
 
 namespace platform {
@@ -32,51 +33,8 @@ constexpr int CREATE_ATTEMPTS = 100;
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// Unfinished temporary files, for the signal handler: a fixed table that it reads without
-// locks or allocation. A slot is claimed (FREE -> CLAIMED), filled, published (READY); it is
-// given back (READY -> FREE) by its NewFile, or taken for good (READY -> TAKEN) by the handler.
-enum SlotState : int { FREE, CLAIMED, READY, TAKEN };
-struct PendingName {
-  std::atomic<int> state{FREE};
-  int directory = -1;
-  char name[NAME_MAX + 1] = {};
-};
-static_assert(std::atomic<int>::is_always_lock_free);
-constexpr std::size_t PENDING_SLOTS = 64;
-std::array<PendingName, PENDING_SLOTS> pendingNames;
-
-int ClaimPendingSlot(int directory, const std::string& name) {
-  if (name.size() > NAME_MAX) return -1;
-  for (std::size_t i = 0; i < pendingNames.size(); ++i) {
-    PendingName& slot = pendingNames[i];
-    int expected = FREE;
-    if (!slot.state.compare_exchange_strong(expected, CLAIMED)) continue;
-    slot.directory = directory;
-    std::memcpy(slot.name, name.c_str(), name.size() + 1);
-    slot.state.store(READY, std::memory_order_release);
-    return static_cast<int>(i);
-  }
-  return -1;
-}
-
-// False when the signal handler has taken the slot: the program is ending.
-bool ReleasePendingSlot(int slot) {
-  if (slot < 0) return true;
-  int expected = READY;
-  return pendingNames[static_cast<std::size_t>(slot)].state.compare_exchange_strong(expected, FREE);
-}
-
-extern "C" void RemovePendingNamesAndEnd(int signalNumber) {
-  const int savedErrno = errno;
-  for (PendingName& slot : pendingNames) {
-    int expected = READY;
-    if (slot.state.compare_exchange_strong(expected, TAKEN))
-      ::unlinkat(slot.directory, slot.name, 0);
-  }
-  errno = savedErrno;
-  // The handler was installed with SA_RESETHAND: the signal, blocked until the handler returns,
-  // then ends the program by its default action.
-  ::raise(signalNumber);
+bool IsNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
 std::string RandomCharacters() {
@@ -105,13 +63,15 @@ std::string TemporaryPrefix(const std::string& name) {
   return "." + name.substr(0, KEPT_NAME_LENGTH) + std::string(TEMPORARY_MARK);
 }
 
+std::string TemporaryName(const std::string& name) {
+  return TemporaryPrefix(name) + RandomCharacters();
+}
+
 bool IsTemporaryNameOf(std::string_view entry, const std::string& name) {
   const std::string prefix = TemporaryPrefix(name);
   if (entry.size() != prefix.size() + RANDOM_CHARACTERS || !entry.starts_with(prefix)) return false;
-  return std::all_of(
-      entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-      });
+  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                     IsNameCharacter);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -135,68 +95,90 @@ void RemoveIfLeftOver(int directory, const char* entry) {
     ::unlinkat(directory, entry, 0);
 }
 
-// "frames/frame-00000.png" -> "frames" and "frame-00000.png"; "name" -> "." and "name".
-std::pair<std::string, std::string> SplitPath(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+// linkat(2) gives an open file a name through /proc.
+std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+bool ProcIsThere() {
+  static const bool there = ::access("/proc/self/fd", X_OK) == 0;
+  return there;
+}
+
+// An unnamed file in `directory`, or none where the file system makes none (EOPNOTSUPP, EISDIR
+// or EINVAL) or /proc is missing.
+UniqueFd OpenUnnamed(int directory, mode_t mode) {
+  if (!ProcIsThere()) return UniqueFd();
+  return UniqueFd(::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
 }
 
 }  // namespace
 
-NewFile::NewFile(UniqueFd directory, UniqueFd file, std::string name, std::string temporary,
-                 std::string shownPath, int pendingSlot)
-    : directory_(std::move(directory)),
+Result<Directory> Directory::Open(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return Failure{path + ": " + ErrnoText()};
+  return Directory(std::move(fd), path);
+}
+
+std::string Directory::PathOf(std::string_view name) const {
+  if (path_ == ".") return std::string(name);
+  return path_ + (path_.ends_with('/') ? "" : "/") + std::string(name);
+}
+
+NewFile::NewFile(int directory, UniqueFd file, std::string name, std::string shownPath)
+    : directory_(directory),
       file_(std::move(file)),
       name_(std::move(name)),
-      temporary_(std::move(temporary)),
-      shownPath_(std::move(shownPath)),
-      pendingSlot_(pendingSlot) {}
+      shownPath_(std::move(shownPath)) {}
 
-NewFile::NewFile(NewFile&& other) noexcept
-    : directory_(std::move(other.directory_)),
-      file_(std::move(other.file_)),
-      name_(std::move(other.name_)),
-      temporary_(std::move(other.temporary_)),
-      shownPath_(std::move(other.shownPath_)),
-      pendingSlot_(std::exchange(other.pendingSlot_, -1)) {}
-
-NewFile::~NewFile() { Discard(); }
-
-Result<NewFile> NewFile::Create(const std::string& path, mode_t mode) {
+Result<NewFile> NewFile::Create(const std::string& path, const NewFileOptions& options) {
   const auto [directoryPath, name] = SplitPath(path);
   if (name.empty() || name == "." || name == "..") return Failure{path + ": not a file name"};
-  const UniqueFd directory(::open(directoryPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd directory(::open(directoryPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory) return Failure{"cannot create " + path + ": " + ErrnoText()};
-  return CreateIn(directory.Get(), name, path, mode);
+  auto created = CreateIn(directory.Get(), name, path, options);
+  if (created) created->ownDirectory_ = std::move(directory);
+  return created;
+}
+
+Result<NewFile> NewFile::Create(const Directory& directory, const std::string& name,
+                                const NewFileOptions& options) {
+  return CreateIn(directory.Descriptor(), name, directory.PathOf(name), options);
 }
 
 Result<NewFile> NewFile::CreateIn(int directory, const std::string& name,
-                                  const std::string& shownPath, mode_t mode) {
-  const auto cannot = [&] {
-    return Failure{"cannot create a new file beside " + shownPath + ": " + ErrnoText()};
-  };
-  UniqueFd ownDirectory(::fcntl(directory, F_DUPFD_CLOEXEC, 0));
-  if (!ownDirectory) return cannot();
+                                  const std::string& ownPath, const NewFileOptions& options) {
+  const std::string& shownPath = options.shownPath.empty() ? ownPath : options.shownPath;
+  if (options.kind == NewFileKind::Unnamed) {
+    if (UniqueFd file = OpenUnnamed(directory, options.mode))
+      return NewFile(directory, std::move(file), name, shownPath);
+  }
+  return CreateNamed(directory, name, shownPath, options.mode);
+}
+
+Result<NewFile> NewFile::CreateNamed(int directory, const std::string& name,
+                                     const std::string& shownPath, mode_t mode) {
+  const std::string cannot = "cannot create a new file beside " + shownPath + ": ";
   for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
-    std::string temporary = TemporaryPrefix(name) + RandomCharacters();
-    UniqueFd file(::openat(ownDirectory.Get(), temporary.c_str(),
+    std::string temporary = TemporaryName(name);
+    const StopSignalsHeld held;  // until the file is registered for removal
+    UniqueFd file(::openat(directory, temporary.c_str(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
     if (!file && errno == EEXIST) continue;
-    if (!file) return cannot();
+    if (!file) return Failure{cannot + ErrnoText()};
     // Locked from the start, so that RemoveLeftoverNewFiles never takes it for a killed
     // writer's. One that is already locked is about to be removed by such a clean-up; where the
     // file system has no locks, no clean-up can lock it either.
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
-    const int slot = ClaimPendingSlot(ownDirectory.Get(), temporary);
-    if (slot < 0) {
-      ::unlinkat(ownDirectory.Get(), temporary.c_str(), 0);
-      return Failure{"cannot create a new file beside " + shownPath + ": too many at once"};
+    RemovalOnStop removal(directory, temporary);
+    if (!removal) {
+      ::unlinkat(directory, temporary.c_str(), 0);
+      return Failure{cannot + "too many at once"};
     }
-    return NewFile(std::move(ownDirectory), std::move(file), name, std::move(temporary), shownPath,
-                   slot);
+    NewFile made(directory, std::move(file), name, shownPath);
+    made.temporary_ = std::move(temporary);
+    made.removal_ = std::move(removal);
+    return made;
   }
-  return Failure{"cannot create a new file beside " + shownPath + ": every name tried was taken"};
+  return Failure{cannot + "every name tried was taken"};
 }
 
 Status NewFile::Write(std::span<const std::uint8_t> bytes) {
@@ -206,15 +188,53 @@ Status NewFile::Write(std::span<const std::uint8_t> bytes) {
   return Done{};
 }
 
-Status NewFile::Commit() {
+Status NewFile::Commit(Flush flush) {
   if (!file_) return Failure{"cannot write " + shownPath_ + ": the file was already finished"};
-  if (::fsync(file_.Get()) != 0) return DiscardBecause("cannot write " + shownPath_);
-  if (::renameat(directory_.Get(), temporary_.c_str(), directory_.Get(), name_.c_str()) != 0)
-    return DiscardBecause("cannot put the new file at " + shownPath_);
-  // The rename is done; a directory that cannot be flushed leaves nothing more to do.
-  ::fsync(directory_.Get());
-  Finish();
+  if (flush == Flush::ToDisk && ::fsync(file_.Get()) != 0)
+    return DiscardBecause("cannot write " + shownPath_);
+  if (const Status named = TakeFinalName(); !named) return named;
+  // The file has its name; a directory that cannot be flushed leaves nothing more to do.
+  if (flush == Flush::ToDisk) ::fsync(directory_);
+  temporary_.clear();
+  removal_.Cancel();
+  if (::close(file_.Release()) != 0)
+    return Failure{"cannot write " + shownPath_ + ": " + ErrnoText()};
   return Done{};
+}
+
+// An unnamed file is linked in at its final name, or, when something stands there, under a
+// temporary name first; a named file (now) is renamed over the final name.
+Status NewFile::TakeFinalName() {
+  if (temporary_.empty()) {
+    const std::string proc = ProcPath(file_.Get());
+    if (::linkat(AT_FDCWD, proc.c_str(), directory_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return Done{};
+    if (errno != EEXIST || !LinkUnnamed())
+      return DiscardBecause("cannot put the new file at " + shownPath_);
+  }
+  if (::renameat(directory_, temporary_.c_str(), directory_, name_.c_str()) != 0)
+    return DiscardBecause("cannot put the new file at " + shownPath_);
+  return Done{};
+}
+
+// Gives the unnamed file a temporary name, locked and registered as a named file's is; false with
+// errno set when it cannot have one.
+bool NewFile::LinkUnnamed() {
+  const std::string proc = ProcPath(file_.Get());
+  ::flock(file_.Get(), LOCK_EX | LOCK_NB);
+  int error = EEXIST;
+  for (int attempt = 0; attempt < CREATE_ATTEMPTS && error == EEXIST; ++attempt) {
+    std::string temporary = TemporaryName(name_);
+    const StopSignalsHeld held;  // until the name is registered for removal
+    if (::linkat(AT_FDCWD, proc.c_str(), directory_, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      removal_ = RemovalOnStop(directory_, temporary);
+      temporary_ = std::move(temporary);
+      return true;
+    }
+    error = errno;
+  }
+  errno = error;
+  return false;
 }
 
 Failure NewFile::DiscardBecause(const std::string& what) {
@@ -225,60 +245,32 @@ Failure NewFile::DiscardBecause(const std::string& what) {
 
 void NewFile::Discard() {
   if (!file_) return;
-  ::unlinkat(directory_.Get(), temporary_.c_str(), 0);
-  Finish();
-}
-
-void NewFile::Finish() {
-  // Once the signal handler has the slot the program is ending: its name and descriptors stay.
-  if (!ReleasePendingSlot(std::exchange(pendingSlot_, -1))) {
-    file_.Release();
-    directory_.Release();
-    return;
-  }
+  if (!temporary_.empty()) ::unlinkat(directory_, temporary_.c_str(), 0);
+  temporary_.clear();
+  removal_.Cancel();
   file_.Reset();
-  directory_.Reset();
 }
 
-Status WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes, mode_t mode) {
-  auto file = NewFile::Create(path, mode);
+Status WriteNewFile(const Directory& directory, const std::string& name,
+                    std::span<const std::uint8_t> bytes, NewFile::Flush flush) {
+  auto file = NewFile::Create(directory, name);
   if (!file) return Failure{file.Why()};
   if (const Status written = file->Write(bytes); !written) return written;
-  return file->Commit();
+  return file->Commit(flush);
 }
 
-Status WriteNewFile(const std::string& path, const std::function<Status(int fd)>& write,
-                    mode_t mode) {
-  auto file = NewFile::Create(path, mode);
-  if (!file) return Failure{file.Why()};
-  if (const Status written = write(file->Descriptor()); !written) return written;
-  return file->Commit();
-}
-
-void RemoveLeftoverNewFiles(int directory, const std::string& name) {
-  UniqueFd listing(::fcntl(directory, F_DUPFD_CLOEXEC, 0));
+void RemoveLeftoverNewFiles(const Directory& directory, const std::string& name) {
+  UniqueFd listing(::fcntl(directory.Descriptor(), F_DUPFD_CLOEXEC, 0));
   if (!listing) return;
   DIR* entries = ::fdopendir(listing.Get());
   if (!entries) return;
   listing.Release();  // the DIR owns it now
   ::rewinddir(entries);
   while (const dirent* entry = ::readdir(entries)) {
-    if (IsTemporaryNameOf(entry->d_name, name)) RemoveIfLeftOver(directory, entry->d_name);
+    if (IsTemporaryNameOf(entry->d_name, name))
+      RemoveIfLeftOver(directory.Descriptor(), entry->d_name);
   }
   ::closedir(entries);
-}
-
-void RemoveNewFilesOnSignals() {
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction previous {};
-    if (::sigaction(signalNumber, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
-      continue;
-    struct sigaction action {};
-    action.sa_handler = RemovePendingNamesAndEnd;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(signalNumber, &action, nullptr);
-  }
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide signal settings that turn the signals of failed writes into write errors, so a
 // program can report the failure and end with its own exit code. Each program makes them once,
-// at the top of its start-up.
+// at the top of its start-up (the stop signals: i_stop_signals.h).
 
 namespace platform {
 

@@ -1,11 +1,14 @@
-// The program's code page 437 table against the C library's converter, for all 256 bytes.
+// The program's code page 437 table against the C library's converter, for all 256 bytes, and the
+// pictures of the control bytes.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "platform/cp437/cp437.h"
+#include "platform/cp437/cp437_table.h"
 
 namespace platform {
 namespace {
@@ -35,6 +38,23 @@ TEST(Cp437TableTest, EveryByteConvertsAsTheCLibraryConvertsIt) {
     EXPECT_EQ(cp437ToUtf8(cp437), reference) << "byte " << byte;
     EXPECT_EQ(utf8ToCp437(reference), throughIconv("CP437", "UTF-8", reference)) << "byte " << byte;
   }
+}
+
+TEST(Cp437TableTest, EachControlByteHasItsOwnPictureThatLeadsBackToIt) {
+  std::set<char32_t> pictures;
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto picture = cp437ControlPicture(static_cast<std::uint8_t>(byte));
+    const bool control = (byte >= 0x01 && byte < 0x20) || byte == 0x7F;
+    EXPECT_EQ(picture.has_value(), control) << "byte " << byte;
+    if (!picture) continue;
+    EXPECT_GE(*picture, 0xA0u) << "byte " << byte << ": a picture is no control character";
+    EXPECT_EQ(cp437ControlByteOf(*picture), byte) << "byte " << byte;
+    EXPECT_TRUE(pictures.insert(*picture).second) << "byte " << byte << ": a picture used twice";
+  }
+  EXPECT_EQ(cp437ControlPicture(0x01), U'\u263A');
+  EXPECT_EQ(cp437ControlPicture(0x7F), U'\u2302');
+  for (const char32_t other : {U'A', U'\0', U'\u00E4', U'\u20AC'})
+    EXPECT_FALSE(cp437ControlByteOf(other)) << static_cast<unsigned>(other);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@ command -v tmux >/dev/null || { echo "skipped: no tmux"; exit $SKIP; }
 SOCKET="$WORK/tmux.sock"
 trap 'tmux -S "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
-# Runs kalendix in a 100x30 terminal and leaves the pane's text and colours in $WORK/pane.
+# Runs kalendix in a 100x30 terminal, expects exit code $1 of the run that shows $2, and leaves
+# the pane's text and colours in $WORK/pane.
 run_in_terminal() {
+  local code=$1 what=$2
   rm -f "$WORK/done"
   tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK/start" \
     "'$AT_FIXED_DATE' '$KALENDIX'; echo \$? >'$WORK/done'; sleep 60"
@@ -18,6 +20,9 @@ run_in_terminal() {
   [ -s "$WORK/done" ] || fail "kalendix did not finish in the terminal"
   tmux -S "$SOCKET" capture-pane -e -p >"$WORK/pane"
   tmux -S "$SOCKET" kill-server
+  [ "$(cat "$WORK/done")" -eq "$code" ] ||
+    fail "$what run ended with $(cat "$WORK/done"); the terminal showed:
+$(cat -v "$WORK/pane")"
 }
 
 # Expects row $1 of the pane to hold the colour sequence $2 before the text $3.
@@ -28,10 +33,7 @@ expect_coloured() {
 }
 
 write_config KALENDIX.CFG "${GERMAN[@]}"
-run_in_terminal
-[ "$(cat "$WORK/done")" -eq 0 ] ||
-  fail "completion report run ended with $(cat "$WORK/done"); the terminal showed:
-$(cat -v "$WORK/pane")"
+run_in_terminal 0 "completion report"
 expect_coloured 1 $'\e[93m' '═══'                  # yellow rule
 expect_coloured 2 $'\e[95m' ' KALENDIX Version 1.0'  # light magenta version line
 expect_coloured 3 $'\e[96m' ' File C:'               # light cyan file line
@@ -39,10 +41,7 @@ expect_coloured 5 $'\e[93m' '═══'
 grep -q $'\e\[5m' "$WORK/pane" && fail "blinking text on the completion report"
 
 write_config KALENDIX.CFG "${GERMAN[@]:0:12}"
-run_in_terminal
-[ "$(cat "$WORK/done")" -eq 62 ] ||
-  fail "error screen run ended with $(cat "$WORK/done"); the terminal showed:
-$(cat -v "$WORK/pane")"
+run_in_terminal 62 "error screen"
 expect_coloured 1 $'\e[36m' 'KALENDIX v1.0 ■ Utility'  # cyan title
 for row in {8..14}; do
   line=$(sed -n "${row}p" "$WORK/pane")

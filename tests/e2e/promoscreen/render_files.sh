@@ -58,14 +58,21 @@ done
 no_litter "$work/frames" "frame-00000.png frame-00001.png "
 
 # Interrupted: a stopped video leaves nothing; a killed PNG run leaves only whole pictures.
-"$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames 0-99999 --video "$work/v/long.webm" >/dev/null 2>"$work/err" &
-pid=$!
-sleep 1
-kill -TERM "$pid"
-rc=0 && wait "$pid" || rc=$?
-[ "$rc" -eq 143 ] || fail "a stopped render: exit code $rc (stderr: $(cat "$work/err"))"
-grep -q "stopped" "$work/err" || fail "a stopped render did not say so: $(cat "$work/err")"
-no_litter "$work/v" "intro.mp4 link.apng "
+# The shell starts background jobs with SIGINT ignored, which the renderer would keep: env gives
+# the signals back, as a terminal's Ctrl-C finds them.
+for signal in TERM INT; do
+  env --default-signal=INT,TERM "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames 0-99999 \
+    --video "$work/v/long.webm" >/dev/null 2>"$work/err" &
+  pid=$!
+  sleep 1
+  kill -s "$signal" "$pid"
+  rc=0 && wait "$pid" || rc=$?
+  [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] ||
+    fail "a render stopped by SIG$signal: exit code $rc (stderr: $(cat "$work/err"))"
+  grep -q "stopped" "$work/err" ||
+    fail "SIG$signal: the render did not say it stopped: $(cat "$work/err")"
+  no_litter "$work/v" "intro.mp4 link.apng "
+done
 mkdir "$work/killed"
 "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames 0-99999 --out "$work/killed" >/dev/null 2>&1 &
 pid=$!
