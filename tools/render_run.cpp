@@ -5,7 +5,6 @@
 
 #include "intro/text_block.h"
 #include "tools/tool_files.h"
-#include "platform/vga/bios_font.h"
 #include "platform/console/i_progress_line.h"
 #include "platform/files/i_intro_files.h"
 #include "platform/io/i_stop_signals.h"
@@ -49,10 +48,7 @@ Status ChooseFrames(RenderState& state) {
     state.frames = {state.options.firstFrame, state.options.lastFrame};
     return platform::Done{};
   }
-  const std::string_view message = StoredMessage(state.executable);
-  state.frames =
-      SeamlessLoop({reinterpret_cast<const std::uint8_t*>(message.data()), message.size()},
-                   platform::BIOS_FONT_8X8);
+  state.frames = SeamlessLoop(StoredMessage(state.executable).size());
   return platform::WriteStandardOutput("frames " + std::to_string(state.frames.first) + "-" +
                                        std::to_string(state.frames.last) + ": one seamless loop of " +
                                        std::to_string(state.frames.Count()) + " frames\n");

@@ -1,5 +1,5 @@
-// The seamless loop, checked against the intro itself: frame first + P equals frame first, and
-// the frame before first does not come back P frames later.
+// The seamless loop, checked against the intro itself: it starts on the first frame whose strip
+// is full of the message, and frame first + P equals frame first.
 #include "tools/render_loop.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "intro/text_block.h"
-#include "platform/vga/bios_font.h"
 #include "tools/offscreen_intro.h"
 #include "tools/stored_message.h"
 
@@ -50,28 +49,27 @@ std::map<unsigned, std::vector<std::uint8_t>> Frames(const std::vector<std::uint
   return frames;
 }
 
-TEST(SeamlessLoop, RepeatsFromItsFirstFrameAndNoEarlier) {
+TEST(SeamlessLoop, StartsWhenTheStripIsFullAndRepeatsFromThere) {
   struct Case {
     const char* name;
     std::string message;  // glyph bytes; "shipped" keeps the program's own
     unsigned first;
+    bool earlierLoops;  // whether the frame before first comes back P frames later too
   };
   const std::vector<Case> cases = {
-      {"ends in an inked column", "H_", 321},  // '_' fills its bottom row to column 8
-      {"one inked character", "_", 321},       // P = 200, shorter than the strip
-      {"shipped", "shipped", 185},             // 17 blanks and a blank column end it
-      {"ends in blank columns", "HI", 318},    // the last 3 columns of I are blank
-      {"empty", "", 1},                        // only the bars move: from frame 1
-      {"blanks only", "   ", 1},
+      {"ends in an inked column", "H_", 321, false},  // '_' fills its bottom row to column 8
+      {"one inked character", "_", 321, false},       // P = 200, shorter than the strip
+      {"shipped", "shipped", 321, true},              // 17 blanks and a blank column end it
+      {"ends in blank columns", "HI", 321, true},     // the last 3 columns of I are blank
+      {"empty", "", 1, false},                        // only the bars move: from frame 1
+      {"blanks only", "   ", 321, true},
   };
   const auto shipped = Shipped();
   ASSERT_FALSE(shipped.empty());
   for (const Case& c : cases) {
     const auto exe = std::string(c.name) == "shipped" ? shipped : *WithMessage(shipped, c.message);
     const std::string_view message = StoredMessage(exe);
-    const FrameRange loop =
-        SeamlessLoop({reinterpret_cast<const std::uint8_t*>(message.data()), message.size()},
-                     platform::BIOS_FONT_8X8);
+    const FrameRange loop = SeamlessLoop(message.size());
     const unsigned period = PicturePeriod(message.size());
     EXPECT_EQ(loop.first, c.first) << c.name;
     EXPECT_EQ(loop.Count(), period) << c.name;
@@ -81,7 +79,7 @@ TEST(SeamlessLoop, RepeatsFromItsFirstFrameAndNoEarlier) {
     auto frames = Frames(exe, wanted, f + 1 + period);
     EXPECT_EQ(frames[f], frames[f + period]) << c.name;
     EXPECT_EQ(frames[f + 1], frames[f + 1 + period]) << c.name;
-    EXPECT_NE(frames[f - 1], frames[f - 1 + period]) << c.name << ": an earlier start loops too";
+    EXPECT_EQ(frames[f - 1] == frames[f - 1 + period], c.earlierLoops) << c.name;
   }
 }
 
