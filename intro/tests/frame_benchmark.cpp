@@ -59,15 +59,4 @@ void WindowFrame(benchmark::State& bench) {
 }
 BENCHMARK(WindowFrame)->Args({640, 480})->Args({960, 720})->Args({1600, 1200});
 
-void PictureThroughTheDac(benchmark::State& bench) {
-  RunningIntro intro;
-  auto pixels = std::make_unique<std::array<std::uint32_t, platform::FRAME_BUFFER_SIZE>>();
-  for (auto _ : bench) {
-    intro.Step();
-    platform::FrameToXrgb8888(intro.vga->card, *pixels);
-    benchmark::DoNotOptimize(pixels->data());
-  }
-}
-BENCHMARK(PictureThroughTheDac);
-
 }  // namespace

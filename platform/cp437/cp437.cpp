@@ -60,10 +60,6 @@ std::string cp437ToUtf8(std::string_view cp437) {
   return utf8;
 }
 
-std::string utf8ToCp437(std::string_view utf8) {
-  return fromUtf8(utf8, [](std::string& cp437, std::string_view) { cp437 += '?'; });
-}
-
 std::string hostTextAsCp437(std::string_view text) {
   return fromUtf8(text, [](std::string& cp437, std::string_view bytes) { cp437 += bytes; });
 }

@@ -10,9 +10,6 @@ namespace platform {
 
 // Byte for byte; the control bytes 00h-1Fh and 7Fh stay control characters.
 std::string cp437ToUtf8(std::string_view cp437);
-// UTF-8 text to code page 437; a character that code page 437 lacks (or a broken sequence)
-// becomes '?'.
-std::string utf8ToCp437(std::string_view utf8);
 // A host text (a command-line argument, a file name) as code page 437: every UTF-8 character
 // that the code page has becomes its byte; every other byte (not valid UTF-8, or part of a
 // character the code page lacks) is taken as a code page 437 byte already.

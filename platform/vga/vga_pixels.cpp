@@ -16,11 +16,6 @@ std::array<std::uint32_t, 256> DacColours(const VgaCard& card, PixelLayout layou
   return colours;
 }
 
-void FrameToXrgb8888(const VgaCard& card, std::span<std::uint32_t, FRAME_BUFFER_SIZE> pixels) {
-  const std::array<std::uint32_t, 256> colours = DacColours(card);
-  for (std::size_t i = 0; i < FRAME_BUFFER_SIZE; ++i) pixels[i] = colours[card.frameBuffer[i]];
-}
-
 std::array<std::uint8_t, 256 * 3> DacColoursRgb(const VgaCard& card) {
   std::array<std::uint8_t, 256 * 3> colours;
   std::transform(card.dac.begin(), card.dac.end(), colours.begin(), DacTo8Bit);

@@ -22,9 +22,6 @@ struct PixelLayout {
 // The 32-bit pixel that each of the 256 DAC entries shows as.
 std::array<std::uint32_t, 256> DacColours(const VgaCard& card, PixelLayout layout = {});
 
-// 64000 pixels, 0x00RRGGBB each, row after row.
-void FrameToXrgb8888(const VgaCard& card, std::span<std::uint32_t, FRAME_BUFFER_SIZE> pixels);
-
 // The 256 DAC entries as three bytes red, green, blue each: a PNG palette, or the colours of
 // 24-bit pixels.
 std::array<std::uint8_t, 256 * 3> DacColoursRgb(const VgaCard& card);

@@ -25,16 +25,4 @@ unsigned DefaultScale(VideoContainer container) {
   return container == VideoContainer::Apng ? 1 : 4;
 }
 
-std::string ContainerName(VideoContainer container) {
-  switch (container) {
-    case VideoContainer::Apng:
-      return "APNG";
-    case VideoContainer::Webm:
-      return "WebM (VP9)";
-    case VideoContainer::Mp4:
-      return "MP4 (H.264)";
-  }
-  return {};
-}
-
 }  // namespace platform

@@ -40,7 +40,4 @@ Result<VideoContainer> ContainerOfFile(std::string_view fileName);
 // The enlargement used when none is asked for: 1 for APNG, 4 for the video containers.
 unsigned DefaultScale(VideoContainer container);
 
-// The name users know the container by ("APNG", "WebM (VP9)", "MP4 (H.264)").
-std::string ContainerName(VideoContainer container);
-
 }  // namespace platform

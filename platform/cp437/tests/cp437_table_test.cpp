@@ -36,7 +36,7 @@ TEST(Cp437TableTest, EveryByteConvertsAsTheCLibraryConvertsIt) {
     const std::string cp437(1, static_cast<char>(byte));
     const std::string reference = throughIconv("UTF-8", "CP437", cp437);
     EXPECT_EQ(cp437ToUtf8(cp437), reference) << "byte " << byte;
-    EXPECT_EQ(utf8ToCp437(reference), throughIconv("CP437", "UTF-8", reference)) << "byte " << byte;
+    EXPECT_EQ(hostTextAsCp437(reference), throughIconv("CP437", "UTF-8", reference)) << "byte " << byte;
   }
 }
 

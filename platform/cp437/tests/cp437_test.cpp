@@ -39,7 +39,7 @@ TEST(Cp437Test, ConvertsTextBothWays) {
   const std::string cp437 = "Gr\x81\xE1" "e \xCD\xCD \xFE";
   const std::string utf8 = "Grüße ══ ■";
   EXPECT_EQ(cp437ToUtf8(cp437), utf8);
-  EXPECT_EQ(utf8ToCp437(utf8), cp437);
+  EXPECT_EQ(hostTextAsCp437(utf8), cp437);
 }
 
 TEST(Cp437Test, EveryByteSurvivesTheRoundTrip) {
@@ -47,12 +47,7 @@ TEST(Cp437Test, EveryByteSurvivesTheRoundTrip) {
   for (int byte = 0; byte < 256; ++byte) {
     all.push_back(static_cast<char>(byte));
   }
-  EXPECT_EQ(utf8ToCp437(cp437ToUtf8(all)), all);
-}
-
-TEST(Cp437Test, UnmappableUtf8BecomesAQuestionMark) {
-  EXPECT_EQ(utf8ToCp437("a€b"), "a?b");
-  EXPECT_EQ(utf8ToCp437("a\xff" "b"), "a?b");
+  EXPECT_EQ(hostTextAsCp437(cp437ToUtf8(all)), all);
 }
 
 struct HostTextCase {

@@ -9,22 +9,17 @@
 namespace platform {
 namespace {
 
-TEST(Pixels, EachByteShowsItsDacEntryWidenedToEightBits) {
+TEST(Pixels, EachDacEntryShowsWidenedToEightBits) {
   auto card = std::make_unique<VgaCard>();
   const std::uint8_t dac[][3] = {{0, 1, 2}, {16, 31, 32}, {62, 63, 5}};
   for (unsigned e = 0; e < 3; ++e)
     for (unsigned k = 0; k < 3; ++k) card->dac[(200 + e) * 3 + k] = dac[e][k];
-  card->frameBuffer[0] = 200;
-  card->frameBuffer[1] = 201;
-  card->frameBuffer[63999] = 202;
-  std::array<std::uint32_t, FRAME_BUFFER_SIZE> xrgb;
-  xrgb.fill(0xDEADBEEF);
-  FrameToXrgb8888(*card, xrgb);
+  const auto xrgb = DacColours(*card);
   const auto rgb = DacColoursRgb(*card);
-  EXPECT_EQ(xrgb[0], 0x00000408u);
-  EXPECT_EQ(xrgb[1], 0x00417D82u);
-  EXPECT_EQ(xrgb[63999], 0x00FBFF14u);
-  EXPECT_EQ(xrgb[2], 0u);  // entry 0 is black here
+  EXPECT_EQ(xrgb[200], 0x00000408u);
+  EXPECT_EQ(xrgb[201], 0x00417D82u);
+  EXPECT_EQ(xrgb[202], 0x00FBFF14u);
+  EXPECT_EQ(xrgb[0], 0u);  // entry 0 is black here
   const std::uint8_t last[] = {rgb[202 * 3], rgb[202 * 3 + 1], rgb[202 * 3 + 2]};
   EXPECT_EQ(last[0], 0xFB);
   EXPECT_EQ(last[1], 0xFF);
