@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <bit>
+#include <cstring>
+#include <string.h>  // memmem
 
 namespace promoscreen {
 
@@ -23,56 +25,88 @@ std::span<const std::uint8_t> Marker() {
   return {integrityStamp, STAMP_MARKER_SIZE};
 }
 
-constexpr std::size_t LANES = 8;
+constexpr std::size_t WORD = 8;
+constexpr std::size_t LANES = 4;
+constexpr std::size_t BLOCK = WORD * LANES;
 using Lanes = std::array<std::uint64_t, LANES>;
-
-// Byte i of the image goes into lane i % 8; whole groups of eight keep the eight chains apart, so
-// the processor works on them side by side.
-void Feed(Lanes& lanes, std::size_t offset, std::span<const std::uint8_t> bytes) {
-  std::size_t i = 0;
-  for (; i < bytes.size() && (offset + i) % LANES != 0; ++i)
-    lanes[(offset + i) % LANES] = (lanes[(offset + i) % LANES] ^ bytes[i]) * FNV_PRIME;
-  for (; i + LANES <= bytes.size(); i += LANES)
-    for (std::size_t k = 0; k < LANES; ++k) lanes[k] = (lanes[k] ^ bytes[i + k]) * FNV_PRIME;
-  for (; i < bytes.size(); ++i)
-    lanes[(offset + i) % LANES] = (lanes[(offset + i) % LANES] ^ bytes[i]) * FNV_PRIME;
-}
 
 std::uint64_t ReadLe64(const std::uint8_t* bytes) {
   std::uint64_t value = 0;
-  for (std::size_t i = 0; i < 8; ++i) value |= std::uint64_t{bytes[i]} << (8 * i);
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
   return value;
+}
+
+// The image read as little-endian 64-bit words, the bytes in [zeroStart, zeroEnd) and those
+// beyond the end taken as zero.
+class ImageWords {
+ public:
+  ImageWords(std::span<const std::uint8_t> bytes, std::size_t zeroStart, std::size_t zeroEnd)
+      : bytes_(bytes), zeroStart_(zeroStart), zeroEnd_(zeroEnd) {}
+
+  // True when the BLOCK bytes from `at` are all inside the image and none is taken as zero.
+  bool Plain(std::size_t at) const {
+    return at + BLOCK <= bytes_.size() && (at + BLOCK <= zeroStart_ || at >= zeroEnd_);
+  }
+  std::uint64_t PlainWord(std::size_t at) const { return ReadLe64(bytes_.data() + at); }
+  std::uint64_t Word(std::size_t at) const {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < WORD && at + i < bytes_.size(); ++i)
+      if (at + i < zeroStart_ || at + i >= zeroEnd_) word |= std::uint64_t{bytes_[at + i]} << (8 * i);
+    return word;
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t zeroStart_, zeroEnd_;
+};
+
+}  // namespace
+
+// Word i of the image goes into lane i % 4, one FNV-1a step per word: a bijection of the lane for
+// a given word and of the word for a given lane, so a single changed byte always changes its
+// lane. The lanes are joined by steps that are bijections too, then the length, so it always
+// changes the checksum. Four chains side by side keep the multiplier busy.
+std::uint64_t ImageChecksum(std::span<const std::uint8_t> bytes, std::size_t zeroFrom,
+                            std::size_t zeroCount) {
+  const std::size_t zeroStart = std::min(zeroFrom, bytes.size());
+  const std::size_t zeroEnd = zeroStart + std::min(zeroCount, bytes.size() - zeroStart);
+  const ImageWords words(bytes, zeroStart, zeroEnd);
+  Lanes lanes;
+  lanes.fill(FNV_OFFSET_BASIS);
+  auto step = [](std::uint64_t& lane, std::uint64_t word) { lane = (lane ^ word) * FNV_PRIME; };
+  for (std::size_t at = 0; at < bytes.size(); at += BLOCK) {
+    if (words.Plain(at)) {
+      step(lanes[0], words.PlainWord(at));
+      step(lanes[1], words.PlainWord(at + WORD));
+      step(lanes[2], words.PlainWord(at + 2 * WORD));
+      step(lanes[3], words.PlainWord(at + 3 * WORD));
+    } else {
+      for (std::size_t k = 0; k < LANES; ++k) step(lanes[k], words.Word(at + k * WORD));
+    }
+  }
+  std::uint64_t hash = FNV_OFFSET_BASIS;
+  for (const std::uint64_t lane : lanes) hash = (hash ^ lane) * FNV_PRIME;
+  return (hash ^ bytes.size()) * FNV_PRIME;
+}
+
+namespace {
+
+// The marker's offset in `bytes` from `from` on, if it is there.
+std::optional<std::size_t> FindMarker(std::span<const std::uint8_t> bytes, std::size_t from) {
+  const auto marker = Marker();
+  if (from > bytes.size()) return std::nullopt;
+  const void* found = ::memmem(bytes.data() + from, bytes.size() - from, marker.data(), marker.size());
+  if (!found) return std::nullopt;
+  return static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
 }
 
 }  // namespace
 
-// Each lane is a chain of FNV-1a steps, each a bijection of the lane for a given byte and of the
-// byte for a given lane, so a single changed byte always changes its lane; the lanes are joined
-// by steps that are bijections too, so it always changes the checksum.
-std::uint64_t ImageChecksum(std::span<const std::uint8_t> bytes, std::size_t zeroFrom,
-                            std::size_t zeroCount) {
-  Lanes lanes;
-  lanes.fill(FNV_OFFSET_BASIS);
-  const std::size_t zeroStart = std::min(zeroFrom, bytes.size());
-  const std::size_t zeroEnd = zeroStart + std::min(zeroCount, bytes.size() - zeroStart);
-  const std::array<std::uint8_t, 64> zeros{};
-  Feed(lanes, 0, bytes.first(zeroStart));
-  for (std::size_t at = zeroStart; at < zeroEnd; at += zeros.size())
-    Feed(lanes, at, std::span(zeros).first(std::min(zeros.size(), zeroEnd - at)));
-  Feed(lanes, zeroEnd, bytes.subspan(zeroEnd));
-  std::uint64_t hash = FNV_OFFSET_BASIS;
-  for (const std::uint64_t lane : lanes) hash = (hash ^ lane) * FNV_PRIME;
-  return hash;
-}
-
 std::optional<std::size_t> FindStampChecksum(std::span<const std::uint8_t> image) {
-  const auto marker = Marker();
-  const std::boyer_moore_horspool_searcher searcher(marker.begin(), marker.end());
-  const auto first = std::search(image.begin(), image.end(), searcher);
-  if (first == image.end()) return std::nullopt;
-  const auto again = std::search(first + 1, image.end(), searcher);
-  if (again != image.end()) return std::nullopt;
-  const auto checksumAt = static_cast<std::size_t>(first - image.begin()) + STAMP_MARKER_SIZE;
+  const auto first = FindMarker(image, 0);
+  if (!first || FindMarker(image, *first + 1)) return std::nullopt;
+  const std::size_t checksumAt = *first + STAMP_MARKER_SIZE;
   if (image.size() - checksumAt < STAMP_CHECKSUM_SIZE) return std::nullopt;
   return checksumAt;
 }

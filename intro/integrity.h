@@ -2,8 +2,9 @@
 // The integrity stamp: a checksum of promoscreen's load image kept inside the image itself.
 //
 // The stamp is a byte array in the program, a marker followed by an 8-byte little-endian
-// checksum. The checksum is 64-bit FNV-1a over the whole image in eight interleaved lanes, with
-// the checksum's own bytes taken as zero, so changing any single byte of the image is detected.
+// checksum. The checksum is 64-bit FNV-1a over the image's 64-bit words in four interleaved
+// lanes, then its length, with the checksum's own bytes taken as zero, so changing any single
+// byte of the image, or its length, is detected.
 
 #include <cstddef>
 #include <cstdint>

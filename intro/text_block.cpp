@@ -169,11 +169,23 @@ platform::Result<std::uint64_t> VerifyOwnExecutable(platform::IntroFiles& files)
   const std::string path = files.OwnExecutablePath();
   const auto handle = files.Open(path);
   if (!handle) return platform::Failure{"cannot read " + path + ": " + handle.Why()};
-  const auto bytes = platform::ReadWholeFile(files, *handle, path, {MAX_EXECUTABLE_SIZE, ALTERED});
+  // Checked where it lies when the system lends it, else read.
+  std::vector<std::uint8_t> read;
+  std::span<const std::uint8_t> bytes;
+  if (const auto lent = files.Lend(*handle, MAX_EXECUTABLE_SIZE)) {
+    bytes = *lent;
+  } else if (auto whole = platform::ReadWholeFile(files, *handle, path, {MAX_EXECUTABLE_SIZE, ALTERED})) {
+    read = std::move(*whole);
+    bytes = read;
+  } else {
+    files.Close(*handle);
+    return platform::Failure{whole.Why()};
+  }
+  const bool intact = ImageIsIntact(bytes);
+  const std::optional<std::uint64_t> imageSize = ElfImageSize(bytes);
   files.Close(*handle);
-  if (!bytes) return platform::Failure{bytes.Why()};
-  if (!ImageIsIntact(*bytes)) return platform::Failure{path + std::string(ALTERED)};
-  return *ElfImageSize(*bytes);
+  if (!intact) return platform::Failure{path + std::string(ALTERED)};
+  return *imageSize;
 }
 
 void ReadTextBlock(platform::IntroFiles& files, std::uint64_t textBlockOffset,

@@ -132,6 +132,27 @@ TEST_F(StampedExecutable, VerifyOwnExecutableReadsItThroughTheFileServices) {
   EXPECT_EQ(files.OpenHandles(), 0u);
 }
 
+// Words of eight bytes in four lanes: an odd length leaves a part word at the end and a part block
+// before it, and the zeroed range starts and ends inside words.
+TEST(ImageChecksum, EveryByteCountsExceptTheZeroedOnesAndSoDoesTheLength) {
+  std::vector<std::uint8_t> bytes(77);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  constexpr std::size_t ZERO_FROM = 29, ZERO_COUNT = 8;
+  const std::uint64_t original = ImageChecksum(bytes, ZERO_FROM, ZERO_COUNT);
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    for (const std::uint8_t flip : {0x01, 0x80}) {
+      auto changed = bytes;
+      changed[at] ^= flip;
+      const bool zeroed = at >= ZERO_FROM && at < ZERO_FROM + ZERO_COUNT;
+      EXPECT_EQ(ImageChecksum(changed, ZERO_FROM, ZERO_COUNT) == original, zeroed) << "byte " << at;
+    }
+  }
+  auto longer = bytes;
+  longer.push_back(0);
+  EXPECT_NE(ImageChecksum(longer, ZERO_FROM, ZERO_COUNT), original);
+  EXPECT_NE(ImageChecksum(std::span(bytes).first(76), ZERO_FROM, ZERO_COUNT), original);
+}
+
 TEST(Stamp, NeedsExactlyOneMarker) {
   const std::vector<std::uint8_t> noMarker(200, 0);
   EXPECT_FALSE(FindStampChecksum(noMarker));

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/vga/i_interrupt_key.h"
 
@@ -73,32 +76,52 @@ std::optional<PixelLayout> ByteLayout(const SDL_PixelFormat& format) {
   return PixelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
 }
 
-// While SDL starts, its X11 driver opens an input method for text entry, which in a UTF-8
-// locale reads and parses the locale's whole compose table: most of SDL's start-up time. The
-// intro reads keys, never text, so SDL starts under the C locale; the variable is put back
-// as it was right after.
-class CLocaleWhileStarting {
+// A session bus that D-Bus finds without starting one: named in the environment, or the
+// user's own in the runtime directory.
+bool SessionBusKnown() {
+  if (HasEnvironment("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat bus {};
+  return runtime != nullptr && *runtime == '/' &&
+         ::stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode);
+}
+
+// Settings that SDL reads from the environment while it starts, held only for that time; the
+// variables are put back as they were right after.
+class EnvironmentWhileStarting {
  public:
-  CLocaleWhileStarting() {
-    if (const char* value = std::getenv("LC_ALL")) saved_ = value;
-    setenv("LC_ALL", "C", 1);
+  EnvironmentWhileStarting() {
+    // In a UTF-8 locale SDL's X11 driver opens an input method for text entry, which reads and
+    // parses the locale's whole compose table: most of SDL's start-up time. The intro reads keys,
+    // never text.
+    Set("LC_ALL", "C");
+    // Without a session bus, D-Bus would start one for the display only so that SDL could ask
+    // it to keep the screen saver off, which SDL also does through X11.
+    if (!SessionBusKnown()) Set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   }
-  CLocaleWhileStarting(const CLocaleWhileStarting&) = delete;
-  CLocaleWhileStarting& operator=(const CLocaleWhileStarting&) = delete;
-  ~CLocaleWhileStarting() {
-    if (saved_) {
-      setenv("LC_ALL", saved_->c_str(), 1);
-    } else {
-      unsetenv("LC_ALL");
+  EnvironmentWhileStarting(const EnvironmentWhileStarting&) = delete;
+  EnvironmentWhileStarting& operator=(const EnvironmentWhileStarting&) = delete;
+  ~EnvironmentWhileStarting() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
     }
   }
 
  private:
-  std::optional<std::string> saved_;
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name, value, 1);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 bool StartVideoDriver() {
-  const CLocaleWhileStarting cLocale;
+  const EnvironmentWhileStarting settings;
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

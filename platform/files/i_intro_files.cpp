@@ -2,6 +2,7 @@
 #include "platform/files/i_intro_files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,7 +103,44 @@ Result<std::size_t> LinuxIntroFiles::Read(int handle, std::span<std::uint8_t> bu
   return done;
 }
 
-void LinuxIntroFiles::Close(int handle) { ::close(handle); }
+namespace {
+
+void GiveBack(std::span<const std::uint8_t> lent) {
+  ::munmap(const_cast<std::uint8_t*>(lent.data()), lent.size());
+}
+
+}  // namespace
+
+LinuxIntroFiles::~LinuxIntroFiles() {
+  for (const auto& [handle, lent] : lent_) GiveBack(lent);
+}
+
+void LinuxIntroFiles::Close(int handle) {
+  if (const auto lent = lent_.find(handle); lent != lent_.end()) {
+    GiveBack(lent->second);
+    lent_.erase(lent);
+  }
+  ::close(handle);
+}
+
+std::optional<std::span<const std::uint8_t>> LinuxIntroFiles::Lend(int handle,
+                                                                   std::size_t maxBytes) {
+  if (lent_.contains(handle)) return lent_[handle];
+  const std::uint64_t size = SizeHint(handle);
+  if (size == 0 || size > maxBytes) return std::nullopt;
+  void* mapped = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, handle, 0);
+  if (mapped == MAP_FAILED) return std::nullopt;
+  const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(mapped),
+                                            static_cast<std::size_t>(size));
+  lent_[handle] = bytes;
+  return bytes;
+}
+
+std::uint64_t LinuxIntroFiles::SizeHint(int handle) {
+  struct stat status {};
+  if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return static_cast<std::uint64_t>(status.st_size);
+}
 
 std::string OwnExecutableDirectory() {
   return SplitPath(LinuxIntroFiles().OwnExecutablePath()).directory;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,15 +17,25 @@
 namespace platform {
 
 // The own executable is /proc/self/exe; files are read with plain POSIX calls, and a handle is
-// the file descriptor.
+// the file descriptor. What was lent stays mapped until its handle is closed.
 class LinuxIntroFiles final : public IntroFiles {
  public:
+  LinuxIntroFiles() = default;
+  LinuxIntroFiles(const LinuxIntroFiles&) = delete;
+  LinuxIntroFiles& operator=(const LinuxIntroFiles&) = delete;
+  ~LinuxIntroFiles() override;  // gives back what is still lent
   std::string OwnExecutablePath() override;
   // Never waits for a FIFO's writer or a device.
   Result<int> Open(const std::string& path) override;
   Status Seek(int handle, std::uint64_t offset) override;
   Result<std::size_t> Read(int handle, std::span<std::uint8_t> buffer) override;
   void Close(int handle) override;
+  std::uint64_t SizeHint(int handle) override;  // a regular file's size
+  // Maps the file read-only.
+  std::optional<std::span<const std::uint8_t>> Lend(int handle, std::size_t maxBytes) override;
+
+ private:
+  std::map<int, std::span<const std::uint8_t>> lent_;
 };
 
 // The directory that holds the running program.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -23,6 +24,16 @@ class IntroFiles {
   // Reads up to buffer.size() bytes; fewer only at the end of the file.
   virtual Result<std::size_t> Read(int handle, std::span<std::uint8_t> buffer) = 0;
   virtual void Close(int handle) = 0;
+  // The file's size when it is known beforehand, else 0. Only a hint: reading still ends where
+  // the file does.
+  virtual std::uint64_t SizeHint(int /*handle*/) { return 0; }
+  // The whole open file lent as memory, valid until the handle is closed, when the system can
+  // lend it (a regular file of 1 to `maxBytes` bytes); empty when it cannot, and the file is
+  // read instead.
+  virtual std::optional<std::span<const std::uint8_t>> Lend(int /*handle*/,
+                                                            std::size_t /*maxBytes*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace platform

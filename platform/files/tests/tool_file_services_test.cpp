@@ -1,6 +1,6 @@
-// The tools' file services on real files: bounded reads that never wait for a FIFO, and the
-// replacement of a file's content that keeps links and permissions and replaces only the file
-// that was read.
+// The tools' file services on real files: bounded reads that never wait for a FIFO, lending a
+// file as memory, and the replacement of a file's content that keeps links and permissions and
+// replaces only the file that was read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -59,6 +59,41 @@ TEST_F(ToolFilesTest, ReadsAreBoundedAndNeverWaitForAWriter) {
     } else {
       EXPECT_EQ(bytes.Why(), c.bytesOrWhy);
     }
+  }
+}
+
+// A regular file within the limit is lent as it stands on disk; anything else is read instead.
+TEST_F(ToolFilesTest, OnlyRegularFilesWithinTheLimitAreLent) {
+  Put(folder / "ten", "0123456789");
+  Put(folder / "empty", "");
+  ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    std::size_t maxBytes;
+    bool lent;
+  };
+  const Case cases[] = {
+      {"a file at the limit", At("ten"), 10, true},
+      {"a file beyond it", At("ten"), 9, false},
+      {"an empty file", At("empty"), 10, false},
+      {"a FIFO", At("fifo"), 10, false},
+      {"a device", "/dev/zero", 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinuxIntroFiles files;
+    const auto handle = files.Open(c.path);
+    ASSERT_TRUE(handle) << handle.Why();
+    const auto lent = files.Lend(*handle, c.maxBytes);
+    ASSERT_EQ(lent.has_value(), c.lent);
+    if (c.lent) {
+      EXPECT_EQ(std::string(lent->begin(), lent->end()), "0123456789");
+      const auto again = files.Lend(*handle, c.maxBytes);
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->data(), lent->data());
+    }
+    files.Close(*handle);
   }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SDL_VIDEODRIVER chooses the display, even with an X display at hand: a driver that shows
 # nothing (dummy, offscreen), one that finds no screen and one that does not exist count as no
-# VGA; x11 opens the window.
+# VGA; x11 opens the window. Without a session bus, none is started for it.
 NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"
 
 expected=$(printf '\nNo VGACard detected ...\n' | od -An -c)
@@ -20,3 +20,13 @@ done
 start_intro env SDL_VIDEODRIVER=x11 "$PROMOSCREEN"
 key_ends_intro space
 echo "ok: SDL_VIDEODRIVER"
+
+# Without a session bus, the window starts none: D-Bus would run dbus-launch from the PATH (after
+# its own copy, when there is one).
+mkdir "$work/bin"
+printf '#!/bin/sh\ntouch "%s"\nexit 1\n' "$work/dbus-launch-ran" >"$work/bin/dbus-launch"
+chmod +x "$work/bin/dbus-launch"
+start_intro env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR PATH="$work/bin:$PATH" "$PROMOSCREEN"
+key_ends_intro space
+[ ! -e "$work/dbus-launch-ran" ] || fail "promoscreen ran dbus-launch to start a session bus"
+echo "ok: no session bus started"
