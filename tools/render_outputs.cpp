@@ -8,7 +8,7 @@
 #include "platform/files/i_new_file.h"
 #include "platform/files/i_intro_files.h"
 #include "platform/display/i_png_frames.h"
-#include "platform/video/i_ffmpeg_video.h"
+#include "platform/video/i_video_module.h"
 
 namespace promoscreen {
 namespace {
@@ -48,7 +48,7 @@ class VideoFile final : public FrameOutput {
         scale_(scale),
         rgb_(platform::ExpandedFrameSize(scale)) {}
   Status Open(const platform::VideoSettings& settings) {
-    auto encoder = platform::OpenFfmpegVideo(file_.Descriptor(), settings);
+    auto encoder = platform::OpenVideo(file_.Descriptor(), settings);
     if (!encoder) return Failure{encoder.Why()};
     encoder_ = std::move(*encoder);
     return platform::Done{};

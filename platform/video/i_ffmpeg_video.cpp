@@ -1,5 +1,6 @@
 // The FFmpeg backend of VideoEncoder: one stream, written through an AVIOContext on a descriptor.
 #include "platform/video/i_ffmpeg_video.h"
+#include "platform/video/video_module_entry.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/io/i_posix_io.h"
@@ -293,3 +295,11 @@ Result<std::unique_ptr<VideoEncoder>> OpenFfmpegVideo(int fd, const VideoSetting
 }
 
 }  // namespace platform
+
+// The video module's entry point (video_module_entry.h), looked up by name when it is loaded.
+extern "C" __attribute__((visibility("default"))) void promoscreen_open_video(
+    int fd, const platform::VideoSettings& settings,
+    platform::Result<std::unique_ptr<platform::VideoEncoder>>& opened) {
+  opened = platform::OpenFfmpegVideo(fd, settings);
+}
+static_assert(std::is_same_v<decltype(promoscreen_open_video), platform::OpenVideoEntry>);

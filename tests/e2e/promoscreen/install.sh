@@ -10,6 +10,9 @@ installed="$work/prefix/bin/promoscreen"
 cmp "$PROMOSCREEN" "$installed" || fail "the installed promoscreen differs from the built one"
 expect_intact "$installed"
 "$work/prefix/bin/promoscreen-message" show >/dev/null || fail "installed tool cannot read it"
+"$work/prefix/bin/promoscreen-render" --exe "$installed" --frames 0-1 --video "$work/two.apng" >/dev/null ||
+  fail "the installed renderer cannot write a video"
+[ -s "$work/two.apng" ] || fail "the installed renderer wrote no video"
 for page in promoscreen promoscreen-message promoscreen-render; do
   [ -f "$work/prefix/share/man/man1/$page.1" ] || fail "manual page $page.1 not installed"
 done

@@ -94,4 +94,15 @@ cmp -s "$work/loop-first.rgb" "$work/after.rgb" || fail "the frame after the loo
 render --frames $last --out "$work/last" --message "$work/msg.txt" >/dev/null || fail "last frame of the loop"
 raw_frames "$work/last/frame-$(printf %05d "$last").png" "$work/last.rgb"
 cmp -s "$work/loop-first.rgb" "$work/last.rgb" && fail "the loop's last frame repeats its first"
+# FFmpeg is loaded only for a video: pictures start without it, and a renderer whose video
+# module is missing says so, exits 1 and leaves no file.
+LD_DEBUG=libs render --frames 0 --out "$work/plain" >/dev/null 2>"$work/libs" || fail "PNG frame: $(cat "$work/libs")"
+grep -q 'libavcodec' "$work/libs" && fail "a PNG render loaded FFmpeg"
+mkdir "$work/alone" && cp "$PROMOSCREEN_RENDER" "$work/alone/"
+status=0
+"$work/alone/promoscreen-render" --exe "$PROMOSCREEN" --frames 0 --video "$work/alone/a.mp4" >/dev/null 2>"$work/err" ||
+  status=$?
+[ "$status" -eq 1 ] || fail "without its video module: exit $status, expected 1"
+grep -q 'cannot load the video writer' "$work/err" || fail "without its video module: $(cat "$work/err")"
+[ ! -e "$work/alone/a.mp4" ] || fail "without its video module a file was left behind"
 echo "ok: video export"

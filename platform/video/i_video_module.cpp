@@ -1,0 +1,37 @@
+// Loading the video module by its full path beside the running executable, once, for good.
+#include "platform/video/i_video_module.h"
+
+#include <dlfcn.h>
+
+#include "platform/files/i_intro_files.h"
+#include "platform/video/video_module_entry.h"
+
+namespace platform {
+
+std::string VideoModulePath() { return OwnExecutableDirectory() + "/" + BBS_VIDEO_MODULE; }
+
+namespace {
+
+// The module stays loaded until the process ends: its encoders' code is in it.
+Result<OpenVideoEntry*> ModuleEntry() {
+  static void* module = nullptr;
+  if (!module) {
+    module = dlopen(VideoModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) return Failure{std::string("cannot load the video writer: ") + dlerror()};
+  }
+  void* entry = dlsym(module, VIDEO_MODULE_ENTRY);
+  if (!entry) return Failure{std::string("the video writer does not fit: ") + dlerror()};
+  return reinterpret_cast<OpenVideoEntry*>(entry);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<VideoEncoder>> OpenVideo(int fd, const VideoSettings& settings) {
+  const auto entry = ModuleEntry();
+  if (!entry) return Failure{entry.Why()};
+  Result<std::unique_ptr<VideoEncoder>> opened = Failure{"the video writer gave no answer"};
+  (*entry)(fd, settings, opened);
+  return opened;
+}
+
+}  // namespace platform
