@@ -94,7 +94,7 @@ void FrameScaler::Resize(Box box, int factor) {
     }
   }
   rows_ = AxisSamples(SCREEN_HEIGHT, factor, box_.height);
-  scaledRows_.assign(static_cast<std::size_t>(box_.width) * SCREEN_HEIGHT, 0);
+  for (ScaledSlot& slot : slots_) slot.pixels.assign(static_cast<std::size_t>(box_.width), 0);
   valid_ = false;
 }
 
@@ -132,11 +132,12 @@ void FrameScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZ
   valid_ = true;
 }
 
-void FrameScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours) {
+void FrameScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
+                                 std::span<std::uint32_t> scaled) const {
   const std::uint8_t* bytes = shownFrame_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
-  std::uint32_t* out = scaledRows_.data() + static_cast<std::size_t>(row) * box_.width;
+  std::uint32_t* out = scaled.data();
   if (std::memcmp(bytes, bytes + 1, SCREEN_WIDTH - 1) == 0) {  // one colour all across
-    std::fill_n(out, box_.width, colours[bytes[0]]);
+    std::fill(scaled.begin(), scaled.end(), colours[bytes[0]]);
     return;
   }
   for (const Stretch& stretch : across_) {
@@ -149,22 +150,36 @@ void FrameScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> co
   }
 }
 
-void FrameScaler::WriteRows(PixelTarget target) {
+// Output rows go down the box, so the source rows they need only grow, and the two that one
+// output row mixes are neighbours: a slot for even rows and one for odd rows hold every source
+// row as long as it is needed, scaled once per Draw.
+std::span<const std::uint32_t> FrameScaler::ScaledRow(int row,
+                                                      std::span<const std::uint32_t, 256> colours) {
+  ScaledSlot& slot = slots_[static_cast<std::size_t>(row) % slots_.size()];
+  if (slot.row != row) {
+    ScaleRowAcross(row, colours, slot.pixels);
+    slot.row = row;
+  }
+  return slot.pixels;
+}
+
+void FrameScaler::WriteRows(PixelTarget target, std::span<const std::uint32_t, 256> colours) {
   bands_.clear();
+  for (ScaledSlot& slot : slots_) slot.row = -1;
   const auto width = static_cast<std::size_t>(box_.width);
   for (int y = 0; y < box_.height; ++y) {
     const AxisSample& sample = rows_[static_cast<std::size_t>(y)];
     if (!changedRows_[sample.first] && !changedRows_[sample.second]) continue;
     const int targetRow = box_.y + y;
-    std::uint32_t* out = target.pixels.data() +
-                         static_cast<std::size_t>(targetRow) * static_cast<std::size_t>(target.pitch) +
-                         static_cast<std::size_t>(box_.x);
-    const std::uint32_t* first = scaledRows_.data() + sample.first * width;
+    const std::span<std::uint32_t> out =
+        target.pixels.subspan(static_cast<std::size_t>(targetRow) * static_cast<std::size_t>(target.pitch) +
+                                  static_cast<std::size_t>(box_.x),
+                              width);
+    const auto first = ScaledRow(sample.first, colours);
     if (sample.weight == 0) {
-      std::memcpy(out, first, width * sizeof(std::uint32_t));
+      std::copy(first.begin(), first.end(), out.begin());
     } else {
-      const std::uint32_t* second = scaledRows_.data() + sample.second * width;
-      MixRows({first, width}, {second, width}, sample.weight, {out, width});
+      MixRows(first, ScaledRow(sample.second, colours), sample.weight, out);
     }
     if (!bands_.empty() && bands_.back().last == targetRow) {
       bands_.back().last = targetRow + 1;
@@ -180,9 +195,7 @@ std::span<const RowBand> FrameScaler::Draw(std::span<const std::uint8_t, FRAME_B
   bands_.clear();
   if (!Fits(target)) return {};
   FindChangedRows(frame, colours);
-  for (int row = 0; row < SCREEN_HEIGHT; ++row)
-    if (changedRows_[static_cast<std::size_t>(row)]) ScaleRowAcross(row, colours);
-  WriteRows(target);
+  WriteRows(target, colours);
   return bands_;
 }
 

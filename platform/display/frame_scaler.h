@@ -91,8 +91,15 @@ class FrameScaler {
   bool Fits(const PixelTarget& target) const;
   void FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                        std::span<const std::uint32_t, 256> colours);
-  void ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours);
-  void WriteRows(PixelTarget target);
+  // A source row scaled across the box, kept until another row takes its slot.
+  struct ScaledSlot {
+    int row = -1;
+    std::vector<std::uint32_t> pixels;
+  };
+  void ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
+                      std::span<std::uint32_t> scaled) const;
+  std::span<const std::uint32_t> ScaledRow(int row, std::span<const std::uint32_t, 256> colours);
+  void WriteRows(PixelTarget target, std::span<const std::uint32_t, 256> colours);
 
   Box box_;
   std::vector<Stretch> across_;
@@ -102,7 +109,7 @@ class FrameScaler {
   std::array<std::uint32_t, 256> shownColours_{};    // the colours last drawn
   std::vector<Entries> rowEntries_;                  // the DAC entries each source row uses
   std::bitset<SCREEN_HEIGHT> changedRows_;
-  std::vector<std::uint32_t> scaledRows_;            // each source row scaled across the box
+  std::array<ScaledSlot, 2> slots_;                  // source rows scaled, even and odd
   std::vector<RowBand> bands_;
 };
 
