@@ -1,6 +1,7 @@
 #pragma once
 // Writes an animation through FFmpeg's libraries (libavformat, libavcodec, libswscale): APNG,
-// VP9 lossless in WebM, H.264 in MP4, at the exact retrace rate with a constant time base.
+// VP9 lossless in WebM, H.264 in MP4, at the exact retrace rate with a constant time base. It is
+// built into the video module, which the renderer loads through i_video_module.h.
 
 #include <memory>
 
