@@ -3,22 +3,19 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 #include "platform/files/i_intro_files.h"
 #include "platform/video/video_module_entry.h"
 
 namespace platform {
 
-std::string VideoModulePath() { return OwnExecutableDirectory() + "/" + BBS_VIDEO_MODULE; }
-
 namespace {
 
-// The module stays loaded until the process ends: its encoders' code is in it.
-Result<OpenVideoEntry*> ModuleEntry() {
-  static void* module = nullptr;
-  if (!module) {
-    module = dlopen(VideoModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) return Failure{std::string("cannot load the video writer: ") + dlerror()};
-  }
+Result<OpenVideoEntry*> LoadModuleEntry() {
+  const std::string path = OwnExecutableDirectory() + "/" + BBS_VIDEO_MODULE;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) return Failure{std::string("cannot load the video writer: ") + dlerror()};
   void* entry = dlsym(module, VIDEO_MODULE_ENTRY);
   if (!entry) return Failure{std::string("the video writer does not fit: ") + dlerror()};
   return reinterpret_cast<OpenVideoEntry*>(entry);
@@ -27,7 +24,8 @@ Result<OpenVideoEntry*> ModuleEntry() {
 }  // namespace
 
 Result<std::unique_ptr<VideoEncoder>> OpenVideo(int fd, const VideoSettings& settings) {
-  const auto entry = ModuleEntry();
+  // Loaded once and never closed: the encoders' code is in the module.
+  static const Result<OpenVideoEntry*> entry = LoadModuleEntry();
   if (!entry) return Failure{entry.Why()};
   Result<std::unique_ptr<VideoEncoder>> opened = Failure{"the video writer gave no answer"};
   (*entry)(fd, settings, opened);

@@ -3,7 +3,6 @@
 // FFmpeg's libraries and the hundred or so they bring cost about 45 ms at every start.
 
 #include <memory>
-#include <string>
 
 #include "platform/result.h"
 #include "platform/video/video_encoder.h"
@@ -11,12 +10,9 @@
 
 namespace platform {
 
-// Where the module is: `BBS_VIDEO_MODULE`, a path relative to the directory of the running
-// executable, as installed and in the build tree alike.
-std::string VideoModulePath();
-
 // An encoder from the module (see OpenFfmpegVideo); fails with the loader's reason when the
-// module is missing or does not fit.
+// module is missing or does not fit. The module is `BBS_VIDEO_MODULE`, a path relative to the
+// directory of the running executable, as installed and in the build tree alike.
 Result<std::unique_ptr<VideoEncoder>> OpenVideo(int fd, const VideoSettings& settings);
 
 }  // namespace platform
