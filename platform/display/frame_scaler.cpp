@@ -93,15 +93,31 @@ void FrameScaler::Resize(Box box, int factor) {
       across_.push_back({sample.first, sample.second, sample.weight, 1});
     }
   }
-  rows_ = AxisSamples(SCREEN_HEIGHT, factor, box_.height);
+  distinct_.clear();
+  int y = 0;
+  for (const AxisSample& sample : AxisSamples(SCREEN_HEIGHT, factor, box_.height)) {
+    DistinctRow* last = distinct_.empty() ? nullptr : &distinct_.back();
+    if (last && last->sample.first == sample.first && last->sample.second == sample.second &&
+        last->sample.weight == sample.weight) {
+      ++last->count;
+    } else {
+      distinct_.push_back({sample, y, 1});
+    }
+    ++y;
+  }
   for (ScaledSlot& slot : slots_) slot.pixels.assign(static_cast<std::size_t>(box_.width), 0);
   valid_ = false;
 }
 
-bool FrameScaler::Fits(const PixelTarget& target) const {
-  if (box_.width == 0 || box_.height == 0) return false;
-  if (box_.x < 0 || box_.y < 0 || box_.x + box_.width > target.width ||
-      box_.y + box_.height > target.height || target.pitch < target.width)
+RowBand FrameScaler::OutputRowsOf(int row) const {
+  const DistinctRow& rows = distinct_.at(static_cast<std::size_t>(row));
+  return {box_.y + rows.first, box_.y + rows.first + rows.count};
+}
+
+bool FrameScaler::Fits(const PixelTarget& target, Box area) const {
+  if (area.width == 0 || area.height == 0) return false;
+  if (area.x < 0 || area.y < 0 || area.x + area.width > target.width ||
+      area.y + area.height > target.height || target.pitch < target.width)
     return false;
   const std::size_t needed =
       static_cast<std::size_t>(target.height - 1) * static_cast<std::size_t>(target.pitch) +
@@ -163,40 +179,59 @@ std::span<const std::uint32_t> FrameScaler::ScaledRow(int row,
   return slot.pixels;
 }
 
-void FrameScaler::WriteRows(PixelTarget target, std::span<const std::uint32_t, 256> colours) {
+void FrameScaler::FillRow(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
+                          std::span<std::uint32_t> out) {
+  const auto first = ScaledRow(sample.first, colours);
+  if (sample.weight == 0) {
+    std::copy(first.begin(), first.end(), out.begin());
+  } else {
+    MixRows(first, ScaledRow(sample.second, colours), sample.weight, out);
+  }
+}
+
+// Each changed distinct row is worked out once, into its first target row; a full drawing then
+// copies it down the rest of its run.
+std::span<const RowBand> FrameScaler::DrawInto(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                                               std::span<const std::uint32_t, 256> colours,
+                                               PixelTarget target, bool distinctOnly) {
   bands_.clear();
+  const Box area = distinctOnly ? Box{0, 0, box_.width, DistinctRowCount()} : box_;
+  if (!Fits(target, area)) return {};
+  FindChangedRows(frame, colours);
   for (ScaledSlot& slot : slots_) slot.row = -1;
   const auto width = static_cast<std::size_t>(box_.width);
-  for (int y = 0; y < box_.height; ++y) {
-    const AxisSample& sample = rows_[static_cast<std::size_t>(y)];
-    if (!changedRows_[sample.first] && !changedRows_[sample.second]) continue;
-    const int targetRow = box_.y + y;
-    const std::span<std::uint32_t> out =
-        target.pixels.subspan(static_cast<std::size_t>(targetRow) * static_cast<std::size_t>(target.pitch) +
-                                  static_cast<std::size_t>(box_.x),
-                              width);
-    const auto first = ScaledRow(sample.first, colours);
-    if (sample.weight == 0) {
-      std::copy(first.begin(), first.end(), out.begin());
+  auto targetRow = [&](int row) {
+    return target.pixels.subspan(static_cast<std::size_t>(row) * static_cast<std::size_t>(target.pitch) +
+                                     static_cast<std::size_t>(area.x),
+                                 width);
+  };
+  for (std::size_t index = 0; index < distinct_.size(); ++index) {
+    const DistinctRow& rows = distinct_[index];
+    if (!changedRows_[rows.sample.first] && !changedRows_[rows.sample.second]) continue;
+    const int first = distinctOnly ? static_cast<int>(index) : box_.y + rows.first;
+    const int last = distinctOnly ? first + 1 : first + rows.count;
+    const auto out = targetRow(first);
+    FillRow(rows.sample, colours, out);
+    for (int row = first + 1; row < last; ++row) std::copy(out.begin(), out.end(), targetRow(row).begin());
+    if (!bands_.empty() && bands_.back().last == first) {
+      bands_.back().last = last;
     } else {
-      MixRows(first, ScaledRow(sample.second, colours), sample.weight, out);
-    }
-    if (!bands_.empty() && bands_.back().last == targetRow) {
-      bands_.back().last = targetRow + 1;
-    } else {
-      bands_.push_back({targetRow, targetRow + 1});
+      bands_.push_back({first, last});
     }
   }
+  return bands_;
 }
 
 std::span<const RowBand> FrameScaler::Draw(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                                            std::span<const std::uint32_t, 256> colours,
                                            PixelTarget target) {
-  bands_.clear();
-  if (!Fits(target)) return {};
-  FindChangedRows(frame, colours);
-  WriteRows(target, colours);
-  return bands_;
+  return DrawInto(frame, colours, target, false);
+}
+
+std::span<const RowBand> FrameScaler::DrawDistinctRows(
+    std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+    std::span<const std::uint32_t, 256> colours, PixelTarget target) {
+  return DrawInto(frame, colours, target, true);
 }
 
 }  // namespace platform

@@ -58,10 +58,11 @@ struct PixelTarget {
   int pitch = 0;
 };
 
-// Output rows first to last - 1 (target coordinates), written by one Draw.
+// Rows first to last - 1 of a target, written by one drawing.
 struct RowBand {
   int first = 0;
   int last = 0;
+  friend bool operator==(const RowBand&, const RowBand&) = default;
 };
 
 class FrameScaler {
@@ -75,11 +76,22 @@ class FrameScaler {
   void Invalidate() { valid_ = false; }
   const Box& Area() const { return box_; }
 
-  // Writes into the target the rows whose look changed since the last Draw, with each DAC entry
-  // shown as `colours[entry]`; returns the bands written (none when nothing changed, or when the
-  // box does not fit the target).
+  // Writes into the target the rows whose look changed since the last drawing, with each DAC
+  // entry shown as `colours[entry]`; returns the bands written (none when nothing changed, or
+  // when the box does not fit the target).
   std::span<const RowBand> Draw(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                                 std::span<const std::uint32_t, 256> colours, PixelTarget target);
+
+  // Output rows that sample the source alike look alike. The box's rows, top to bottom, fall
+  // into this many runs of equal rows.
+  int DistinctRowCount() const { return static_cast<int>(distinct_.size()); }
+  // The output rows (target coordinates) that show distinct row `row`.
+  RowBand OutputRowsOf(int row) const;
+  // As Draw, but each distinct row is written once, distinct row i into row i of the target
+  // from its first column; the bands returned count distinct rows.
+  std::span<const RowBand> DrawDistinctRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                                            std::span<const std::uint32_t, 256> colours,
+                                            PixelTarget target);
 
  private:
   using Entries = std::bitset<256>;
@@ -88,7 +100,12 @@ class FrameScaler {
   struct Stretch {
     std::uint16_t first, second, weight, count;
   };
-  bool Fits(const PixelTarget& target) const;
+  // A run of `count` output rows from box row `first` on that all sample the source as `sample`.
+  struct DistinctRow {
+    AxisSample sample;
+    int first, count;
+  };
+  bool Fits(const PixelTarget& target, Box area) const;
   void FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                        std::span<const std::uint32_t, 256> colours);
   // A source row scaled across the box, kept until another row takes its slot.
@@ -99,11 +116,15 @@ class FrameScaler {
   void ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
                       std::span<std::uint32_t> scaled) const;
   std::span<const std::uint32_t> ScaledRow(int row, std::span<const std::uint32_t, 256> colours);
-  void WriteRows(PixelTarget target, std::span<const std::uint32_t, 256> colours);
+  void FillRow(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
+               std::span<std::uint32_t> out);
+  std::span<const RowBand> DrawInto(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                                    std::span<const std::uint32_t, 256> colours, PixelTarget target,
+                                    bool distinctOnly);
 
   Box box_;
   std::vector<Stretch> across_;
-  std::vector<AxisSample> rows_;
+  std::vector<DistinctRow> distinct_;
   bool valid_ = false;
   std::vector<std::uint8_t> shownFrame_;             // the frame bytes last drawn
   std::array<std::uint32_t, 256> shownColours_{};    // the colours last drawn

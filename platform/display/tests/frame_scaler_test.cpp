@@ -98,6 +98,35 @@ std::span<const RowBand> DrawAll(FrameScaler& scaler, const VgaCard& card, Windo
   return scaler.Draw(card.frameBuffer, colours, window.Target());
 }
 
+// The distinct rows that a scaler wrote into `compact` (one row each, from its first column),
+// put on every output row that shows them, in the box of a window; returns the output rows
+// the bands cover.
+std::vector<RowBand> ShowDistinctRows(const FrameScaler& scaler, std::span<const RowBand> bands,
+                                      const Window& compact, Window& window) {
+  const Box& box = scaler.Area();
+  std::vector<RowBand> shown;
+  for (const RowBand& band : bands)
+    for (int row = band.first; row < band.last; ++row) {
+      const RowBand rows = scaler.OutputRowsOf(row);
+      for (int y = rows.first; y < rows.last; ++y)
+        for (int x = 0; x < box.width; ++x)
+          window.pixels[static_cast<std::size_t>(y) * window.pitch + box.x + x] = compact.At(x, row);
+      if (!shown.empty() && shown.back().last == rows.first) {
+        shown.back().last = rows.last;
+      } else {
+        shown.push_back(rows);
+      }
+    }
+  return shown;
+}
+
+std::vector<RowBand> DrawDistinct(FrameScaler& scaler, const VgaCard& card, Window& compact,
+                                  Window& window) {
+  const auto colours = DacColours(card);
+  const auto bands = scaler.DrawDistinctRows(card.frameBuffer, colours, compact.Target());
+  return ShowDistinctRows(scaler, bands, compact, window);
+}
+
 struct WindowCase {
   std::string name;
   int width, height;
@@ -134,6 +163,14 @@ TEST_P(ScaledLikeTheModel, EveryPixelOfTheBoxAndNothingOutsideIt) {
                       << " instead of " << expected;
     }
   EXPECT_EQ(wrong, 0);
+
+  // Drawn as distinct rows, each shown on the rows that repeat it: the same picture.
+  FrameScaler distinct;
+  distinct.Resize(box, c.factor);
+  Window compact(box.width, distinct.DistinctRowCount(), 2);
+  Window shown(c.width, c.height, 3);
+  DrawDistinct(distinct, *card, compact, shown);
+  EXPECT_EQ(shown.pixels, window.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,6 +248,16 @@ TEST_P(RedrawnRows, AreThoseThatShowTheChange) {
   Window full(W, H);
   DrawAll(fresh, *card, full);
   EXPECT_EQ(window.pixels, full.pixels);
+
+  // Drawn as distinct rows, the same rows are shown again, and they show the same.
+  auto before = PatternCard();
+  FrameScaler distinct;
+  distinct.Resize(box, SharpFactor(box.width, box.height));
+  Window compact(box.width, distinct.DistinctRowCount()), shown(W, H);
+  DrawDistinct(distinct, *before, compact, shown);
+  c.change(*before);
+  EXPECT_EQ(DrawDistinct(distinct, *before, compact, shown), bands);
+  EXPECT_EQ(shown.pixels, full.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,6 +306,31 @@ TEST(FrameScaler, DrawsNothingIntoATargetTooSmallForItsBox) {
   Window small(640, 479);
   EXPECT_TRUE(DrawAll(scaler, *card, small).empty());
   EXPECT_EQ(small.pixels, std::vector<std::uint32_t>(small.pixels.size(), UNTOUCHED));
+  Window fewRows(640, scaler.DistinctRowCount() - 1), narrow(639, scaler.DistinctRowCount());
+  for (Window* compact : {&fewRows, &narrow}) {
+    EXPECT_TRUE(scaler.DrawDistinctRows(card->frameBuffer, DacColours(*card), compact->Target()).empty());
+    EXPECT_EQ(compact->pixels, std::vector<std::uint32_t>(compact->pixels.size(), UNTOUCHED));
+  }
+}
+
+// Rows repeat only where the vertical step is sharp: at 1600x1200 every source row is six equal
+// rows; at 640x480 the runs are shorter, with mixed rows between them, and fill the box.
+TEST(FrameScaler, DistinctRowsAreRunsOfEqualOutputRows) {
+  FrameScaler scaler;
+  scaler.Resize(Letterbox(1600, 1200), 6);
+  EXPECT_EQ(scaler.DistinctRowCount(), SCREEN_HEIGHT);
+  EXPECT_EQ(scaler.OutputRowsOf(199), (RowBand{1194, 1200}));
+  scaler.Resize({0, 20, 640, 480}, 3);
+  int next = 20;
+  for (int row = 0; row < scaler.DistinctRowCount(); ++row) {
+    const RowBand band = scaler.OutputRowsOf(row);
+    ASSERT_EQ(band.first, next) << "distinct row " << row;
+    ASSERT_LT(band.first, band.last);
+    next = band.last;
+  }
+  EXPECT_EQ(next, 500);
+  EXPECT_LT(scaler.DistinctRowCount(), 480);
+  EXPECT_GE(scaler.DistinctRowCount(), SCREEN_HEIGHT);
 }
 
 // At a whole factor with no smoothing step left, every VGA pixel is a sharp block.
