@@ -1,6 +1,7 @@
 // One frame as the window shows it: the bar step, the scroller step, and the scaler drawing the
-// changed rows into window pixels at 640x480, 960x720 and 1600x1200; and the picture through the
-// DAC alone, as the renderer takes it.
+// changed distinct rows into the window's shared image at 640x480, 960x720 and 1600x1200 (the
+// display repeats them on the window rows that show them); and the picture through the DAC
+// alone, as the renderer takes it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,21 +42,28 @@ struct RunningIntro {
 void WindowFrame(benchmark::State& bench) {
   const int width = static_cast<int>(bench.range(0)), height = static_cast<int>(bench.range(1));
   RunningIntro intro;
-  std::vector<std::uint32_t> window(static_cast<std::size_t>(width) * height);
   platform::FrameScaler scaler;
   const platform::Box box = platform::Letterbox(width, height);
   scaler.Resize(box, platform::SharpFactor(box.width, box.height));
-  const platform::PixelTarget target{window, width, height, width};
-  std::size_t rows = 0;
+  const int distinctRows = scaler.DistinctRowCount();
+  std::vector<std::uint32_t> image(static_cast<std::size_t>(box.width) * distinctRows);
+  const platform::PixelTarget target{image, box.width, distinctRows, box.width};
+  std::size_t drawn = 0, shown = 0;
   for (auto _ : bench) {
     intro.Step();
     const auto colours = platform::DacColours(intro.vga->card);
-    for (const platform::RowBand& band : scaler.Draw(intro.vga->card.frameBuffer, colours, target))
-      rows += static_cast<std::size_t>(band.last - band.first);
-    benchmark::DoNotOptimize(window.data());
+    for (const platform::RowBand& band :
+         scaler.DrawDistinctRows(intro.vga->card.frameBuffer, colours, target)) {
+      drawn += static_cast<std::size_t>(band.last - band.first);
+      shown += static_cast<std::size_t>(scaler.OutputRowsOf(band.last - 1).last -
+                                        scaler.OutputRowsOf(band.first).first);
+    }
+    benchmark::DoNotOptimize(image.data());
   }
-  bench.counters["rows sent"] =
-      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+  bench.counters["rows drawn"] =
+      benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+  bench.counters["rows shown"] =
+      benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(WindowFrame)->Args({640, 480})->Args({960, 720})->Args({1600, 1200});
 

@@ -1,5 +1,4 @@
-// The SDL window: the picture drawn straight into the window's own pixels, only the rows that
-// changed sent to the display; its keys and window events; the retrace clock.
+// The SDL window: its presenter, its keys and window events; the retrace clock.
 #include "platform/display/i_sdl_display.h"
 
 #include <SDL.h>
@@ -15,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/i_sdl_surface_presenter.h"
+#include "platform/display/i_x11_shm_presenter.h"
 #include "platform/vga/i_interrupt_key.h"
 
 namespace platform {
@@ -63,17 +64,6 @@ bool ShowsNothing(const char* driver) {
   for (const char* blind : {"dummy", "offscreen", "evdev"})
     if (driver == nullptr || strcasecmp(driver, blind) == 0) return true;
   return false;
-}
-
-// Where red, green and blue sit when each takes one whole byte of a 32-bit pixel.
-std::optional<PixelLayout> ByteLayout(const SDL_PixelFormat& format) {
-  auto byteShift = [](std::uint32_t mask, std::uint8_t shift) {
-    return mask == (0xFFu << shift) && shift % 8 == 0;
-  };
-  if (format.BytesPerPixel != 4 || !byteShift(format.Rmask, format.Rshift) ||
-      !byteShift(format.Gmask, format.Gshift) || !byteShift(format.Bmask, format.Bshift))
-    return std::nullopt;
-  return PixelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
 }
 
 // A session bus that D-Bus finds without starting one: named in the environment, or the
@@ -187,8 +177,8 @@ bool SdlDisplay::StartVideo() {
     SDL_Quit();
     return false;
   }
-  // X11 windows have pixels of their own in shared memory; anything else would start a renderer
-  // only to copy them. Other drivers get SDL's choice.
+  // Should the window surface be needed on X11, its pixels are shared memory already; a renderer
+  // would only copy them. Other drivers get SDL's choice.
   if (strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return true;
@@ -215,7 +205,8 @@ Status SdlDisplay::OpenWindow() {
                              SDL_WINDOWPOS_CENTERED, INITIAL_WIDTH, INITIAL_HEIGHT, flags);
   if (!window_) return Failure{"cannot open a window on " + where + ": " + SDL_GetError()};
   SDL_StopTextInput();  // keys only: no input method
-  if (!TakeSurface()) {
+  presenter_ = OpenPresenter();
+  if (!presenter_) {
     const std::string why = SDL_GetError();
     CloseWindow();
     return Failure{"cannot draw into a window on " + where + ": " + why};
@@ -225,37 +216,22 @@ Status SdlDisplay::OpenWindow() {
 
 void SdlDisplay::CloseWindow() {
   if (!window_) return;
-  if (shadow_) SDL_FreeSurface(shadow_);
+  presenter_.reset();
   SDL_DestroyWindow(window_);  // and its surface
-  shadow_ = surface_ = nullptr;
   window_ = nullptr;
-  surfaceLost_ = true;
 }
 
-// The window's pixels, taken again after every change of its size: cleared to black (the
-// letterbox is drawn only here), the scaler fitted to the new 4:3 box.
-bool SdlDisplay::TakeSurface() {
-  surface_ = SDL_GetWindowSurface(window_);
-  if (shadow_) SDL_FreeSurface(shadow_);
-  shadow_ = nullptr;
-  if (!surface_) return false;
-  if (const auto layout = ByteLayout(*surface_->format)) {
-    layout_ = *layout;
-  } else {
-    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32,
-                                             SDL_PIXELFORMAT_RGB888);
-    if (!shadow_) return false;
-    layout_ = PixelLayout{};
-    SDL_FillRect(shadow_, nullptr, 0);
+// On X11 the X server repeats the rows itself; elsewhere, and where that cannot be set up, the
+// picture goes into SDL's window surface.
+std::unique_ptr<WindowPresenter> SdlDisplay::OpenPresenter() {
+  if (strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    if (auto presenter = X11ShmPresenter::Open(window_)) {
+      onSurface_ = false;
+      return presenter;
+    }
   }
-  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-  surfaceWidth_ = surface_->w;
-  surfaceHeight_ = surface_->h;
-  const Box box = Letterbox(surface_->w, surface_->h);
-  scaler_.Resize(box, SharpFactor(box.width, box.height));
-  surfaceLost_ = false;
-  wholeWindowDue_ = true;
-  return true;
+  onSurface_ = true;
+  return SdlSurfacePresenter::Open(window_);
 }
 
 void SdlDisplay::WaitRetrace(const VgaCard& card) {
@@ -264,43 +240,16 @@ void SdlDisplay::WaitRetrace(const VgaCard& card) {
 }
 
 void SdlDisplay::Show(const VgaCard& card) {
-  if (!window_) return;
-  SDL_Surface* current = SDL_GetWindowSurface(window_);
-  if (surfaceLost_ || current != surface_ || !current || current->w != surfaceWidth_ ||
-      current->h != surfaceHeight_) {
-    if (!TakeSurface()) return;
-  }
-  SDL_Surface* target = shadow_ ? shadow_ : surface_;
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const int pitch = target->pitch / 4;
-  const std::span<std::uint32_t> pixels(static_cast<std::uint32_t*>(target->pixels),
-                                        static_cast<std::size_t>(pitch) * target->h);
-  const std::array<std::uint32_t, 256> colours = DacColours(card, layout_);
-  const auto bands = scaler_.Draw(card.frameBuffer, colours, {pixels, target->w, target->h, pitch});
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  SendBands(bands);
-}
-
-// Only the bands that were drawn go to the display, unless the whole window is due.
-void SdlDisplay::SendBands(std::span<const RowBand> bands) {
-  const Box& box = scaler_.Area();
-  rects_.clear();
-  for (const RowBand& band : bands) rects_.push_back({box.x, band.first, box.width, band.last - band.first});
-  if (shadow_) {
-    if (wholeWindowDue_) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
-    for (SDL_Rect rect : rects_) SDL_BlitSurface(shadow_, &rect, surface_, &rect);
-  }
-  if (wholeWindowDue_) {
-    wholeWindowDue_ = SDL_UpdateWindowSurface(window_) != 0;
-  } else if (!rects_.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
-  }
+  if (!presenter_ || presenter_->Show(card) || onSurface_) return;
+  presenter_ = std::make_unique<SdlSurfacePresenter>(window_);
+  onSurface_ = true;
+  presenter_->Show(card);
 }
 
 void SdlDisplay::ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  surfaceLost_ = true;
+  if (presenter_) presenter_->WindowChanged();
 }
 
 // Alt+Enter switches fullscreen and is no key of the intro's; every other key but a modifier
@@ -316,10 +265,10 @@ void SdlDisplay::OnKey(const SDL_KeyboardEvent& key) {
 void SdlDisplay::OnWindowEvent(std::uint8_t event) {
   switch (event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      surfaceLost_ = true;
+      if (presenter_) presenter_->WindowChanged();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      wholeWindowDue_ = true;
+      if (presenter_) presenter_->Exposed();
       break;
     case SDL_WINDOWEVENT_CLOSE:
       keys_.push_back(0);

@@ -5,18 +5,14 @@
 
 #include <cstdint>
 #include <deque>
-#include <span>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/display/frame_scaler.h"
+#include "platform/display/window_presenter.h"
 #include "platform/vga/vga.h"
-#include "platform/vga/vga_pixels.h"
 
 struct SDL_Window;
-struct SDL_Surface;
 struct SDL_KeyboardEvent;
-struct SDL_Rect;
 
 namespace platform {
 
@@ -66,21 +62,14 @@ class SdlDisplay final : public VgaDisplay {
   void OnKey(const SDL_KeyboardEvent& key);
   void OnWindowEvent(std::uint8_t event);
   void ToggleFullscreen();
-  bool TakeSurface();
+  std::unique_ptr<WindowPresenter> OpenPresenter();
   void Show(const VgaCard& card);
-  void SendBands(std::span<const RowBand> bands);
 
   WindowSettings settings_;
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // the window's own, valid until the window changes size
-  SDL_Surface* shadow_ = nullptr;   // 32-bit stand-in when the window's pixels are not
-  bool surfaceLost_ = true;         // the window changed: take its surface again, clear it
-  int surfaceWidth_ = 0, surfaceHeight_ = 0;
-  bool wholeWindowDue_ = false;     // send every pixel on the next frame (exposed, cleared)
-  PixelLayout layout_;
-  FrameScaler scaler_;
-  std::vector<SDL_Rect> rects_;
+  std::unique_ptr<WindowPresenter> presenter_;
+  bool onSurface_ = false;  // presenter_ draws into SDL's window surface, which any driver has
   std::deque<int> keys_;
   RetraceClock clock_;
 };

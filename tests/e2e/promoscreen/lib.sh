@@ -8,13 +8,14 @@ fail() {
 }
 
 # A script that sets NEEDS_DISPLAY=1 before sourcing this file runs on a virtual X display of
-# its own (SCREEN_SIZE, 1024x768, and SCREEN_DEPTH, 24 bits, unless set). The server must not
+# its own (SCREEN_SIZE, 1024x768, and SCREEN_DEPTH, 24 bits, unless set; SERVER_OPTIONS are
+# further options of the server). The server must not
 # reset when its last client leaves: a program connecting during that reset (the next intro,
 # started beside an xdotool) would find no display.
 if [ -n "${NEEDS_DISPLAY:-}" ]; then
   if [ -z "${PROMOSCREEN_E2E_XVFB:-}" ]; then
     screen="${SCREEN_SIZE:-1024x768}x${SCREEN_DEPTH:-24}"
-    PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 $screen -noreset" bash "$0" "$@"
+    PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 $screen -noreset ${SERVER_OPTIONS:-}" bash "$0" "$@"
   fi
   unset WAYLAND_DISPLAY
 fi
@@ -58,6 +59,16 @@ expect_letterboxed() {  # expect_letterboxed PNG WHAT
   done
   title=$(count_pixels "$1" "$TITLE_COLOURS")
   [ "$title" -gt 1000 ] || fail "$2 (${width}x${height}): only $title pixels of the title's colours"
+}
+
+# Resizes the intro's window and expects a letterboxed screenshot of it ($work/shot.png).
+expect_letterboxed_at() {  # expect_letterboxed_at WIDTHxHEIGHT WHAT
+  xdotool windowsize "$wid" "${1%x*}" "${1#*x}"
+  sleep 0.5
+  import -window "$wid" "$work/shot.png"
+  [ "$(identify -format '%wx%h' "$work/shot.png")" = "$1" ] ||
+    fail "window not resized to $1: $(identify -format '%wx%h' "$work/shot.png")"
+  expect_letterboxed "$work/shot.png" "$2"
 }
 
 # Starts a window manager (openbox) on the display and waits until it manages windows; fullscreen

@@ -7,12 +7,7 @@ LIT='r + g + b > 16'
 start_intro "$PROMOSCREEN"
 xdotool windowmove "$wid" 0 0
 for size in 640x480 900x400 400x700; do
-  xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
-  sleep 0.5
-  import -window "$wid" "$work/shot.png"
-  [ "$(identify -format '%wx%h' "$work/shot.png")" = "$size" ] ||
-    fail "window not resized to $size: $(identify -format '%wx%h' "$work/shot.png")"
-  expect_letterboxed "$work/shot.png" "16-bit display"
+  expect_letterboxed_at "$size" "16-bit display"
 done
 key_ends_intro space
 echo "ok: 16-bit display ($title title pixels)"

@@ -1,0 +1,22 @@
+#pragma once
+// How a window shows the card's picture: the picture is drawn into pixels that the display
+// shows, and only the rows that changed are sent.
+
+#include "platform/vga/vga.h"
+
+namespace platform {
+
+class WindowPresenter {
+ public:
+  virtual ~WindowPresenter() = default;
+
+  // Shows the card's picture in the window at its current size; false when the window can no
+  // longer be drawn into this way.
+  virtual bool Show(const VgaCard& card) = 0;
+  // The window changed size or mode: fit the picture to it again on the next Show.
+  virtual void WindowChanged() = 0;
+  // The window's contents were lost: send all of it on the next Show.
+  virtual void Exposed() = 0;
+};
+
+}  // namespace platform
