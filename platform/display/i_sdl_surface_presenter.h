@@ -2,6 +2,8 @@
 // The picture drawn into the window surface that SDL keeps for a window, the changed rows sent
 // with SDL_UpdateWindowSurfaceRects; any video driver has one.
 
+#include <SDL_rect.h>
+
 #include <memory>
 #include <vector>
 
@@ -11,7 +13,6 @@
 
 struct SDL_Window;
 struct SDL_Surface;
-struct SDL_Rect;
 
 namespace platform {
 
