@@ -239,6 +239,8 @@ void SdlDisplay::WaitRetrace(const VgaCard& card) {
   Show(card);
 }
 
+// A presenter that can no longer draw (its shared image could not be made for a new size) gives
+// way to SDL's window surface for the rest of the run.
 void SdlDisplay::Show(const VgaCard& card) {
   if (!presenter_ || presenter_->Show(card) || onSurface_) return;
   presenter_ = std::make_unique<SdlSurfacePresenter>(window_);
