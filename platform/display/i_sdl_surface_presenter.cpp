@@ -12,13 +12,8 @@ namespace {
 
 // Where red, green and blue sit when each takes one whole byte of a 32-bit pixel.
 std::optional<PixelLayout> ByteLayout(const SDL_PixelFormat& format) {
-  auto byteShift = [](std::uint32_t mask, std::uint8_t shift) {
-    return mask == (0xFFu << shift) && shift % 8 == 0;
-  };
-  if (format.BytesPerPixel != 4 || !byteShift(format.Rmask, format.Rshift) ||
-      !byteShift(format.Gmask, format.Gshift) || !byteShift(format.Bmask, format.Bshift))
-    return std::nullopt;
-  return PixelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+  if (format.BytesPerPixel != 4) return std::nullopt;
+  return WholeByteLayout(format.Rmask, format.Gmask, format.Bmask, format.Amask);
 }
 
 }  // namespace

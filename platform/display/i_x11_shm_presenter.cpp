@@ -27,19 +27,12 @@ bool IsLocal(Display* display) {
 
 // Where red, green and blue sit when each takes one whole byte of a pixel.
 std::optional<PixelLayout> ByteLayout(const Visual& visual, int depth) {
-  auto byteShift = [](unsigned long mask) -> std::optional<int> {
-    for (int shift = 0; shift <= 24; shift += 8)
-      if (mask == 0xFFul << shift) return shift;
-    return std::nullopt;
-  };
-  const auto red = byteShift(visual.red_mask), green = byteShift(visual.green_mask),
-             blue = byteShift(visual.blue_mask);
   // SDL gives a DirectColor window a colormap of straight ramps: it shows pixels as TrueColor.
-  const bool direct = visual.c_class == TrueColor || visual.c_class == DirectColor;
-  if (!direct || !red || !green || !blue) return std::nullopt;
-  const auto colourBits =
-      static_cast<std::uint32_t>(visual.red_mask | visual.green_mask | visual.blue_mask);
-  return PixelLayout{*red, *green, *blue, depth == 32 ? ~colourBits : 0u};
+  if (visual.c_class != TrueColor && visual.c_class != DirectColor) return std::nullopt;
+  const auto red = static_cast<std::uint32_t>(visual.red_mask),
+             green = static_cast<std::uint32_t>(visual.green_mask),
+             blue = static_cast<std::uint32_t>(visual.blue_mask);
+  return WholeByteLayout(red, green, blue, depth == 32 ? ~(red | green | blue) : 0u);
 }
 
 bool attachRefused = false;

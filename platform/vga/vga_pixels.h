@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/vga/vga.h"
@@ -18,6 +19,11 @@ struct PixelLayout {
   int blueShift = 0;
   std::uint32_t alwaysSet = 0;
 };
+
+// The layout of 32-bit pixels whose red, green and blue masks are each one whole byte, with
+// `alwaysSet` kept in every pixel; nothing for any other masks.
+std::optional<PixelLayout> WholeByteLayout(std::uint32_t redMask, std::uint32_t greenMask,
+                                           std::uint32_t blueMask, std::uint32_t alwaysSet);
 
 // The 32-bit pixel that each of the 256 DAC entries shows as.
 std::array<std::uint32_t, 256> DacColours(const VgaCard& card, PixelLayout layout = {});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/vga/vga_pixels.h"
@@ -25,6 +26,30 @@ TEST(Pixels, EachDacEntryShowsWidenedToEightBits) {
   EXPECT_EQ(last[1], 0xFF);
   EXPECT_EQ(last[2], 0x14);
   EXPECT_EQ(rgb[201 * 3], 0x41);
+}
+
+TEST(Pixels, WholeByteLayoutsOnlyFromMasksOfOneByteEach) {
+  struct Case {
+    std::uint32_t red, green, blue;
+    std::optional<PixelLayout> layout;
+  };
+  const Case cases[] = {
+      {0x00FF0000, 0x0000FF00, 0x000000FF, PixelLayout{16, 8, 0, 0xFF000000}},
+      {0x000000FF, 0x0000FF00, 0x00FF0000, PixelLayout{0, 8, 16, 0xFF000000}},
+      {0xFF000000, 0x00FF0000, 0x0000FF00, PixelLayout{24, 16, 8, 0xFF000000}},
+      {0x0000F800, 0x000007E0, 0x0000001F, std::nullopt},  // 16-bit 5-6-5
+      {0x3FF00000, 0x000FFC00, 0x000003FF, std::nullopt},  // 10 bits each
+      {0x00FF8000, 0x0000FF00, 0x000000FF, std::nullopt},  // one mask not on a byte
+  };
+  for (const Case& c : cases) {
+    const auto layout = WholeByteLayout(c.red, c.green, c.blue, 0xFF000000);
+    ASSERT_EQ(layout.has_value(), c.layout.has_value()) << std::hex << c.red;
+    if (!layout) continue;
+    EXPECT_EQ(layout->redShift, c.layout->redShift);
+    EXPECT_EQ(layout->greenShift, c.layout->greenShift);
+    EXPECT_EQ(layout->blueShift, c.layout->blueShift);
+    EXPECT_EQ(layout->alwaysSet, 0xFF000000u);
+  }
 }
 
 }  // namespace
