@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/frame_scaler.h"
+#include "platform/display/window_scaler.h"
 #include "platform/display/window_presenter.h"
 #include "platform/vga/vga_pixels.h"
 

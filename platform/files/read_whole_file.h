@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/intro_files.h"
+#include "platform/files/file_services.h"
 #include "platform/result.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/files/i_intro_files.h"
+#include "platform/files/i_file_services.h"
 #include "platform/video/video_module_entry.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "tests/support/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/screen_text.h"
-#include "tests/support/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace platform {
 namespace {

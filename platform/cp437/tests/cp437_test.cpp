@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/cp437/cp437.h"
-#include "tests/support/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace platform {
 namespace {

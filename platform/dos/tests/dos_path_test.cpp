@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/dos/dos_path.h"
-#include "tests/support/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace platform {
 namespace {

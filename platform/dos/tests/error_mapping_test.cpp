@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "platform/dos/error_mapping.h"
-#include "tests/support/case_name.h"
+#include "platform/testing/case_name.h"
 
 namespace platform {
 namespace {

@@ -1,0 +1,53 @@
+#pragma once
+// Reading the thirteen configuration values from the configuration file.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "kalendix/kalendix_state.h"
+#include "platform/dos/dos.h"
+
+namespace kalendix {
+
+constexpr int CONFIGURATION_VALUE_COUNT = 13;
+constexpr std::size_t CONFIGURATION_BLOCK_SIZE = 128;
+
+// The open configuration file, read a small block at a time through the DOS read call,
+// so a file of any size costs no more than the values it holds. Notes in `lineEnds` which
+// line-end bytes the blocks held.
+class ConfigurationReader {
+ public:
+  ConfigurationReader(platform::Dos& dos, platform::FileHandle handle, LineEndsSeen& lineEnds);
+  static constexpr int END_OF_FILE = -1;
+  int peek();  // the next byte (0-255) without consuming it, or END_OF_FILE
+  void skip();  // consumes the byte that peek() showed
+
+ private:
+  platform::Dos& dos_;
+  platform::FileHandle handle_;
+  LineEndsSeen& lineEnds_;
+  std::array<std::uint8_t, CONFIGURATION_BLOCK_SIZE> block_{};
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool atEnd_ = false;
+};
+
+// One value from the current position; moves past it and past the separator that ended it.
+// Throws RunTimeError 62 when no value is left.
+std::string readValue(ConfigurationReader& reader);
+
+// Opens configFileName, reads the thirteen values into the state in file order, closes it.
+// A run-time error on the way names configFileName.
+void readConfiguration(KalendixState& state, platform::Dos& dos);
+
+// The thirteen values in the order in which the file holds them.
+constexpr std::array<std::string KalendixState::*, CONFIGURATION_VALUE_COUNT> CONFIGURATION_VALUES = {
+    &KalendixState::headerTitle, &KalendixState::reservedLine, &KalendixState::bulletinDir,
+    &KalendixState::bulletinFile, &KalendixState::language,   &KalendixState::eventDate,
+    &KalendixState::eventName,   &KalendixState::openingLine, &KalendixState::footerLine,
+    &KalendixState::closingText, &KalendixState::ruleColor,   &KalendixState::headerColor,
+    &KalendixState::bodyColor};
+
+}  // namespace kalendix

@@ -1,0 +1,28 @@
+// Checks on file names before DOS is asked, and the configuration file name from the command tail.
+#include "kalendix/dos_names.h"
+
+#include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_path.h"
+
+namespace kalendix {
+
+namespace {
+
+using platform::dos_error::BAD_FILE_NAME;
+
+}  // namespace
+
+void requireFileName(std::string_view name) {
+  if (name.empty() || platform::hasWildcard(name)) throw platform::RunTimeError{BAD_FILE_NAME};
+}
+
+std::string configFileNameFrom(std::string_view commandTail) {
+  const std::size_t start = commandTail.find_first_not_of(' ');
+  if (start == std::string_view::npos) return "KALENDIX.CFG";
+  std::string name(commandTail.substr(start));
+  for (char& byte : name) byte = platform::cp437UpperCase(byte);
+  return name;
+}
+
+}  // namespace kalendix

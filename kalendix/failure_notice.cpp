@@ -1,0 +1,34 @@
+// The one line that names a failed run in English.
+#include "kalendix/failure_notice.h"
+
+#include "platform/cp437/cp437.h"
+#include "platform/dos/dos_error_names.h"
+
+namespace kalendix {
+
+namespace {
+
+constexpr std::string_view PROGRAM = "kalendix: ";
+constexpr std::string_view LINE_FEED_HINT =
+    "; the configuration's lines end with LF alone, but each value must end with CR LF";
+
+// A configuration written with Unix line ends: LF bytes, and not one CR.
+bool hasUnixLineEnds(const LineEndsSeen& lineEnds) { return lineEnds.lineFeed && !lineEnds.carriageReturn; }
+
+}  // namespace
+
+std::string failureNotice(const KalendixState& state) {
+  if (state.exitCode == 0) return {};
+  std::string notice(PROGRAM);
+  if (state.errorNumber == 0) {
+    return notice + "configuration file not found: " + platform::cp437Glyphs(state.configFileName);
+  }
+  notice += "error " + std::to_string(state.errorNumber) + " (";
+  notice += platform::dosErrorName(state.errorNumber);
+  notice += ")";
+  if (!state.errorSubject.empty()) notice += ": " + platform::cp437Glyphs(state.errorSubject);
+  if (hasUnixLineEnds(state.configurationLineEnds)) notice += LINE_FEED_HINT;
+  return notice;
+}
+
+}  // namespace kalendix

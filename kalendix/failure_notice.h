@@ -1,0 +1,16 @@
+#pragma once
+// The one line that names a failed run in English, for standard error and cron's mail.
+
+#include <string>
+
+#include "kalendix/kalendix_state.h"
+
+namespace kalendix {
+
+// Empty after success; otherwise, as UTF-8 text without control characters,
+// "kalendix: configuration file not found: NAME" or
+// "kalendix: error 76 (path not found): C:\SRV\BBS\BULL", with a hint when the configuration's
+// lines end with LF alone.
+std::string failureNotice(const KalendixState& state);
+
+}  // namespace kalendix

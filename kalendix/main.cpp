@@ -1,0 +1,27 @@
+// kalendix: writes today's calendar bulletin for the board and reports on the console.
+
+#include <span>
+
+#include "kalendix/command_line.h"
+#include "kalendix/failure_notice.h"
+#include "kalendix/run_kalendix.h"
+#include "platform/dos/i_linux_dos.h"
+#include "platform/console/i_terminal.h"
+#include "platform/speaker/i_speaker.h"
+
+int main(int argc, char** argv) {
+  const std::span<char* const> arguments(argv, static_cast<std::size_t>(argc));
+  if (const auto information = kalendix::informationAsked(arguments.subspan(1))) {
+    return platform::printOnStandardOutput(*information) ? 0 : 1;
+  }
+  platform::setUpKalendixSignals();
+  auto dos = platform::makeLinuxDos(argc, argv);
+  auto device = platform::makeConsoleDevice();
+  auto speaker = platform::makeSpeaker();
+  platform::Console console(*device);
+  kalendix::KalendixState state;
+  kalendix::KalendixPlatform kalendixPlatform{*dos, console, *speaker};
+  const int exitCode = kalendix::runKalendix(state, kalendixPlatform);
+  console.finish(kalendix::failureNotice(state));
+  return exitCode;
+}

@@ -1,0 +1,65 @@
+// kalendix's run sequence, and the one place where its run-time errors end.
+#include "kalendix/run_kalendix.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "kalendix/bulletin_file.h"
+#include "kalendix/calendar.h"
+#include "kalendix/configuration.h"
+#include "kalendix/dos_names.h"
+#include "kalendix/long_dates.h"
+#include "kalendix/screens.h"
+
+namespace kalendix {
+
+namespace {
+
+using platform::dos_error::OUT_OF_MEMORY;
+
+void setUpConsole(platform::Console& console) {
+  console.setTextMode();
+  console.clearScreen();
+  console.setColor(15, 0);  // bright white on black
+}
+
+void handleRunTimeError(KalendixState& state, KalendixPlatform& platform, const platform::RunTimeError& error) {
+  state.errorNumber = error.number;
+  state.errorSubject = error.subject;
+  errorScreen(state, platform);
+  state.exitCode = state.errorNumber;
+}
+
+}  // namespace
+
+int runKalendix(KalendixState& state, KalendixPlatform& platform) {
+  setUpConsole(platform.console);
+  try {
+    state.configFileName = configFileNameFrom(platform.dos.commandTail());
+    if (!platform.dos.findFirstOrdinaryFile(state.configFileName)) {
+      missingConfigScreen(state, platform);
+      return state.exitCode;
+    }
+    readConfiguration(state, platform.dos);
+    readTodayDate(state, platform.dos);
+    loadMonthTexts(state, platform.dos);
+    computeDayOfYear(state);
+    computeDaysUntilEvent(state);
+    buildGermanDateTexts(state, platform.dos);
+    buildEnglishDateTexts(state, platform.dos);
+    computeDaysLeft(state);
+    recordStartDirectory(state, platform.dos);
+    writeBulletin(state, platform.dos);
+    completionReport(state, platform.console);
+    state.exitCode = 0;
+  } catch (const platform::RunTimeError& error) {
+    handleRunTimeError(state, platform, error);
+  } catch (const std::bad_alloc&) {
+    handleRunTimeError(state, platform, platform::RunTimeError{OUT_OF_MEMORY});
+  } catch (const std::length_error&) {  // a text longer than memory can hold
+    handleRunTimeError(state, platform, platform::RunTimeError{OUT_OF_MEMORY});
+  }
+  return state.exitCode;
+}
+
+}  // namespace kalendix

@@ -1,0 +1,109 @@
+// kalendix's console screens: the missing-configuration and error screens, and the report.
+#include "kalendix/screens.h"
+
+#include <array>
+#include <string_view>
+
+#include "kalendix/bulletin_file.h"
+#include "kalendix/kalendix_texts.h"
+#include "kalendix/text_format.h"
+
+namespace kalendix {
+
+namespace {
+
+enum Color {
+  BLACK = 0,
+  CYAN = 3,
+  LIGHT_CYAN = 11,
+  LIGHT_MAGENTA = 13,
+  YELLOW = 14,
+  BLINKING_LIGHT_RED = 28,
+};
+
+struct BannerRow {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+constexpr std::array<BannerRow, 7> ERROR_BANNER = {{
+    {8, 18, " ####### ######  ######   #####  ######     ## "},
+    {9, 19, " ##   #  ##  ##  ##  ## ##   ##  ##  ##    ## "},
+    {10, 19, " ##      ##  ##  ##  ## ##   ##  ##  ##    ## "},
+    {11, 19, " ####    #####   #####  ##   ##  #####     ## "},
+    {12, 19, " ##      ####    ####   ##   ##  ####      ## "},
+    {13, 19, " ##   #  ## ##   ## ##  ##   ##  ## ##        "},
+    {14, 18, " ####### ###  ## ###  ##  #####  ###  ##    ## "},
+}};
+
+constexpr std::string_view MISSING_CONFIG_TITLE =
+    "KALENDIX v1.0 \xFE Bulletin utility for TriBBS Bulletin Board Systems.";
+constexpr std::string_view ERROR_TITLE = "KALENDIX v1.0 \xFE Utility for the TriBBS Bulletin Board System.";
+
+void writeLine(platform::Console& console, std::string_view text) {
+  console.write(text);
+  console.lineEnd();
+}
+
+// Clear, beep, then the title and the notice line in cyan.
+void failureScreenHead(KalendixPlatform& platform, std::string_view title) {
+  platform.console.clearScreen();
+  platform.speaker.beep();
+  platform.console.setColor(CYAN, BLACK);
+  writeLine(platform.console, title);
+  writeLine(platform.console, noticeLine);
+  errorBanner(platform.console);
+}
+
+}  // namespace
+
+void errorBanner(platform::Console& console) {
+  console.setForeground(BLINKING_LIGHT_RED);
+  for (const BannerRow& row : ERROR_BANNER) {
+    console.locate(row.row, row.column);
+    writeLine(console, row.text);
+  }
+  for (int line = 0; line < 5; ++line) console.lineEnd();
+  console.setColor(YELLOW, BLACK);
+}
+
+void missingConfigScreen(KalendixState& state, KalendixPlatform& platform) {
+  failureScreenHead(platform, MISSING_CONFIG_TITLE);
+  platform.console.locate(20, 22);
+  platform.console.write("Configurations file ");
+  platform.console.write(state.configFileName);
+  platform.console.write(" not found!");
+  platform.console.lineEnd();
+  platform.console.lineEnd();
+  state.exitCode = 1;
+}
+
+void errorScreen(const KalendixState& state, KalendixPlatform& platform) {
+  failureScreenHead(platform, ERROR_TITLE);
+  platform.console.write("                        Es ist Fehler");
+  platform.console.write(numberText(state.errorNumber));
+  platform.console.write("aufgetreten ! ");
+  platform.console.lineEnd();
+  platform.console.lineEnd();
+}
+
+void completionReport(const KalendixState& state, platform::Console& console) {
+  const bool english = isEnglish(state.language);
+  console.clearScreen();
+  console.setColor(YELLOW, BLACK);
+  writeLine(console, ruleLine);
+  console.setColor(LIGHT_MAGENTA, BLACK);
+  writeLine(console, english ? " KALENDIX Version 1.0" : " KALENDIX Version 1.0 ");
+  console.setColor(LIGHT_CYAN, BLACK);
+  console.write(" File ");
+  console.write(bulletinName(state));
+  writeLine(console, english ? " created." : " erstellt.");
+  console.setColor(LIGHT_MAGENTA, BLACK);
+  writeLine(console, creditLine);
+  console.setColor(YELLOW, BLACK);
+  writeLine(console, ruleLine);
+  console.lineEnd();
+}
+
+}  // namespace kalendix

@@ -1,0 +1,181 @@
+// The configuration reader: value by value, and thirteen values or error 62.
+#include "kalendix/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kalendix/tests/kalendix_fixture.h"
+#include "platform/dos/memory_dos.h"
+#include "platform/testing/case_name.h"
+
+namespace kalendix {
+namespace {
+
+using namespace std::string_literals;
+
+// The values that successive readValue calls give, and whether one more call fails with 62.
+struct ReadValueCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> values;
+  bool thenNoValue;
+};
+
+class ReadValueTest : public ::testing::TestWithParam<ReadValueCase> {};
+
+TEST_P(ReadValueTest, GivesTheValuesInOrder) {
+  const ReadValueCase& c = GetParam();
+  platform::MemoryDos dos;
+  dos.addFile("C:\\T.CFG", c.bytes);
+  LineEndsSeen lineEnds;
+  ConfigurationReader reader(dos, dos.openForReading("C:\\T.CFG"), lineEnds);
+  for (const std::string& expected : c.values) EXPECT_EQ(readValue(reader), expected);
+  if (c.thenNoValue) {
+    try {
+      readValue(reader);
+      ADD_FAILURE() << "no error 62";
+    } catch (const platform::RunTimeError& error) {
+      EXPECT_EQ(error.number, 62);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadValueTest,
+    ::testing::Values(
+        ReadValueCase{"leading blanks go, trailing stay", "  abc  \r\nnext", {"abc  ", "next"}, true},
+        ReadValueCase{"comma ends a value", "Weihnachten, Neujahr\r\n", {"Weihnachten", "Neujahr"}, true},
+        ReadValueCase{"quotes keep commas", "\"Weihnachten, Neujahr\"\r\nx", {"Weihnachten, Neujahr", "x"}, true},
+        ReadValueCase{"inside quotes every byte counts", "\"a\r\n,\x1A" "b\"  \t\n,c", {"a\r\n,\x1A" "b", "c"}, true},
+        ReadValueCase{"byte after closing quote starts the next value", "\"a\"b,c", {"a", "b", "c"}, true},
+        ReadValueCase{"quote without its end runs to the end", "\"abc", {"abc"}, true},
+        ReadValueCase{"quote inside a plain value stays", "ab\"c\r\n", {"ab\"c"}, true},
+        ReadValueCase{"tabs are dropped", "\ta\tb\t\r\nx", {"ab", "x"}, true},
+        ReadValueCase{"LF-only lines run together", "a\nb\nc", {"abc"}, true},
+        ReadValueCase{"LF-only lines with commas", "a,\nb,\nc", {"a", "b", "c"}, true},
+        ReadValueCase{"1Ah ends a value and stops the next", "a\x1A" "b", {"a"}, true},
+        ReadValueCase{"1Ah after leading blanks", "   \x1A", {}, true},
+        ReadValueCase{"empty lines are empty values", "\r\n\r\nx", {"", "", "x"}, true},
+        ReadValueCase{"a line of blanks is empty", "   \r\nx", {"", "x"}, true},
+        ReadValueCase{"CR alone ends a value", "a\rb", {"a", "b"}, true},
+        ReadValueCase{"only one LF goes with the CR", "a\r\n\nb", {"a", "b"}, true},
+        ReadValueCase{"any other byte is kept", "\0\xFF\x80 \r\n"s, {"\0\xFF\x80 "s}, true},
+        ReadValueCase{"an empty file holds no value", "", {}, true},
+        ReadValueCase{"last line without a line end", "a\r\nlast", {"a", "last"}, true},
+        ReadValueCase{"values longer than a read block", std::string(1000, 'v') + "\r\nw",
+                      {std::string(1000, 'v'), "w"}, true}),
+    bbs_testing::NameFromWhat());
+
+std::string thirteenLines() {
+  std::string text;
+  for (int line = 1; line <= 13; ++line) text += "value" + std::to_string(line) + "\r\n";
+  return text;
+}
+
+struct ConfigurationCase {
+  const char* what;
+  std::string bytes;
+  std::optional<int> errorNumber;  // none: the thirteen values are read
+};
+
+class ReadConfigurationTest : public ::testing::TestWithParam<ConfigurationCase> {};
+
+TEST_P(ReadConfigurationTest, ReadsThirteenValuesOrFailsWith62) {
+  const ConfigurationCase& c = GetParam();
+  platform::MemoryDos dos;
+  dos.addFile("C:\\KALENDIX.CFG", c.bytes);
+  KalendixState state;
+  state.configFileName = "C:\\KALENDIX.CFG";
+  std::optional<int> errorNumber;
+  try {
+    readConfiguration(state, dos);
+  } catch (const platform::RunTimeError& error) {
+    errorNumber = error.number;
+  }
+  EXPECT_EQ(errorNumber, c.errorNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadConfigurationTest,
+    ::testing::Values(
+        ConfigurationCase{"thirteen lines", thirteenLines(), std::nullopt},
+        ConfigurationCase{"1Ah after the thirteenth value", thirteenLines() + "\x1A", std::nullopt},
+        ConfigurationCase{"more than thirteen lines", thirteenLines() + "extra\r\nmore\r\n", std::nullopt},
+        ConfigurationCase{"twelve values", thirteenLines().substr(0, thirteenLines().rfind("value13")), 62},
+        ConfigurationCase{"1Ah before the thirteenth value",
+                          thirteenLines().insert(thirteenLines().rfind("value13"), "\x1A"), 62},
+        ConfigurationCase{"LF-only lines", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\n", 62},
+        ConfigurationCase{"LF-only lines with twelve commas", "a,\nb,\nc,\nd,\ne,\nf,\ng,\nh,\ni,\nj,\nk,\nl,\nm",
+                          std::nullopt},
+        ConfigurationCase{"megabytes without a line end", std::string(3 << 20, 'x'), 62}),
+    bbs_testing::NameFromWhat());
+
+TEST(ReadConfiguration, StoresTheValuesInFileOrderAndCloses) {
+  platform::MemoryDos dos;
+  dos.addFile("C:\\KALENDIX.CFG", thirteenLines());
+  KalendixState state;
+  state.configFileName = "KALENDIX.CFG";
+  readConfiguration(state, dos);
+  for (std::size_t n = 0; n < CONFIGURATION_VALUES.size(); ++n) {
+    EXPECT_EQ(state.*CONFIGURATION_VALUES[n], "value" + std::to_string(n + 1));
+  }
+  EXPECT_EQ(state.headerTitle, "value1");
+  EXPECT_EQ(state.bodyColor, "value13");
+  EXPECT_EQ(dos.openFiles(), 0u);
+}
+
+TEST(ReadConfiguration, CommaShiftsTheLaterValuesWithoutAFourteenthLine) {
+  platform::MemoryDos dos;
+  dos.addFile("C:\\KALENDIX.CFG", testing::configurationWith(7, "Weihnachten, Neujahr"));
+  KalendixState state;
+  state.configFileName = "KALENDIX.CFG";
+  readConfiguration(state, dos);
+  EXPECT_EQ(state.eventName, "Weihnachten");
+  EXPECT_EQ(state.openingLine, "Neujahr");
+  EXPECT_EQ(state.bodyColor, "@X0E");
+}
+
+TEST(ReadConfiguration, KeepsTrailingBlanksOfTheLanguage) {
+  platform::MemoryDos dos;
+  dos.addFile("C:\\KALENDIX.CFG", testing::configurationWith(5, "E ") );
+  KalendixState state;
+  state.configFileName = "KALENDIX.CFG";
+  readConfiguration(state, dos);
+  EXPECT_EQ(state.language, "E ");
+}
+
+TEST(ReadConfiguration, ReadsNoFurtherThanTheValuesNeed) {
+  platform::MemoryDos dos;
+  const std::string values = thirteenLines();
+  dos.addFile("C:\\KALENDIX.CFG", values + std::string(4 << 20, 'z'));
+  KalendixState state;
+  state.configFileName = "KALENDIX.CFG";
+  readConfiguration(state, dos);
+  EXPECT_LE(dos.bytesRead(), values.size() + CONFIGURATION_BLOCK_SIZE);
+}
+
+TEST(ReadConfiguration, FileNameErrors) {
+  const struct {
+    const char* name;
+    int number;
+  } cases[] = {{"KALEN*.CFG", 64}, {"KALENDIX.CF?", 64}, {"MISSING.CFG", 53}, {"C:\\NODIR\\K.CFG", 76},
+               {"D:\\KALENDIX.CFG", 76}};
+  platform::MemoryDos dos;
+  dos.addFile("C:\\KALENDIX.CFG", thirteenLines());
+  for (const auto& c : cases) {
+    KalendixState state;
+    state.configFileName = c.name;
+    try {
+      readConfiguration(state, dos);
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const platform::RunTimeError& error) {
+      EXPECT_EQ(error.number, c.number) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kalendix

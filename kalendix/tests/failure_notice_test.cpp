@@ -1,0 +1,79 @@
+// The line that names a failed run: the error, its English name, what failed, and the hint.
+#include "kalendix/failure_notice.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "kalendix/tests/kalendix_fixture.h"
+#include "platform/testing/case_name.h"
+
+namespace kalendix {
+namespace {
+
+using namespace std::string_literals;
+using testing::KalendixRun;
+
+struct NoticeCase {
+  const char* what;
+  std::string configuration;
+  std::string notice;
+};
+
+void PrintTo(const NoticeCase& testCase, std::ostream* out) { *out << testCase.what; }
+
+class FailureNoticeTest : public KalendixRun, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(FailureNoticeTest, NamesTheErrorAndWhatFailed) {
+  runWith(GetParam().configuration);
+  EXPECT_EQ(failureNotice(state), GetParam().notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailureNoticeTest,
+    ::testing::Values(
+        NoticeCase{"success", testing::germanExampleConfiguration(), ""},
+        NoticeCase{"missing_directory", testing::configurationWith(3, "C:\\BBS\\NONE"),
+                   "kalendix: error 76 (path not found): C:\\BBS\\NONE"},
+        NoticeCase{"other_drive", testing::configurationWith(3, "D:\\BBS"), "kalendix: error 76 (path not found): D:\\BBS"},
+        NoticeCase{"empty_directory", testing::configurationWith(3, ""),
+                   "kalendix: error 5 (illegal function call): bulletinDir is empty"},
+        NoticeCase{"wildcard_file", testing::configurationWith(4, "T?DAY.TXT"),
+                   "kalendix: error 64 (bad file name): C:\\BBS\\BULL\\T?DAY.TXT"},
+        NoticeCase{"directory_part_of_the_file", testing::configurationWith(4, "NONE\\TODAY.TXT"),
+                   "kalendix: error 76 (path not found): C:\\BBS\\BULL\\NONE\\TODAY.TXT"},
+        NoticeCase{"ten_values", testing::germanExampleConfiguration().substr(0, 110),
+                   "kalendix: error 62 (input past end of file): KALENDIX.CFG"},
+        NoticeCase{"lf_line_ends", testing::joinLines({"a", "b", "C:\\BBS\\BULL", "TODAY.TXT"}, "\n") + "\n",
+                   "kalendix: error 62 (input past end of file): KALENDIX.CFG; the configuration's lines end "
+                   "with LF alone, but each value must end with CR LF"},
+        NoticeCase{"cr_lf_and_a_stray_lf", "a\r\n\n\n"s,
+                   "kalendix: error 62 (input past end of file): KALENDIX.CFG"},
+        NoticeCase{"control_bytes_shown_as_glyphs", testing::configurationWith(3, "C:\\\x1B[2J\x07"),
+                   "kalendix: error 76 (path not found): C:\\←[2J•"}),
+    bbs_testing::NameFromWhat());
+
+TEST_F(KalendixRun, AMissingConfigurationIsNamedAsSuch) {
+  dos.setCommandTail("t\x84glich.cfg");
+  ASSERT_EQ(run(), 1);
+  EXPECT_EQ(failureNotice(state), "kalendix: configuration file not found: TÄGLICH.CFG");
+}
+
+TEST_F(KalendixRun, AFullDiskNamesTheBulletin) {
+  dos.setFreeSpace(100);
+  ASSERT_EQ(runWith(testing::germanExampleConfiguration()), 61);
+  EXPECT_EQ(failureNotice(state), "kalendix: error 61 (disk full): C:\\BBS\\BULL\\TODAY.TXT");
+}
+
+TEST(FailureNotice, EveryNumberTheRunCanGiveHasItsName) {
+  KalendixState state;
+  state.exitCode = 1;
+  for (int number : {5, 7, 53, 61, 62, 64, 67, 70, 71, 72, 75, 76}) {
+    state.errorNumber = number;
+    EXPECT_EQ(failureNotice(state).find("(run-time error)"), std::string::npos) << number;
+  }
+}
+
+}  // namespace
+}  // namespace kalendix

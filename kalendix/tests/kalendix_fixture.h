@@ -1,0 +1,45 @@
+#pragma once
+// A kalendix run on the in-memory DOS with a silent console device and speaker.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kalendix/kalendix_state.h"
+#include "kalendix/run_kalendix.h"
+#include "kalendix/tests/example_configurations.h"
+#include "platform/console/console.h"
+#include "platform/console/headless_console.h"
+#include "platform/speaker/headless_speaker.h"
+#include "platform/dos/memory_dos.h"
+
+namespace kalendix::testing {
+
+class KalendixRun : public ::testing::Test {
+ protected:
+  KalendixRun() {
+    dos.setDate(MONDAY_5_JANUARY_1998);
+    dos.addDirectory("C:\\BBS\\BULL");
+    dos.addDirectory("C:\\HOME\\SYSOP");
+    dos.changeDirectory("C:\\HOME\\SYSOP");
+  }
+
+  // Puts the configuration into the current directory as KALENDIX.CFG and runs the program.
+  int runWith(const std::string& configuration) {
+    dos.addFile("KALENDIX.CFG", configuration);
+    return run();
+  }
+  int run() { return runKalendix(state, kalendixPlatform); }
+
+  std::string bulletin() { return dos.fileBytes("C:\\BBS\\BULL\\TODAY.TXT").value_or("<missing>"); }
+  std::string row(int number) const { return console.rowText(number); }
+
+  platform::MemoryDos dos;
+  platform::HeadlessConsoleDevice device;
+  platform::Console console{device};
+  platform::SilentSpeaker speaker;
+  KalendixState state;
+  KalendixPlatform kalendixPlatform{dos, console, speaker};
+};
+
+}  // namespace kalendix::testing

@@ -1,0 +1,237 @@
+// Scaling the picture through per-axis sample tables, redrawing only the rows that changed.
+#include "platform/display/window_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace platform {
+
+Box Letterbox(int width, int height) {
+  Box box{0, 0, std::max(width, 0), std::max(height, 0)};
+  if (static_cast<long>(box.width) * 3 > static_cast<long>(box.height) * 4) {
+    box.width = box.height * 4 / 3;
+    box.x = (width - box.width) / 2;
+  } else {
+    box.height = box.width * 3 / 4;
+    box.y = (height - box.height) / 2;
+  }
+  return box;
+}
+
+int SharpFactor(int width, int height) {
+  const int across = (width + SCREEN_WIDTH - 1) / SCREEN_WIDTH;
+  const int down = (height + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT;
+  return std::clamp(std::max(across, down), 1, MAX_SHARP_FACTOR);
+}
+
+// Output pixel x samples the enlarged axis at u = (x + 1/2) * enlarged / output - 1/2, kept
+// inside it; u's whole part picks the enlarged pixel, its fraction (in 256ths, rounded down) the
+// weight of the next one.
+std::vector<AxisSample> AxisSamples(int sourceSize, int factor, int outputSize) {
+  std::vector<AxisSample> samples(static_cast<std::size_t>(std::max(outputSize, 0)));
+  const long enlarged = static_cast<long>(sourceSize) * factor;
+  const long denominator = 2L * outputSize;
+  for (int x = 0; x < outputSize; ++x) {
+    const long numerator = (2L * x + 1) * enlarged - outputSize;
+    long pixel = 0, weight = 0;
+    if (numerator > 0) {
+      pixel = numerator / denominator;
+      weight = (numerator % denominator) * 256 / denominator;
+    }
+    if (pixel >= enlarged - 1) {
+      pixel = enlarged - 1;
+      weight = 0;
+    }
+    AxisSample& sample = samples[static_cast<std::size_t>(x)];
+    sample.first = static_cast<std::uint16_t>(pixel / factor);
+    sample.second = static_cast<std::uint16_t>((pixel + (weight ? 1 : 0)) / factor);
+    sample.weight = sample.first == sample.second ? 0 : static_cast<std::uint16_t>(weight);
+  }
+  return samples;
+}
+
+// Two bytes at a time: each 16-bit lane holds one byte times at most 256, so none overflows.
+std::uint32_t MixPixels(std::uint32_t a, std::uint32_t b, unsigned weight) {
+  constexpr std::uint32_t LANES = 0x00FF00FF, ROUNDING = 0x00800080;
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t low = ((a & LANES) * keep + (b & LANES) * weight + ROUNDING) >> 8;
+  const std::uint32_t high = ((a >> 8 & LANES) * keep + (b >> 8 & LANES) * weight + ROUNDING);
+  return (low & LANES) | (high & ~LANES);
+}
+
+// Byte by byte in 16 bits, which holds a * (256 - w) + b * w + 128 for bytes a and b, so that
+// the compiler can work on many bytes at once.
+void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, unsigned weight,
+             std::span<std::uint32_t> mixed) {
+  const std::size_t bytes = std::min({a.size(), b.size(), mixed.size()}) * sizeof(std::uint32_t);
+  const auto* from = reinterpret_cast<const std::uint8_t*>(a.data());
+  const auto* to = reinterpret_cast<const std::uint8_t*>(b.data());
+  auto* out = reinterpret_cast<std::uint8_t*>(mixed.data());
+  const auto keep = static_cast<std::uint16_t>(256 - weight), take = static_cast<std::uint16_t>(weight);
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const auto sum = static_cast<std::uint16_t>(static_cast<std::uint16_t>(from[i] * keep) +
+                                                static_cast<std::uint16_t>(to[i] * take) + 128);
+    out[i] = static_cast<std::uint8_t>(sum >> 8);
+  }
+}
+
+FrameScaler::FrameScaler()
+    : shownFrame_(FRAME_BUFFER_SIZE), rowEntries_(SCREEN_HEIGHT) {}
+
+void FrameScaler::Resize(Box box, int factor) {
+  box_ = box;
+  box_.width = std::max(box.width, 0);
+  box_.height = std::max(box.height, 0);
+  factor = std::max(factor, 1);
+  across_.clear();
+  for (const AxisSample& sample : AxisSamples(SCREEN_WIDTH, factor, box_.width)) {
+    if (sample.weight == 0 && !across_.empty() && across_.back().weight == 0 &&
+        across_.back().first == sample.first) {
+      ++across_.back().count;
+    } else {
+      across_.push_back({sample.first, sample.second, sample.weight, 1});
+    }
+  }
+  distinct_.clear();
+  int y = 0;
+  for (const AxisSample& sample : AxisSamples(SCREEN_HEIGHT, factor, box_.height)) {
+    DistinctRow* last = distinct_.empty() ? nullptr : &distinct_.back();
+    if (last && last->sample.first == sample.first && last->sample.second == sample.second &&
+        last->sample.weight == sample.weight) {
+      ++last->count;
+    } else {
+      distinct_.push_back({sample, y, 1});
+    }
+    ++y;
+  }
+  for (ScaledSlot& slot : slots_) slot.pixels.assign(static_cast<std::size_t>(box_.width), 0);
+  valid_ = false;
+}
+
+RowBand FrameScaler::OutputRowsOf(int row) const {
+  const DistinctRow& rows = distinct_.at(static_cast<std::size_t>(row));
+  return {box_.y + rows.first, box_.y + rows.first + rows.count};
+}
+
+bool FrameScaler::Fits(const PixelTarget& target, Box area) const {
+  if (area.width == 0 || area.height == 0) return false;
+  if (area.x < 0 || area.y < 0 || area.x + area.width > target.width ||
+      area.y + area.height > target.height || target.pitch < target.width)
+    return false;
+  const std::size_t needed =
+      static_cast<std::size_t>(target.height - 1) * static_cast<std::size_t>(target.pitch) +
+      static_cast<std::size_t>(target.width);
+  return target.pixels.size() >= needed;
+}
+
+// A row changed when its bytes did, or when the colour of an entry it uses did.
+void FrameScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                                  std::span<const std::uint32_t, 256> colours) {
+  Entries recoloured;
+  for (unsigned entry = 0; entry < 256; ++entry)
+    recoloured[entry] = !valid_ || colours[entry] != shownColours_[entry];
+  std::copy(colours.begin(), colours.end(), shownColours_.begin());
+  for (int row = 0; row < SCREEN_HEIGHT; ++row) {
+    const std::size_t start = static_cast<std::size_t>(row) * SCREEN_WIDTH;
+    const std::uint8_t* bytes = frame.data() + start;
+    std::uint8_t* shown = shownFrame_.data() + start;
+    const bool rewritten = !valid_ || std::memcmp(bytes, shown, SCREEN_WIDTH) != 0;
+    Entries& used = rowEntries_[static_cast<std::size_t>(row)];
+    if (rewritten) {
+      std::memcpy(shown, bytes, SCREEN_WIDTH);
+      used.reset();
+      for (int x = 0; x < SCREEN_WIDTH; ++x) used.set(bytes[x]);
+    }
+    changedRows_[static_cast<std::size_t>(row)] = rewritten || (used & recoloured).any();
+  }
+  valid_ = true;
+}
+
+void FrameScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
+                                 std::span<std::uint32_t> scaled) const {
+  const std::uint8_t* bytes = shownFrame_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
+  std::uint32_t* out = scaled.data();
+  if (std::memcmp(bytes, bytes + 1, SCREEN_WIDTH - 1) == 0) {  // one colour all across
+    std::fill(scaled.begin(), scaled.end(), colours[bytes[0]]);
+    return;
+  }
+  for (const Stretch& stretch : across_) {
+    const std::uint32_t first = colours[bytes[stretch.first]];
+    if (stretch.weight) {
+      *out++ = MixPixels(first, colours[bytes[stretch.second]], stretch.weight);
+    } else {
+      out = std::fill_n(out, stretch.count, first);
+    }
+  }
+}
+
+// Output rows go down the box, so the source rows they need only grow, and the two that one
+// output row mixes are neighbours: a slot for even rows and one for odd rows hold every source
+// row as long as it is needed, scaled once per Draw.
+std::span<const std::uint32_t> FrameScaler::ScaledRow(int row,
+                                                      std::span<const std::uint32_t, 256> colours) {
+  ScaledSlot& slot = slots_[static_cast<std::size_t>(row) % slots_.size()];
+  if (slot.row != row) {
+    ScaleRowAcross(row, colours, slot.pixels);
+    slot.row = row;
+  }
+  return slot.pixels;
+}
+
+void FrameScaler::FillRow(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
+                          std::span<std::uint32_t> out) {
+  const auto first = ScaledRow(sample.first, colours);
+  if (sample.weight == 0) {
+    std::copy(first.begin(), first.end(), out.begin());
+  } else {
+    MixRows(first, ScaledRow(sample.second, colours), sample.weight, out);
+  }
+}
+
+// Each changed distinct row is worked out once, into its first target row; a full drawing then
+// copies it down the rest of its run.
+std::span<const RowBand> FrameScaler::DrawInto(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                                               std::span<const std::uint32_t, 256> colours,
+                                               PixelTarget target, bool distinctOnly) {
+  bands_.clear();
+  const Box area = distinctOnly ? Box{0, 0, box_.width, DistinctRowCount()} : box_;
+  if (!Fits(target, area)) return {};
+  FindChangedRows(frame, colours);
+  for (ScaledSlot& slot : slots_) slot.row = -1;
+  const auto width = static_cast<std::size_t>(box_.width);
+  auto targetRow = [&](int row) {
+    return target.pixels.subspan(static_cast<std::size_t>(row) * static_cast<std::size_t>(target.pitch) +
+                                     static_cast<std::size_t>(area.x),
+                                 width);
+  };
+  for (std::size_t index = 0; index < distinct_.size(); ++index) {
+    const DistinctRow& rows = distinct_[index];
+    if (!changedRows_[rows.sample.first] && !changedRows_[rows.sample.second]) continue;
+    const int first = distinctOnly ? static_cast<int>(index) : box_.y + rows.first;
+    const int last = distinctOnly ? first + 1 : first + rows.count;
+    const auto out = targetRow(first);
+    FillRow(rows.sample, colours, out);
+    for (int row = first + 1; row < last; ++row) std::copy(out.begin(), out.end(), targetRow(row).begin());
+    if (!bands_.empty() && bands_.back().last == first) {
+      bands_.back().last = last;
+    } else {
+      bands_.push_back({first, last});
+    }
+  }
+  return bands_;
+}
+
+std::span<const RowBand> FrameScaler::Draw(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+                                           std::span<const std::uint32_t, 256> colours,
+                                           PixelTarget target) {
+  return DrawInto(frame, colours, target, false);
+}
+
+std::span<const RowBand> FrameScaler::DrawDistinctRows(
+    std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+    std::span<const std::uint32_t, 256> colours, PixelTarget target) {
+  return DrawInto(frame, colours, target, true);
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// promoscreen's console message on Linux: standard error, coloured when that is a terminal.
+#include "platform/message_console/i_message_console.h"
+
+#include <unistd.h>
+
+#include "platform/console/ansi_colour.h"
+#include "platform/io/i_posix_io.h"
+
+namespace platform {
+
+std::string AnsiForeground(std::uint8_t attribute) {
+  return "\x1b[" + std::to_string(ansiForegroundCode(attribute & 0x0F)) + "m";
+}
+
+void LinuxIntroConsole::SetTextColour(std::uint8_t attribute) { attribute_ = attribute; }
+
+void LinuxIntroConsole::Write(std::string_view text) {
+  if (::isatty(STDERR_FILENO)) {
+    writeAll(STDERR_FILENO, AnsiForeground(attribute_) + std::string(text) + "\x1b[0m");
+  } else {
+    writeAll(STDERR_FILENO, text);
+  }
+}
+
+void LinuxIntroConsole::LineEnd() { writeAll(STDERR_FILENO, "\n"); }
+
+void LinuxIntroConsole::WriteErrorLine(std::string_view line) {
+  writeAll(STDERR_FILENO, std::string(line) + "\n");
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// promoscreen from start to end, in the order of its steps.
+#include "promoscreen/run_sequence.h"
+
+#include "promoscreen/palette.h"
+#include "promoscreen/raster_bars.h"
+#include "promoscreen/scroller.h"
+#include "promoscreen/text_drawing.h"
+#include "platform/dos/conventional_memory.h"
+
+#include <string>
+
+namespace promoscreen {
+namespace {
+
+// Every start-up failure ends here; the strip is given back before the program ends.
+int EndStartUp(IntroState& state) {
+  platform::DosFree(state.scrollStrip);
+  state.scrollStrip = {};
+  return 1;
+}
+
+void ReportNoVga(platform::IntroConsole& console) {
+  console.LineEnd();
+  console.Write("No VGACard detected ...");
+  console.LineEnd();
+}
+
+// A display was found, but the picture cannot be shown on it.
+void ReportNoWindow(platform::IntroConsole& console, const std::string& why) {
+  console.Write("promoscreen: " + why);
+  console.LineEnd();
+}
+
+void DrawStillTexts(IntroState& state, platform::Vga& vga) {
+  LoadFont(state);
+  DrawText(state, vga, (320 - 8 * sloganText.size()) / 2, 100, 195, TRANSPARENT, sloganText);
+  DrawTextLarge(state, vga, (320 - 32 * titleText.size()) / 2, 25, 210, TRANSPARENT, titleText);
+  InitScroller(state);
+}
+
+// One pass: the palette writes fall into the retrace, the strip copy comes after them.
+bool FramePassEndsLoop(IntroState& state, platform::Vga& vga) {
+  platform::WaitRetrace(vga);
+  StepRasterBars(state, vga);
+  ScrollStep(state, vga);
+  return platform::KeyWaiting(vga);
+}
+
+}  // namespace
+
+int RunIntro(IntroState& state, IntroPlatform& platform) {
+  platform::Vga& vga = platform.vga;
+  // Console colour and scroll strip.
+  platform.console.SetTextColour(CONSOLE_YELLOW);
+  platform::DosAlloc(state.scrollStrip, SCROLL_STRIP_PARAGRAPHS);
+  // The start-up checks, before the display is touched: the own executable, then the VGA.
+  const auto textBlockOffset = VerifyOwnExecutable(platform.files);
+  if (!textBlockOffset) {
+    platform.console.WriteErrorLine("promoscreen: " + textBlockOffset.Why());
+    return EndStartUp(state);
+  }
+  state.textBlockOffset = *textBlockOffset;
+  if (!platform::VgaPresent(vga)) {
+    ReportNoVga(platform.console);
+    return EndStartUp(state);
+  }
+  // The text block; a longer length word is cut to what textBuffer holds.
+  ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer);
+  // Mode 13h (where the window opens) and the one-time drawing: palette, background, bars,
+  // font, texts, scroller.
+  if (const platform::Status shown = platform::SetVideoMode(vga, MODE_320X200X256); !shown) {
+    ReportNoWindow(platform.console, shown.Why());
+    static_cast<void>(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+    return EndStartUp(state);
+  }
+  InitPalette(vga);
+  DrawBackground(vga);
+  InitRasterBars(state);
+  DrawStillTexts(state, vga);
+  // The frame loop, tested for a key at the end of each pass.
+  while (!FramePassEndsLoop(state, vga)) {
+  }
+  // The key, text mode again, the strip given back.
+  platform::ReadKey(vga);
+  static_cast<void>(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+  platform::DosFree(state.scrollStrip);
+  state.scrollStrip = {};
+  return 0;
+}
+
+}  // namespace promoscreen

@@ -1,0 +1,70 @@
+// One frame as the window shows it: the bar step, the scroller step, and the scaler drawing the
+// changed distinct rows into the window's shared image at 640x480, 960x720 and 1600x1200 (the
+// display repeats them on the window rows that show them); and the picture through the DAC
+// alone, as the renderer takes it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "promoscreen/raster_bars.h"
+#include "promoscreen/scroller.h"
+#include "promoscreen/text_drawing.h"
+#include "platform/display/window_scaler.h"
+#include "platform/display/headless_display.h"
+#include "platform/vga/vga_pixels.h"
+
+namespace {
+
+struct RunningIntro {
+  RunningIntro() {
+    const std::string_view message = "Call MARLIN BBS today!                 ";
+    std::copy(message.begin(), message.end(), state->textBuffer.begin());
+    state->textLength = static_cast<std::uint16_t>(message.size());
+    state->scrollStrip = strip;
+    static_cast<void>(platform::SetVideoMode(*vga, 0x13));
+    promoscreen::InitPalette(*vga);
+    promoscreen::DrawBackground(*vga);
+    promoscreen::InitRasterBars(*state);
+    promoscreen::LoadFont(*state);
+    promoscreen::InitScroller(*state);
+  }
+  void Step() {
+    promoscreen::StepRasterBars(*state, *vga);
+    promoscreen::ScrollStep(*state, *vga);
+  }
+  platform::HeadlessDisplay display{{}};
+  std::unique_ptr<platform::Vga> vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
+  std::unique_ptr<promoscreen::IntroState> state = std::make_unique<promoscreen::IntroState>();
+  std::vector<std::uint8_t> strip = std::vector<std::uint8_t>(promoscreen::SCROLL_STRIP_SIZE);
+};
+
+void WindowFrame(benchmark::State& bench) {
+  const int width = static_cast<int>(bench.range(0)), height = static_cast<int>(bench.range(1));
+  RunningIntro intro;
+  platform::FrameScaler scaler;
+  const platform::Box box = platform::Letterbox(width, height);
+  scaler.Resize(box, platform::SharpFactor(box.width, box.height));
+  const int distinctRows = scaler.DistinctRowCount();
+  std::vector<std::uint32_t> image(static_cast<std::size_t>(box.width) * distinctRows);
+  const platform::PixelTarget target{image, box.width, distinctRows, box.width};
+  std::size_t drawn = 0, shown = 0;
+  for (auto _ : bench) {
+    intro.Step();
+    const auto colours = platform::DacColours(intro.vga->card);
+    for (const platform::RowBand& band :
+         scaler.DrawDistinctRows(intro.vga->card.frameBuffer, colours, target)) {
+      drawn += static_cast<std::size_t>(band.last - band.first);
+      shown += static_cast<std::size_t>(scaler.OutputRowsOf(band.last - 1).last -
+                                        scaler.OutputRowsOf(band.first).first);
+    }
+    benchmark::DoNotOptimize(image.data());
+  }
+  bench.counters["rows drawn"] =
+      benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+  bench.counters["rows shown"] =
+      benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(WindowFrame)->Args({640, 480})->Args({960, 720})->Args({1600, 1200});
+
+}  // namespace

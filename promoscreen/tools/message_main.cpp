@@ -1,0 +1,99 @@
+// promoscreen-message: shows or replaces the message that promoscreen scrolls.
+//
+//   promoscreen-message show [--bytes] [EXECUTABLE]
+//   promoscreen-message set [--bytes] FILE [EXECUTABLE]
+//
+// Messages are UTF-8 text; with --bytes, the glyph bytes as stored.
+// EXECUTABLE defaults to the promoscreen installed beside this tool.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "promoscreen/text_block.h"
+#include "promoscreen/tools/message_encoding.h"
+#include "promoscreen/tools/stored_message.h"
+#include "promoscreen/tools/tool_files.h"
+#include "platform/process/version_text.h"
+#include "platform/files/i_file_services.h"
+#include "platform/process/i_stop_signals.h"
+#include "platform/process/i_write_signals.h"
+
+namespace {
+
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+
+constexpr std::string_view USAGE =
+    "usage: promoscreen-message show [--bytes] [EXECUTABLE]\n"
+    "       promoscreen-message set [--bytes] FILE [EXECUTABLE]\n";
+constexpr std::string_view ABOUT =
+    "Shows or replaces the message that promoscreen scrolls. EXECUTABLE defaults to the\n"
+    "promoscreen beside this tool; FILE holds one line of at most 5000 characters, UTF-8\n"
+    "text, or with --bytes the glyph bytes themselves (show --bytes prints them as stored).\n";
+
+int Fail(const std::string& why) {
+  platform::WriteStandardError("promoscreen-message: " + why + "\n");
+  return EXIT_FAILED;
+}
+
+int Usage() {
+  platform::WriteStandardError(USAGE);
+  return EXIT_USAGE;
+}
+
+int Print(std::string_view text) {
+  const platform::Status printed = platform::WriteStandardOutputAndClose(text);
+  return printed ? 0 : Fail(printed.Why());
+}
+
+using promoscreen::MessageEncoding;
+
+int Show(const std::string& executablePath, MessageEncoding encoding) {
+  const auto executable = promoscreen::ReadIntactPromoscreen(executablePath);
+  if (!executable) return Fail(executable.Why());
+  const std::string_view stored = promoscreen::StoredMessage(*executable);
+  return Print((encoding == MessageEncoding::Utf8 ? promoscreen::Utf8FromGlyphBytes(stored)
+                                                  : std::string(stored)) +
+               "\n");
+}
+
+int Set(const std::string& messagePath, const std::string& executablePath,
+        MessageEncoding encoding) {
+  const auto message = promoscreen::ReadMessageFile(messagePath, encoding);
+  if (!message) return Fail(message.Why());
+  const platform::Status replaced = platform::ReplaceFileContents(
+      executablePath, promoscreen::EXECUTABLE_LIMIT,
+      [&](std::span<const std::uint8_t> executable) -> platform::Result<std::vector<std::uint8_t>> {
+        if (const auto intact = promoscreen::CheckIntactPromoscreen(executablePath, executable);
+            !intact)
+          return platform::Failure{intact.Why()};
+        auto changed = promoscreen::WithMessage(executable, *message);
+        if (!changed || !promoscreen::ImageIsIntact(*changed))
+          return platform::Failure{executablePath + ": the changed program would fail its check"};
+        return changed;
+      });
+  return replaced ? 0 : Fail(replaced.Why());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::ReportFileSizeLimitAsError();
+  platform::HandleStopSignals(platform::OnStopSignal::EndAtOnce);
+
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help")
+    return Print(std::string(USAGE) + std::string(ABOUT));
+  if (args.size() == 1 && args[0] == "--version")
+    return Print(platform::VersionText("promoscreen-message"));
+  const bool bytes = args.size() >= 2 && args[1] == "--bytes";
+  if (bytes) args.erase(args.begin() + 1);
+  const auto encoding = bytes ? MessageEncoding::Bytes : MessageEncoding::Utf8;
+  if (!args.empty() && args[0] == "show" && args.size() <= 2)
+    return Show(args.size() == 2 ? args[1] : promoscreen::PromoscreenBesideThisTool(), encoding);
+  if (!args.empty() && args[0] == "set" && (args.size() == 2 || args.size() == 3))
+    return Set(args[1], args.size() == 3 ? args[2] : promoscreen::PromoscreenBesideThisTool(),
+               encoding);
+  return Usage();
+}

@@ -1,0 +1,36 @@
+// A message file as the block takes it: one line, at most 5000 bytes.
+#include "promoscreen/tools/message_text.h"
+
+#include "promoscreen/text_block.h"
+
+namespace promoscreen {
+
+std::string MessageFromFile(std::span<const std::uint8_t> bytes) {
+  std::string message(bytes.begin(), bytes.end());
+  if (message.ends_with("\r\n")) {
+    message.resize(message.size() - 2);
+  } else if (message.ends_with('\n')) {
+    message.pop_back();
+  }
+  return message;
+}
+
+MessageFault CheckMessage(std::string_view message) {
+  if (message.size() > TEXT_BUFFER_SIZE) return MessageFault::TooLong;
+  if (message.find_first_of("\r\n") != std::string_view::npos) return MessageFault::LineBreak;
+  return MessageFault::None;
+}
+
+std::string DescribeFault(MessageFault fault, std::string_view message) {
+  switch (fault) {
+    case MessageFault::TooLong:
+      return MessageTooLong(message.size());
+    case MessageFault::LineBreak:
+      return "the message holds a line break; it must be a single line";
+    case MessageFault::None:
+      break;
+  }
+  return {};
+}
+
+}  // namespace promoscreen

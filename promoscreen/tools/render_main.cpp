@@ -1,0 +1,55 @@
+// promoscreen-render: runs the intro against an off-screen display and writes chosen frames as
+// PNG pictures or as one animation (APNG, WebM, MP4), so a message can be previewed or shared
+// without a display.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "promoscreen/tools/render_options.h"
+#include "platform/process/version_text.h"
+#include "platform/files/i_file_services.h"
+#include "platform/process/i_stop_signals.h"
+#include "platform/process/i_write_signals.h"
+#include "promoscreen/tools/render_run.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+constexpr const char* PROGRAM = "promoscreen-render";
+
+// --help and --version: all of the text on standard output, or exit code 1 with the reason.
+int Print(std::string_view text) {
+  const platform::Status printed = platform::WriteStandardOutputAndClose(text);
+  if (!printed) platform::WriteStandardError(std::string(PROGRAM) + ": " + printed.Why() + "\n");
+  return printed ? 0 : 1;
+}
+
+constexpr const char* HELP =
+    "Writes frames of the promoscreen intro without a display.\n\n"
+    "  --frames A-B|N|loop  the frames: a range, one frame, or one seamless loop\n"
+    "  --out DIR            one 8-bit palette PNG per frame, DIR/frame-NNNNN.png\n"
+    "  --video FILE         one animation: .apng (lossless, loops), .webm (VP9 lossless),\n"
+    "                       .mp4 (H.264), at the intro's 70.086 frames a second\n"
+    "  --scale K            enlarge each pixel K times (default 1 for .apng, 4 otherwise)\n"
+    "  --message FILE       scroll this UTF-8 text instead (--bytes: its bytes as glyphs)\n"
+    "  --exe PATH           the promoscreen whose message to use\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::ReportFileSizeLimitAsError();
+  platform::HandleStopSignals(platform::OnStopSignal::RequestAStop);
+
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help")
+    return Print(std::string(promoscreen::RENDER_USAGE) + "\n" + HELP);
+  if (args.size() == 1 && args[0] == "--version") return Print(platform::VersionText(PROGRAM));
+  auto options = promoscreen::ParseRenderOptions(args);
+  if (!options) {
+    platform::WriteStandardError(std::string(PROGRAM) + ": " + options.Why() + "\n" +
+                                 promoscreen::RENDER_USAGE);
+    return EXIT_USAGE;
+  }
+  promoscreen::RenderState state{std::move(*options), {}, {}};
+  return promoscreen::RunRender(state);
+}

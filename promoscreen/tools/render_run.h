@@ -1,0 +1,15 @@
+#pragma once
+// promoscreen-render from start to end: the executable and message, the frames, the output, the
+// intro run off-screen, and the output completed.
+
+#include "promoscreen/tools/render_state.h"
+
+namespace promoscreen {
+
+constexpr int RENDER_FAILED = 1;
+
+// 0 when every frame was written; RENDER_FAILED with a message on standard error; 128 + the
+// signal's number when a stop signal ended it early (nothing unfinished is left).
+int RunRender(RenderState& state);
+
+}  // namespace promoscreen

@@ -1,0 +1,19 @@
+#pragma once
+// promoscreen-render's program-wide values: what was asked for and what the run worked out.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "promoscreen/tools/render_options.h"
+#include "promoscreen/tools/render_loop.h"
+
+namespace promoscreen {
+
+struct RenderState {
+  RenderOptions options;
+  std::vector<std::uint8_t> executable;  // the promoscreen to run, with the chosen message
+  FrameRange frames;                     // the frames to write
+};
+
+}  // namespace promoscreen

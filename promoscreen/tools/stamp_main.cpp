@@ -1,0 +1,58 @@
+// Build step: makes a freshly linked promoscreen the finished program by appending the shipped
+// message block and stamping the image's checksum into it.
+//
+//   promoscreen-stamp EXECUTABLE MESSAGE_FILE
+
+#include <string>
+#include <vector>
+
+#include "promoscreen/integrity.h"
+#include "promoscreen/text_block.h"
+#include "promoscreen/tools/tool_files.h"
+#include "platform/files/i_file_services.h"
+#include "platform/process/i_stop_signals.h"
+#include "platform/process/i_write_signals.h"
+
+namespace {
+
+// A half-made program must not look up to date to the build, so it is removed.
+int Fail(const std::string& executable, const std::string& why) {
+  platform::WriteStandardError("promoscreen-stamp: " + why + "\n");
+  if (const platform::Status removed = platform::RemoveFile(executable); !removed)
+    platform::WriteStandardError("promoscreen-stamp: " + removed.Why() + "\n");
+  return 1;
+}
+
+// The linked program with the message behind it and its checksum stamped in.
+platform::Result<std::vector<std::uint8_t>> Finished(const std::string& executable,
+                                                     std::span<const std::uint8_t> linked,
+                                                     const std::string& message) {
+  auto finished = promoscreen::WithMessage(linked, message);
+  if (!finished) return platform::Failure{executable + ": " + finished.Why()};
+  const auto imageSize = static_cast<std::size_t>(*promoscreen::ElfImageSize(*finished));
+  if (!promoscreen::StampImage(std::span(*finished).first(imageSize)))
+    return platform::Failure{executable + ": the image holds no single integrity stamp"};
+  if (!promoscreen::ImageIsIntact(*finished))
+    return platform::Failure{executable + ": the stamped program fails its own check"};
+  return finished;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::ReportFileSizeLimitAsError();
+  platform::HandleStopSignals(platform::OnStopSignal::EndAtOnce);
+
+  if (argc != 3) {
+    platform::WriteStandardError("usage: promoscreen-stamp EXECUTABLE MESSAGE_FILE\n");
+    return 2;
+  }
+  const std::string executable = argv[1], messageFile = argv[2];
+  const auto message = promoscreen::ReadMessageFile(messageFile);
+  if (!message) return Fail(executable, message.Why());
+  const platform::Status stamped = platform::ReplaceFileContents(
+      executable, promoscreen::EXECUTABLE_LIMIT,
+      [&](std::span<const std::uint8_t> linked) { return Finished(executable, linked, *message); });
+  if (!stamped) return Fail(executable, stamped.Why());
+  return 0;
+}

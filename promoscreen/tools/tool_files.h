@@ -1,0 +1,37 @@
+#pragma once
+// The files that promoscreen's tools read and change: a promoscreen executable and a message
+// file, each read only up to the size it can have.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "promoscreen/text_block.h"
+#include "promoscreen/tools/message_encoding.h"
+#include "platform/files/read_whole_file.h"
+#include "platform/result.h"
+
+namespace promoscreen {
+
+// A promoscreen executable is a regular file of at most MAX_EXECUTABLE_SIZE bytes.
+constexpr platform::ReadLimit EXECUTABLE_LIMIT{
+    MAX_EXECUTABLE_SIZE, ": larger than 64 MiB, so not a promoscreen executable"};
+
+// The promoscreen installed beside the running tool: the tools' default executable.
+std::string PromoscreenBesideThisTool();
+
+// Whether `bytes`, read from `path`, are an intact promoscreen; why not, naming the file.
+platform::Status CheckIntactPromoscreen(const std::string& path,
+                                        std::span<const std::uint8_t> bytes);
+
+// The bytes of the promoscreen at `path` if it is an intact one.
+platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::string& path);
+
+// The message a file holds (one trailing line end dropped; UTF-8 turned into glyph bytes unless
+// the file holds them already) if it fits the block. Any readable file will do (a pipe too); no
+// more is read of it than 5000 characters and one line end can take.
+platform::Result<std::string> ReadMessageFile(const std::string& path,
+                                              MessageEncoding encoding = MessageEncoding::Utf8);
+
+}  // namespace promoscreen
