@@ -5,16 +5,18 @@
 #include "kalendix/command_line.h"
 #include "kalendix/failure_notice.h"
 #include "kalendix/run_kalendix.h"
-#include "platform/dos/i_linux_dos.h"
 #include "platform/console/i_terminal.h"
+#include "platform/dos/i_linux_dos.h"
+#include "platform/process/i_process_setup.h"
 #include "platform/speaker/i_speaker.h"
+#include "platform/stdio/i_stdio.h"
 
 int main(int argc, char** argv) {
+  platform::SetUpProcess(platform::OnStopSignal::EndAtOnce);
   const std::span<char* const> arguments(argv, static_cast<std::size_t>(argc));
   if (const auto information = kalendix::informationAsked(arguments.subspan(1))) {
-    return platform::printOnStandardOutput(*information) ? 0 : 1;
+    return platform::PrintAndEnd("kalendix", *information);
   }
-  platform::setUpKalendixSignals();
   auto dos = platform::makeLinuxDos(argc, argv);
   auto device = platform::makeConsoleDevice();
   auto speaker = platform::makeSpeaker();

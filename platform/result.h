@@ -36,8 +36,9 @@ class [[nodiscard]] Result {
 struct Done {};
 using Status = Result<Done>;
 
-// Drops a result on purpose: for the steps whose failures nothing tests.
+// Drops a result on purpose, the one way the code does so: for the steps whose failures nothing
+// tests, and for reports that have nowhere left to go.
 template <typename T>
-void Ignore(const Result<T>&) {}
+void Ignore(const T&) {}
 
 }  // namespace platform

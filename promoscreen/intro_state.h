@@ -30,8 +30,8 @@ struct IntroState {
 
 struct IntroPlatform {
   platform::Vga& vga;
-  platform::IntroFiles& files;
-  platform::IntroConsole& console;
+  platform::FileServices& files;
+  platform::MessageConsole& console;
 };
 
 }  // namespace promoscreen

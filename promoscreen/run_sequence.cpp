@@ -19,14 +19,14 @@ int EndStartUp(IntroState& state) {
   return 1;
 }
 
-void ReportNoVga(platform::IntroConsole& console) {
+void ReportNoVga(platform::MessageConsole& console) {
   console.LineEnd();
   console.Write("No VGACard detected ...");
   console.LineEnd();
 }
 
 // A display was found, but the picture cannot be shown on it.
-void ReportNoWindow(platform::IntroConsole& console, const std::string& why) {
+void ReportNoWindow(platform::MessageConsole& console, const std::string& why) {
   console.Write("promoscreen: " + why);
   console.LineEnd();
 }
@@ -70,7 +70,7 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
   // font, texts, scroller.
   if (const platform::Status shown = platform::SetVideoMode(vga, MODE_320X200X256); !shown) {
     ReportNoWindow(platform.console, shown.Why());
-    static_cast<void>(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+    platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
     return EndStartUp(state);
   }
   InitPalette(vga);
@@ -82,7 +82,7 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
   }
   // The key, text mode again, the strip given back.
   platform::ReadKey(vga);
-  static_cast<void>(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+  platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
   platform::DosFree(state.scrollStrip);
   state.scrollStrip = {};
   return 0;

@@ -130,7 +130,7 @@ std::optional<std::uint64_t> ElfImageSizeOf(const FileView& view, const ElfLayou
 }
 
 // The block's length word at `offset`; none when the file ends before it or cannot be read.
-std::optional<unsigned> ReadBlockLength(platform::IntroFiles& files, int handle,
+std::optional<unsigned> ReadBlockLength(platform::FileServices& files, int handle,
                                         std::uint64_t offset) {
   if (!files.Seek(handle, offset)) return std::nullopt;
   std::array<std::uint8_t, BLOCK_LENGTH_SIZE> bytes{};
@@ -165,8 +165,10 @@ bool ImageIsIntact(std::span<const std::uint8_t> file) {
   return StampMatches(file.first(blockAt));
 }
 
-platform::Result<std::uint64_t> VerifyOwnExecutable(platform::IntroFiles& files) {
-  const std::string path = files.OwnExecutablePath();
+platform::Result<std::uint64_t> VerifyOwnExecutable(platform::FileServices& files) {
+  const auto own = files.OwnExecutablePath();
+  if (!own) return platform::Failure{own.Why()};
+  const std::string& path = *own;
   const auto handle = files.Open(path);
   if (!handle) return platform::Failure{"cannot read " + path + ": " + handle.Why()};
   // Checked where it lies when the system lends it, else read.
@@ -188,10 +190,12 @@ platform::Result<std::uint64_t> VerifyOwnExecutable(platform::IntroFiles& files)
   return *imageSize;
 }
 
-void ReadTextBlock(platform::IntroFiles& files, std::uint64_t textBlockOffset,
+void ReadTextBlock(platform::FileServices& files, std::uint64_t textBlockOffset,
                    std::uint16_t& textLength,
                    std::span<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer) {
-  const auto handle = files.Open(files.OwnExecutablePath());
+  const auto path = files.OwnExecutablePath();
+  if (!path) return;
+  const auto handle = files.Open(*path);
   if (!handle) return;
   if (const auto length = ReadBlockLength(files, *handle, textBlockOffset)) {
     textLength = static_cast<std::uint16_t>(std::min<unsigned>(*length, TEXT_BUFFER_SIZE));

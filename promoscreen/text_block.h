@@ -35,11 +35,11 @@ bool ImageIsIntact(std::span<const std::uint8_t> file);
 // Start-up check: reads the program's own executable through `files` and checks it. When it is
 // intact, gives TEXT_BLOCK_OFFSET, where its block begins (the image size its header gives);
 // otherwise why not, naming the file and what to do.
-platform::Result<std::uint64_t> VerifyOwnExecutable(platform::IntroFiles& files);
+platform::Result<std::uint64_t> VerifyOwnExecutable(platform::FileServices& files);
 
 // Reads the block at `textBlockOffset` of the own executable: textLength (cut to 5000) and up
 // to 5000 bytes into textBuffer. File failures report nothing and leave the values as they were.
-void ReadTextBlock(platform::IntroFiles& files, std::uint64_t textBlockOffset,
+void ReadTextBlock(platform::FileServices& files, std::uint64_t textBlockOffset,
                    std::uint16_t& textLength, std::span<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer);
 
 // A copy of an ELF executable whose block holds `message` instead; why not when it is no ELF

@@ -1,4 +1,4 @@
-// kalendix's console devices on Linux: an ANSI terminal, or the final screen as plain text.
+// The console devices on Linux: an ANSI terminal, or the final screen as plain text.
 #include <unistd.h>
 
 #include <memory>
@@ -76,11 +76,10 @@ class PlainText final : public ConsoleDevice {
 
 std::unique_ptr<ConsoleDevice> makeConsoleDevice() {
   if (isatty(STDOUT_FILENO)) {
+    restoreTerminalOnStopSignals();
     return std::make_unique<AnsiTerminal>();
   }
   return std::make_unique<PlainText>();
 }
-
-bool printOnStandardOutput(std::string_view text) { return writeAll(STDOUT_FILENO, text); }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// The SDL window: its presenter, its keys and window events; the retrace clock.
+// The SDL window: its presenter, its keys and window events.
 #include "platform/display/i_sdl_display.h"
 
 #include <SDL.h>
@@ -22,25 +22,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t NANOS_PER_SECOND = 1'000'000'000;
-// 70.086 Hz: 70086 ticks every 1000 seconds exactly.
-constexpr std::uint64_t TICKS_PER_CYCLE = 70086;
-constexpr std::int64_t CYCLE_NANOS = 1000 * NANOS_PER_SECOND;
 constexpr int INITIAL_WIDTH = 640, INITIAL_HEIGHT = 480;
 constexpr int CTRL_C = 3;
-
-std::int64_t MonotonicNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * NANOS_PER_SECOND + now.tv_nsec;
-}
-
-void SleepUntil(std::int64_t deadline) {
-  const timespec at{static_cast<time_t>(deadline / NANOS_PER_SECOND),
-                    static_cast<long>(deadline % NANOS_PER_SECOND)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-  }
-}
 
 bool HasEnvironment(const char* name) {
   const char* value = std::getenv(name);
@@ -120,35 +103,6 @@ bool IsAltEnter(const SDL_Keysym& key) {
 }
 
 }  // namespace
-
-std::int64_t RetraceClock::TickTime(std::uint64_t tick) {
-  const auto cycles = static_cast<std::int64_t>(tick / TICKS_PER_CYCLE);
-  const auto rest = static_cast<std::int64_t>(tick % TICKS_PER_CYCLE);
-  return cycles * CYCLE_NANOS + rest * CYCLE_NANOS / static_cast<std::int64_t>(TICKS_PER_CYCLE);
-}
-
-std::uint64_t RetraceClock::TickAfter(std::int64_t elapsed) {
-  if (elapsed < 0) return 0;
-  const auto cycles = static_cast<std::uint64_t>(elapsed / CYCLE_NANOS);
-  const auto rest = static_cast<std::uint64_t>(elapsed % CYCLE_NANOS);
-  std::uint64_t tick = cycles * TICKS_PER_CYCLE + rest * TICKS_PER_CYCLE / CYCLE_NANOS;
-  while (TickTime(tick) <= elapsed) ++tick;
-  return tick;
-}
-
-std::uint64_t RetraceClock::WaitNextTick() {
-  const std::int64_t now = MonotonicNow();
-  if (!started_) {
-    started_ = true;
-    start_ = now;
-    lastTick_ = 0;
-    return 0;
-  }
-  const std::uint64_t tick = std::max(TickAfter(now - start_), lastTick_ + 1);
-  SleepUntil(start_ + TickTime(tick));
-  lastTick_ = tick;
-  return tick;
-}
 
 SdlDisplay::SdlDisplay(WindowSettings settings) : settings_(std::move(settings)) {}
 

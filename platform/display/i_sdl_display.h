@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/i_retrace_clock.h"
 #include "platform/display/window_presenter.h"
 #include "platform/vga/vga.h"
 
@@ -15,24 +16,6 @@ struct SDL_Window;
 struct SDL_KeyboardEvent;
 
 namespace platform {
-
-// The retraces of mode 13h: ticks at 70.086 Hz from the first wait, on the monotonic clock.
-class RetraceClock {
- public:
-  // Sleeps until the first tick after now and returns its number; a late caller skips the
-  // ticks it missed rather than catching up.
-  std::uint64_t WaitNextTick();
-
-  // When tick `tick` comes, in nanoseconds after tick 0.
-  static std::int64_t TickTime(std::uint64_t tick);
-  // The first tick strictly after `elapsed` nanoseconds.
-  static std::uint64_t TickAfter(std::int64_t elapsed);
-
- private:
-  bool started_ = false;
-  std::int64_t start_ = 0;
-  std::uint64_t lastTick_ = 0;
-};
 
 // How the window starts: its title, and whether it covers the whole screen.
 struct WindowSettings {

@@ -40,7 +40,7 @@ class SdlSurfacePresenter final : public WindowPresenter {
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
   bool wholeWindowDue_ = false;     // send every pixel on the next frame (exposed, cleared)
   PixelLayout layout_;
-  FrameScaler scaler_;
+  WindowScaler scaler_;
   std::vector<SDL_Rect> rects_;
 };
 

@@ -45,7 +45,7 @@ class X11ShmPresenter final : public WindowPresenter {
   int width_ = 0, height_ = 0;
   bool sizeDue_ = true;
   bool wholeWindowDue_ = true;
-  FrameScaler scaler_;
+  WindowScaler scaler_;
   std::vector<RowPut> puts_;
 };
 

@@ -76,10 +76,10 @@ void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
   }
 }
 
-FrameScaler::FrameScaler()
+WindowScaler::WindowScaler()
     : shownFrame_(FRAME_BUFFER_SIZE), rowEntries_(SCREEN_HEIGHT) {}
 
-void FrameScaler::Resize(Box box, int factor) {
+void WindowScaler::Resize(Box box, int factor) {
   box_ = box;
   box_.width = std::max(box.width, 0);
   box_.height = std::max(box.height, 0);
@@ -109,12 +109,12 @@ void FrameScaler::Resize(Box box, int factor) {
   valid_ = false;
 }
 
-RowBand FrameScaler::OutputRowsOf(int row) const {
+RowBand WindowScaler::OutputRowsOf(int row) const {
   const DistinctRow& rows = distinct_.at(static_cast<std::size_t>(row));
   return {box_.y + rows.first, box_.y + rows.first + rows.count};
 }
 
-bool FrameScaler::Fits(const PixelTarget& target, Box area) const {
+bool WindowScaler::Fits(const PixelTarget& target, Box area) const {
   if (area.width == 0 || area.height == 0) return false;
   if (area.x < 0 || area.y < 0 || area.x + area.width > target.width ||
       area.y + area.height > target.height || target.pitch < target.width)
@@ -126,7 +126,7 @@ bool FrameScaler::Fits(const PixelTarget& target, Box area) const {
 }
 
 // A row changed when its bytes did, or when the colour of an entry it uses did.
-void FrameScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+void WindowScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                                   std::span<const std::uint32_t, 256> colours) {
   Entries recoloured;
   for (unsigned entry = 0; entry < 256; ++entry)
@@ -148,7 +148,7 @@ void FrameScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZ
   valid_ = true;
 }
 
-void FrameScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
+void WindowScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
                                  std::span<std::uint32_t> scaled) const {
   const std::uint8_t* bytes = shownFrame_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
   std::uint32_t* out = scaled.data();
@@ -169,7 +169,7 @@ void FrameScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> co
 // Output rows go down the box, so the source rows they need only grow, and the two that one
 // output row mixes are neighbours: a slot for even rows and one for odd rows hold every source
 // row as long as it is needed, scaled once per Draw.
-std::span<const std::uint32_t> FrameScaler::ScaledRow(int row,
+std::span<const std::uint32_t> WindowScaler::ScaledRow(int row,
                                                       std::span<const std::uint32_t, 256> colours) {
   ScaledSlot& slot = slots_[static_cast<std::size_t>(row) % slots_.size()];
   if (slot.row != row) {
@@ -179,7 +179,7 @@ std::span<const std::uint32_t> FrameScaler::ScaledRow(int row,
   return slot.pixels;
 }
 
-void FrameScaler::FillRow(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
+void WindowScaler::FillRow(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
                           std::span<std::uint32_t> out) {
   const auto first = ScaledRow(sample.first, colours);
   if (sample.weight == 0) {
@@ -191,7 +191,7 @@ void FrameScaler::FillRow(const AxisSample& sample, std::span<const std::uint32_
 
 // Each changed distinct row is worked out once, into its first target row; a full drawing then
 // copies it down the rest of its run.
-std::span<const RowBand> FrameScaler::DrawInto(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+std::span<const RowBand> WindowScaler::DrawInto(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                                                std::span<const std::uint32_t, 256> colours,
                                                PixelTarget target, bool distinctOnly) {
   bands_.clear();
@@ -222,13 +222,13 @@ std::span<const RowBand> FrameScaler::DrawInto(std::span<const std::uint8_t, FRA
   return bands_;
 }
 
-std::span<const RowBand> FrameScaler::Draw(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+std::span<const RowBand> WindowScaler::Draw(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                                            std::span<const std::uint32_t, 256> colours,
                                            PixelTarget target) {
   return DrawInto(frame, colours, target, false);
 }
 
-std::span<const RowBand> FrameScaler::DrawDistinctRows(
+std::span<const RowBand> WindowScaler::DrawDistinctRows(
     std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
     std::span<const std::uint32_t, 256> colours, PixelTarget target) {
   return DrawInto(frame, colours, target, true);

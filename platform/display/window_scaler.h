@@ -65,9 +65,9 @@ struct RowBand {
   friend bool operator==(const RowBand&, const RowBand&) = default;
 };
 
-class FrameScaler {
+class WindowScaler {
  public:
-  FrameScaler();
+  WindowScaler();
 
   // Scales into `box` of the target from now on, sharp by `factor` first; the next Draw writes
   // every row.

@@ -13,11 +13,11 @@
 namespace platform {
 
 // Failures give the bare reason ("No such file or directory"); the caller names the file.
-class IntroFiles {
+class FileServices {
  public:
-  virtual ~IntroFiles() = default;
+  virtual ~FileServices() = default;
   // The full path of the running program's own executable file.
-  virtual std::string OwnExecutablePath() = 0;
+  virtual Result<std::string> OwnExecutablePath() = 0;
   // Opens a file for reading and gives its handle.
   virtual Result<int> Open(const std::string& path) = 0;
   virtual Status Seek(int handle, std::uint64_t offset) = 0;

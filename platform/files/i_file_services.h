@@ -1,8 +1,7 @@
 #pragma once
-// promoscreen's file services on Linux, and the file handling of its tools.
+// The file services on Linux, and whole reads of files by name.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -16,15 +15,15 @@
 
 namespace platform {
 
-// The own executable is /proc/self/exe; files are read with plain POSIX calls, and a handle is
-// the file descriptor. What was lent stays mapped until its handle is closed.
-class LinuxIntroFiles final : public IntroFiles {
+// The own executable is the one the system names; files are read with plain POSIX calls, and a
+// handle is the file descriptor. What was lent stays mapped until its handle is closed.
+class LinuxFileServices final : public FileServices {
  public:
-  LinuxIntroFiles() = default;
-  LinuxIntroFiles(const LinuxIntroFiles&) = delete;
-  LinuxIntroFiles& operator=(const LinuxIntroFiles&) = delete;
-  ~LinuxIntroFiles() override;  // gives back what is still lent
-  std::string OwnExecutablePath() override;
+  LinuxFileServices() = default;
+  LinuxFileServices(const LinuxFileServices&) = delete;
+  LinuxFileServices& operator=(const LinuxFileServices&) = delete;
+  ~LinuxFileServices() override;  // gives back what is still lent
+  Result<std::string> OwnExecutablePath() override;
   // Never waits for a FIFO's writer or a device.
   Result<int> Open(const std::string& path) override;
   Status Seek(int handle, std::uint64_t offset) override;
@@ -38,9 +37,6 @@ class LinuxIntroFiles final : public IntroFiles {
   std::map<int, std::span<const std::uint8_t>> lent_;
 };
 
-// The directory that holds the running program.
-std::string OwnExecutableDirectory();
-
 // What a file to be read may be: anything that can be read (a pipe, a device), or only a
 // regular file.
 enum class FileKind { Any, Regular };
@@ -50,30 +46,8 @@ enum class FileKind { Any, Regular };
 Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, const ReadLimit& limit,
                                                 FileKind kind);
 
-// What a replacement makes of a file's current content: the new content, or why there is none.
-using ContentChange =
-    std::function<Result<std::vector<std::uint8_t>>(std::span<const std::uint8_t> current)>;
-
-// Replaces the content of the existing regular file at `path` by what `change` makes of it. A
-// symbolic link at `path` is resolved once and the file it names is replaced; the link stays.
-// The file is read (at most limit.maxBytes), the new content written to a new file beside it
-// with the same permissions (and owner, when run as root), flushed to disk and renamed over it,
-// only if the name still holds the file that was read. So it is the old or the new file at any
-// moment; on failure the old one is left as it was and no temporary file remains.
-Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
-                           const ContentChange& change);
-
-Status RemoveFile(const std::string& path);
-
-// Creates the directory and its parents when missing.
-Status MakeDirectories(const std::string& path);
-
-// Writes all of `text` on standard output.
-Status WriteStandardOutput(std::string_view text);
-// Writes the program's whole standard output and closes it, so that a failure the system
-// reports only at the close is not missed either.
-Status WriteStandardOutputAndClose(std::string_view text);
-// Nothing can be reported when standard error fails.
-void WriteStandardError(std::string_view text);
+// The same for a file that is already open as `fd`, named `name` in failures.
+Result<std::vector<std::uint8_t>> ReadOpenFileBytes(int fd, const std::string& name,
+                                                    const ReadLimit& limit, FileKind kind);
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// IntroFiles over files held in memory: the program's "own executable" for the renderer, and
+// FileServices over files held in memory: the program's "own executable" for the renderer, and
 // any files the tests put there. Counts what it is asked, so tests can see whether a file was
 // read and that every handle was closed again.
 
@@ -14,11 +14,11 @@
 
 namespace platform {
 
-class MemoryIntroFiles final : public IntroFiles {
+class MemoryFileServices final : public FileServices {
  public:
   // The own executable is `ownPath`; it holds `ownBytes` when given, else there is no such file.
-  explicit MemoryIntroFiles(std::string ownPath) : ownPath_(std::move(ownPath)) {}
-  MemoryIntroFiles(std::string ownPath, std::vector<std::uint8_t> ownBytes)
+  explicit MemoryFileServices(std::string ownPath) : ownPath_(std::move(ownPath)) {}
+  MemoryFileServices(std::string ownPath, std::vector<std::uint8_t> ownBytes)
       : ownPath_(std::move(ownPath)) {
     files_[ownPath_] = std::move(ownBytes);
   }
@@ -28,7 +28,7 @@ class MemoryIntroFiles final : public IntroFiles {
     files_[path] = std::move(bytes);
   }
 
-  std::string OwnExecutablePath() override { return ownPath_; }
+  Result<std::string> OwnExecutablePath() override { return ownPath_; }
 
   Result<int> Open(const std::string& path) override {
     if (!files_.contains(path)) return Failure{"No such file or directory"};

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-Result<std::vector<std::uint8_t>> ReadWholeFile(IntroFiles& files, int handle,
+Result<std::vector<std::uint8_t>> ReadWholeFile(FileServices& files, int handle,
                                                 const std::string& name, const ReadLimit& limit) {
   constexpr std::size_t CHUNK = 64 * 1024;
   std::vector<std::uint8_t> bytes;

@@ -20,7 +20,7 @@ struct ReadLimit {
 };
 
 // Reads the open file `handle` from where it stands to its end. `name` names it in failures.
-Result<std::vector<std::uint8_t>> ReadWholeFile(IntroFiles& files, int handle,
+Result<std::vector<std::uint8_t>> ReadWholeFile(FileServices& files, int handle,
                                                 const std::string& name, const ReadLimit& limit);
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// An IntroConsole without a screen: it keeps what it is given as one line of text, for the
+// An MessageConsole without a screen: it keeps what it is given as one line of text, for the
 // renderer (which shows none of it) and for the tests (which read it back).
 
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class HeadlessIntroConsole final : public IntroConsole {
+class HeadlessMessageConsole final : public MessageConsole {
  public:
   void SetTextColour(std::uint8_t attribute) override {
     log_ += "[colour " + std::to_string(attribute) + "]";

@@ -12,9 +12,9 @@ std::string AnsiForeground(std::uint8_t attribute) {
   return "\x1b[" + std::to_string(ansiForegroundCode(attribute & 0x0F)) + "m";
 }
 
-void LinuxIntroConsole::SetTextColour(std::uint8_t attribute) { attribute_ = attribute; }
+void LinuxMessageConsole::SetTextColour(std::uint8_t attribute) { attribute_ = attribute; }
 
-void LinuxIntroConsole::Write(std::string_view text) {
+void LinuxMessageConsole::Write(std::string_view text) {
   if (::isatty(STDERR_FILENO)) {
     writeAll(STDERR_FILENO, AnsiForeground(attribute_) + std::string(text) + "\x1b[0m");
   } else {
@@ -22,9 +22,9 @@ void LinuxIntroConsole::Write(std::string_view text) {
   }
 }
 
-void LinuxIntroConsole::LineEnd() { writeAll(STDERR_FILENO, "\n"); }
+void LinuxMessageConsole::LineEnd() { writeAll(STDERR_FILENO, "\n"); }
 
-void LinuxIntroConsole::WriteErrorLine(std::string_view line) {
+void LinuxMessageConsole::WriteErrorLine(std::string_view line) {
   writeAll(STDERR_FILENO, std::string(line) + "\n");
 }
 

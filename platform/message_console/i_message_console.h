@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class LinuxIntroConsole final : public IntroConsole {
+class LinuxMessageConsole final : public MessageConsole {
  public:
   void SetTextColour(std::uint8_t attribute) override;
   void Write(std::string_view text) override;

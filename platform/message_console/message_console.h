@@ -6,9 +6,9 @@
 
 namespace platform {
 
-class IntroConsole {
+class MessageConsole {
  public:
-  virtual ~IntroConsole() = default;
+  virtual ~MessageConsole() = default;
   virtual void SetTextColour(std::uint8_t attribute) = 0;
   virtual void Write(std::string_view text) = 0;
   virtual void LineEnd() = 0;

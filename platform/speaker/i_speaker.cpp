@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/result.h"
 #include "platform/speaker/i_speaker.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ class LinuxSpeaker final : public Speaker {
  public:
   void beep() override {
     if (isatty(STDOUT_FILENO)) {
-      [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, "\a", 1);
+      Ignore(::write(STDOUT_FILENO, "\a", 1));  // a terminal that takes no bell stays silent
     }
     timespec remaining{0, WAIT_NANOSECONDS};
     while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/files/i_file_services.h"
+#include "platform/own_executable/i_own_executable.h"
 #include "platform/video/video_module_entry.h"
 
 namespace platform {
@@ -13,7 +13,9 @@ namespace platform {
 namespace {
 
 Result<OpenVideoEntry*> LoadModuleEntry() {
-  const std::string path = OwnExecutableDirectory() + "/" + BBS_VIDEO_MODULE;
+  const auto directory = OwnExecutableDirectory();
+  if (!directory) return Failure{"cannot load the video writer: " + directory.Why()};
+  const std::string path = *directory + "/" + BBS_VIDEO_MODULE;
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) return Failure{std::string("cannot load the video writer: ") + dlerror()};
   void* entry = dlsym(module, VIDEO_MODULE_ENTRY);

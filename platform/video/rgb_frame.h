@@ -1,6 +1,6 @@
 #pragma once
 // The card's picture as 24-bit RGB for files, enlarged by a whole factor (nearest neighbour) so
-// that every VGA pixel stays a sharp square block. The window's own scaling is FrameScaler's.
+// that every VGA pixel stays a sharp square block. The window's own scaling is WindowScaler's.
 
 #include <cstddef>
 #include <cstdint>

@@ -22,7 +22,7 @@ struct RunningIntro {
     std::copy(message.begin(), message.end(), state->textBuffer.begin());
     state->textLength = static_cast<std::uint16_t>(message.size());
     state->scrollStrip = strip;
-    static_cast<void>(platform::SetVideoMode(*vga, 0x13));
+    platform::Ignore(platform::SetVideoMode(*vga, 0x13));
     promoscreen::InitPalette(*vga);
     promoscreen::DrawBackground(*vga);
     promoscreen::InitRasterBars(*state);
@@ -42,7 +42,7 @@ struct RunningIntro {
 void WindowFrame(benchmark::State& bench) {
   const int width = static_cast<int>(bench.range(0)), height = static_cast<int>(bench.range(1));
   RunningIntro intro;
-  platform::FrameScaler scaler;
+  platform::WindowScaler scaler;
   const platform::Box box = platform::Letterbox(width, height);
   scaler.Resize(box, platform::SharpFactor(box.width, box.height));
   const int distinctRows = scaler.DistinctRowCount();

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto changed = WithMessage(file, "fuzz");
   if (changed && (!imageSize || changed->size() != *imageSize + 6)) __builtin_trap();
 
-  platform::MemoryIntroFiles files("/fuzz/promoscreen", input);
+  platform::MemoryFileServices files("/fuzz/promoscreen", input);
   std::uint16_t textLength = 0;
   std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer{};
   ReadTextBlock(files, imageSize.value_or(size), textLength, textBuffer);

@@ -40,8 +40,8 @@ struct RunSequence : ::testing::Test {
     platform::HeadlessDisplay display({present, keyAfterPasses, {}});
     if (!windowFailure.empty()) display.RefuseWindow(std::move(windowFailure));
     auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
-    platform::MemoryIntroFiles files("/opt/promoscreen", std::move(image));
-    platform::HeadlessIntroConsole console;
+    platform::MemoryFileServices files("/opt/promoscreen", std::move(image));
+    platform::HeadlessMessageConsole console;
     IntroPlatform platform{*vga, files, console};
     const int code = RunIntro(*state, platform);
     card = vga->card;

@@ -121,7 +121,7 @@ TEST_F(StampedExecutable, WithMessageRefusesWhatItCannotBuild) {
 }
 
 TEST_F(StampedExecutable, VerifyOwnExecutableReadsItThroughTheFileServices) {
-  platform::MemoryIntroFiles files("/memory/promoscreen", *stamped_);
+  platform::MemoryFileServices files("/memory/promoscreen", *stamped_);
   const auto verified = VerifyOwnExecutable(files);
   ASSERT_TRUE(verified) << verified.Why();
   EXPECT_EQ(*verified, ElfImageSize(*stamped_)) << "where the block begins";

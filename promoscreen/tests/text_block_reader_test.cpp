@@ -13,7 +13,7 @@
 namespace promoscreen {
 namespace {
 
-using platform::MemoryIntroFiles;
+using platform::MemoryFileServices;
 
 const std::string OWN_PATH = "/memory/promoscreen";
 
@@ -57,7 +57,7 @@ TEST(ReadTextBlock, Cases) {
     SCOPED_TRACE(c.name);
     auto file = Image();
     file.insert(file.end(), c.tail.begin(), c.tail.end());
-    MemoryIntroFiles files(OWN_PATH, file);
+    MemoryFileServices files(OWN_PATH, file);
 
     std::uint16_t textLength = OLD_LENGTH;
     std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer;
@@ -86,7 +86,7 @@ TEST(ReadTextBlock, UnreadableFilesChangeNothing) {
                         {"nothing behind the offset", notElf, true, notElf.size()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryIntroFiles files(OWN_PATH);
+    MemoryFileServices files(OWN_PATH);
     if (c.present) files.Put(OWN_PATH, c.bytes);
     std::uint16_t textLength = OLD_LENGTH;
     std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer;
@@ -100,7 +100,7 @@ TEST(ReadTextBlock, UnreadableFilesChangeNothing) {
 }
 
 TEST(VerifyOwnExecutable, NamesTheFileAndWhatToDoWhenItFails) {
-  MemoryIntroFiles files(OWN_PATH);
+  MemoryFileServices files(OWN_PATH);
   const auto missing = VerifyOwnExecutable(files);
   EXPECT_FALSE(missing);
   EXPECT_EQ(missing.Why(), "cannot read /memory/promoscreen: No such file or directory");

@@ -15,9 +15,9 @@
 #include "promoscreen/tools/stored_message.h"
 #include "promoscreen/tools/tool_files.h"
 #include "platform/process/version_text.h"
-#include "platform/files/i_file_services.h"
-#include "platform/process/i_stop_signals.h"
-#include "platform/process/i_write_signals.h"
+#include "platform/new_file/i_replace_file.h"
+#include "platform/process/i_process_setup.h"
+#include "platform/stdio/i_stdio.h"
 
 namespace {
 
@@ -42,9 +42,13 @@ int Usage() {
   return EXIT_USAGE;
 }
 
-int Print(std::string_view text) {
-  const platform::Status printed = platform::WriteStandardOutputAndClose(text);
-  return printed ? 0 : Fail(printed.Why());
+int Print(std::string_view text) { return platform::PrintAndEnd("promoscreen-message", text); }
+
+// The promoscreen named, else the one beside this tool.
+platform::Result<std::string> ExecutableNamed(const std::vector<std::string>& args,
+                                              std::size_t at) {
+  if (args.size() > at) return args[at];
+  return promoscreen::PromoscreenBesideThisTool();
 }
 
 using promoscreen::MessageEncoding;
@@ -79,8 +83,7 @@ int Set(const std::string& messagePath, const std::string& executablePath,
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::ReportFileSizeLimitAsError();
-  platform::HandleStopSignals(platform::OnStopSignal::EndAtOnce);
+  platform::SetUpProcess(platform::OnStopSignal::EndAtOnce);
 
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--help")
@@ -90,10 +93,10 @@ int main(int argc, char** argv) {
   const bool bytes = args.size() >= 2 && args[1] == "--bytes";
   if (bytes) args.erase(args.begin() + 1);
   const auto encoding = bytes ? MessageEncoding::Bytes : MessageEncoding::Utf8;
-  if (!args.empty() && args[0] == "show" && args.size() <= 2)
-    return Show(args.size() == 2 ? args[1] : promoscreen::PromoscreenBesideThisTool(), encoding);
-  if (!args.empty() && args[0] == "set" && (args.size() == 2 || args.size() == 3))
-    return Set(args[1], args.size() == 3 ? args[2] : promoscreen::PromoscreenBesideThisTool(),
-               encoding);
-  return Usage();
+  const bool show = !args.empty() && args[0] == "show" && args.size() <= 2;
+  const bool set = !args.empty() && args[0] == "set" && (args.size() == 2 || args.size() == 3);
+  if (!show && !set) return Usage();
+  const auto executable = ExecutableNamed(args, show ? 1 : 2);
+  if (!executable) return Fail(executable.Why());
+  return show ? Show(*executable, encoding) : Set(args[1], *executable, encoding);
 }

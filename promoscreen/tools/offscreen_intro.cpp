@@ -19,8 +19,8 @@ int RunIntroOffScreen(const std::string& path, std::span<const std::uint8_t> exe
          if (number <= last && !frameShown(number, card)) display->PressKey();
        }});
   display = &headless;
-  platform::MemoryIntroFiles files(path, {executable.begin(), executable.end()});
-  platform::HeadlessIntroConsole console;  // the headless display never reports a missing VGA
+  platform::MemoryFileServices files(path, {executable.begin(), executable.end()});
+  platform::HeadlessMessageConsole console;  // the headless display never reports a missing VGA
   auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, headless});
   IntroPlatform platform{*vga, files, console};
   auto state = std::make_unique<IntroState>();

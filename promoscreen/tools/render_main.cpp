@@ -7,9 +7,8 @@
 
 #include "promoscreen/tools/render_options.h"
 #include "platform/process/version_text.h"
-#include "platform/files/i_file_services.h"
-#include "platform/process/i_stop_signals.h"
-#include "platform/process/i_write_signals.h"
+#include "platform/process/i_process_setup.h"
+#include "platform/stdio/i_stdio.h"
 #include "promoscreen/tools/render_run.h"
 
 namespace {
@@ -17,12 +16,7 @@ namespace {
 constexpr int EXIT_USAGE = 2;
 constexpr const char* PROGRAM = "promoscreen-render";
 
-// --help and --version: all of the text on standard output, or exit code 1 with the reason.
-int Print(std::string_view text) {
-  const platform::Status printed = platform::WriteStandardOutputAndClose(text);
-  if (!printed) platform::WriteStandardError(std::string(PROGRAM) + ": " + printed.Why() + "\n");
-  return printed ? 0 : 1;
-}
+int Print(std::string_view text) { return platform::PrintAndEnd(PROGRAM, text); }
 
 constexpr const char* HELP =
     "Writes frames of the promoscreen intro without a display.\n\n"
@@ -37,8 +31,7 @@ constexpr const char* HELP =
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::ReportFileSizeLimitAsError();
-  platform::HandleStopSignals(platform::OnStopSignal::RequestAStop);
+  platform::SetUpProcess(platform::OnStopSignal::RequestAStop);
 
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--help")

@@ -6,7 +6,7 @@
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/tool_files.h"
 #include "platform/progress/i_progress_line.h"
-#include "platform/files/i_file_services.h"
+#include "platform/stdio/i_stdio.h"
 #include "platform/process/i_stop_signals.h"
 #include "promoscreen/tools/offscreen_intro.h"
 #include "promoscreen/tools/render_outputs.h"
@@ -87,7 +87,11 @@ Status RenderFrames(RenderState& state, FrameOutput& output) {
 }  // namespace
 
 int RunRender(RenderState& state) {
-  if (state.options.exe.empty()) state.options.exe = PromoscreenBesideThisTool();
+  if (state.options.exe.empty()) {
+    auto beside = PromoscreenBesideThisTool();
+    if (!beside) return Fail(beside.Why());
+    state.options.exe = std::move(*beside);
+  }
   if (Status chosen = ChooseExecutable(state); !chosen) return Fail(chosen.Why());
   if (Status told = ChooseFrames(state); !told) return Fail(told.Why());
   auto output = OpenOutput(state.options);

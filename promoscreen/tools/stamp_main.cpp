@@ -9,9 +9,10 @@
 #include "promoscreen/integrity.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/tool_files.h"
-#include "platform/files/i_file_services.h"
-#include "platform/process/i_stop_signals.h"
-#include "platform/process/i_write_signals.h"
+#include "platform/files/i_file_system.h"
+#include "platform/new_file/i_replace_file.h"
+#include "platform/process/i_process_setup.h"
+#include "platform/stdio/i_stdio.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ platform::Result<std::vector<std::uint8_t>> Finished(const std::string& executab
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::ReportFileSizeLimitAsError();
-  platform::HandleStopSignals(platform::OnStopSignal::EndAtOnce);
+  platform::SetUpProcess(platform::OnStopSignal::EndAtOnce);
 
   if (argc != 3) {
     platform::WriteStandardError("usage: promoscreen-stamp EXECUTABLE MESSAGE_FILE\n");

@@ -4,6 +4,7 @@
 #include "promoscreen/tools/message_text.h"
 #include "promoscreen/text_block.h"
 #include "platform/files/i_file_services.h"
+#include "platform/own_executable/i_own_executable.h"
 
 namespace promoscreen {
 
@@ -18,8 +19,10 @@ constexpr platform::ReadLimit MESSAGE_UTF8_LIMIT{
 
 }  // namespace
 
-std::string PromoscreenBesideThisTool() {
-  return platform::OwnExecutableDirectory() + "/promoscreen";
+platform::Result<std::string> PromoscreenBesideThisTool() {
+  const auto directory = platform::OwnExecutableDirectory();
+  if (!directory) return directory;
+  return *directory + "/promoscreen";
 }
 
 platform::Status CheckIntactPromoscreen(const std::string& path,

@@ -19,7 +19,7 @@ constexpr platform::ReadLimit EXECUTABLE_LIMIT{
     MAX_EXECUTABLE_SIZE, ": larger than 64 MiB, so not a promoscreen executable"};
 
 // The promoscreen installed beside the running tool: the tools' default executable.
-std::string PromoscreenBesideThisTool();
+platform::Result<std::string> PromoscreenBesideThisTool();
 
 // Whether `bytes`, read from `path`, are an intact promoscreen; why not, naming the file.
 platform::Status CheckIntactPromoscreen(const std::string& path,

@@ -93,7 +93,7 @@ struct Window {
   std::vector<std::uint32_t> pixels;
 };
 
-std::span<const RowBand> DrawAll(FrameScaler& scaler, const VgaCard& card, Window& window) {
+std::span<const RowBand> DrawAll(WindowScaler& scaler, const VgaCard& card, Window& window) {
   const auto colours = DacColours(card);
   return scaler.Draw(card.frameBuffer, colours, window.Target());
 }
@@ -101,7 +101,7 @@ std::span<const RowBand> DrawAll(FrameScaler& scaler, const VgaCard& card, Windo
 // The distinct rows that a scaler wrote into `compact` (one row each, from its first column),
 // put on every output row that shows them, in the box of a window; returns the output rows
 // the bands cover.
-std::vector<RowBand> ShowDistinctRows(const FrameScaler& scaler, std::span<const RowBand> bands,
+std::vector<RowBand> ShowDistinctRows(const WindowScaler& scaler, std::span<const RowBand> bands,
                                       const Window& compact, Window& window) {
   const Box& box = scaler.Area();
   std::vector<RowBand> shown;
@@ -120,7 +120,7 @@ std::vector<RowBand> ShowDistinctRows(const FrameScaler& scaler, std::span<const
   return shown;
 }
 
-std::vector<RowBand> DrawDistinct(FrameScaler& scaler, const VgaCard& card, Window& compact,
+std::vector<RowBand> DrawDistinct(WindowScaler& scaler, const VgaCard& card, Window& compact,
                                   Window& window) {
   const auto colours = DacColours(card);
   const auto bands = scaler.DrawDistinctRows(card.frameBuffer, colours, compact.Target());
@@ -148,7 +148,7 @@ TEST_P(ScaledLikeTheModel, EveryPixelOfTheBoxAndNothingOutsideIt) {
   EXPECT_EQ(SharpFactor(box.width, box.height), c.factor);
 
   const auto card = PatternCard();
-  FrameScaler scaler;
+  WindowScaler scaler;
   scaler.Resize(box, c.factor);
   Window window(c.width, c.height, 3);
   DrawAll(scaler, *card, window);
@@ -165,7 +165,7 @@ TEST_P(ScaledLikeTheModel, EveryPixelOfTheBoxAndNothingOutsideIt) {
   EXPECT_EQ(wrong, 0);
 
   // Drawn as distinct rows, each shown on the rows that repeat it: the same picture.
-  FrameScaler distinct;
+  WindowScaler distinct;
   distinct.Resize(box, c.factor);
   Window compact(box.width, distinct.DistinctRowCount(), 2);
   Window shown(c.width, c.height, 3);
@@ -225,7 +225,7 @@ TEST_P(RedrawnRows, AreThoseThatShowTheChange) {
   constexpr int W = 640, H = 480;
   const Box box = Letterbox(W, H);
   auto card = PatternCard();
-  FrameScaler scaler;
+  WindowScaler scaler;
   scaler.Resize(box, SharpFactor(box.width, box.height));
   Window window(W, H);
   DrawAll(scaler, *card, window);
@@ -243,7 +243,7 @@ TEST_P(RedrawnRows, AreThoseThatShowTheChange) {
     for (int y = band.first; y < band.last; ++y) written[y] = true;
   EXPECT_EQ(written, expected);
 
-  FrameScaler fresh;
+  WindowScaler fresh;
   fresh.Resize(box, SharpFactor(box.width, box.height));
   Window full(W, H);
   DrawAll(fresh, *card, full);
@@ -251,7 +251,7 @@ TEST_P(RedrawnRows, AreThoseThatShowTheChange) {
 
   // Drawn as distinct rows, the same rows are shown again, and they show the same.
   auto before = PatternCard();
-  FrameScaler distinct;
+  WindowScaler distinct;
   distinct.Resize(box, SharpFactor(box.width, box.height));
   Window compact(box.width, distinct.DistinctRowCount()), shown(W, H);
   DrawDistinct(distinct, *before, compact, shown);
@@ -278,9 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {4, 199}}),
     [](const auto& test) { return test.param.name; });
 
-TEST(FrameScaler, WritesEverythingAgainAfterInvalidateOrResize) {
+TEST(WindowScaler, WritesEverythingAgainAfterInvalidateOrResize) {
   auto card = PatternCard();
-  FrameScaler scaler;
+  WindowScaler scaler;
   scaler.Resize(Letterbox(640, 480), 3);
   Window window(640, 480);
   DrawAll(scaler, *card, window);
@@ -299,9 +299,9 @@ TEST(FrameScaler, WritesEverythingAgainAfterInvalidateOrResize) {
   EXPECT_NE(wide.At(80, 240), UNTOUCHED);
 }
 
-TEST(FrameScaler, DrawsNothingIntoATargetTooSmallForItsBox) {
+TEST(WindowScaler, DrawsNothingIntoATargetTooSmallForItsBox) {
   auto card = PatternCard();
-  FrameScaler scaler;
+  WindowScaler scaler;
   scaler.Resize(Letterbox(640, 480), 3);
   Window small(640, 479);
   EXPECT_TRUE(DrawAll(scaler, *card, small).empty());
@@ -315,8 +315,8 @@ TEST(FrameScaler, DrawsNothingIntoATargetTooSmallForItsBox) {
 
 // Rows repeat only where the vertical step is sharp: at 1600x1200 every source row is six equal
 // rows; at 640x480 the runs are shorter, with mixed rows between them, and fill the box.
-TEST(FrameScaler, DistinctRowsAreRunsOfEqualOutputRows) {
-  FrameScaler scaler;
+TEST(WindowScaler, DistinctRowsAreRunsOfEqualOutputRows) {
+  WindowScaler scaler;
   scaler.Resize(Letterbox(1600, 1200), 6);
   EXPECT_EQ(scaler.DistinctRowCount(), SCREEN_HEIGHT);
   EXPECT_EQ(scaler.OutputRowsOf(199), (RowBand{1194, 1200}));
@@ -334,15 +334,15 @@ TEST(FrameScaler, DistinctRowsAreRunsOfEqualOutputRows) {
 }
 
 // At a whole factor with no smoothing step left, every VGA pixel is a sharp block.
-TEST(FrameScaler, AtAWholeFactorEachPixelBecomesAFactorByFactorBlock) {
+TEST(WindowScaler, AtAWholeFactorEachPixelBecomesAFactorByFactorBlock) {
   auto card = PatternCard();
   const auto colours = DacColours(*card);
   for (int factor : {1, 3, 9}) {
     const int width = SCREEN_WIDTH * factor, height = SCREEN_HEIGHT * factor;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    FrameScaler scaler;
+    WindowScaler scaler;
     scaler.Resize({0, 0, width, height}, factor);
-    static_cast<void>(scaler.Draw(card->frameBuffer, colours, {pixels, width, height, width}));
+    platform::Ignore(scaler.Draw(card->frameBuffer, colours, {pixels, width, height, width}));
     int wrong = 0;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)

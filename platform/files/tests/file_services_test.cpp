@@ -1,6 +1,5 @@
-// The tools' file services on real files: bounded reads that never wait for a FIFO, lending a
-// file as memory, and the replacement of a file's content that keeps links and permissions and
-// replaces only the file that was read.
+// The file services on real files: bounded reads that never wait for a FIFO, and lending a file
+// as memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,11 +17,10 @@ namespace {
 using namespace platform::testing;
 
 constexpr ReadLimit SMALL{10, ": larger than 10 bytes"};
-constexpr ReadLimit ROOMY{100, ": larger than 100 bytes"};
 
-using ToolFilesTest = TemporaryFolder;
+using FileServicesTest = TemporaryFolder;
 
-TEST_F(ToolFilesTest, ReadsAreBoundedAndNeverWaitForAWriter) {
+TEST_F(FileServicesTest, ReadsAreBoundedAndNeverWaitForAWriter) {
   Put(folder / "ten", "0123456789");
   Put(folder / "eleven", "0123456789A");
   ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0600), 0);
@@ -63,7 +61,7 @@ TEST_F(ToolFilesTest, ReadsAreBoundedAndNeverWaitForAWriter) {
 }
 
 // A regular file within the limit is lent as it stands on disk; anything else is read instead.
-TEST_F(ToolFilesTest, OnlyRegularFilesWithinTheLimitAreLent) {
+TEST_F(FileServicesTest, OnlyRegularFilesWithinTheLimitAreLent) {
   Put(folder / "ten", "0123456789");
   Put(folder / "empty", "");
   ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0600), 0);
@@ -82,7 +80,7 @@ TEST_F(ToolFilesTest, OnlyRegularFilesWithinTheLimitAreLent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinuxIntroFiles files;
+    LinuxFileServices files;
     const auto handle = files.Open(c.path);
     ASSERT_TRUE(handle) << handle.Why();
     const auto lent = files.Lend(*handle, c.maxBytes);
@@ -95,69 +93,6 @@ TEST_F(ToolFilesTest, OnlyRegularFilesWithinTheLimitAreLent) {
     }
     files.Close(*handle);
   }
-}
-
-TEST_F(ToolFilesTest, ReplacingKeepsTheLinkThePermissionsAndNothingBeside) {
-  fs::create_directory(folder / "opt");
-  Put(folder / "opt" / "promoscreen", "old program");
-  fs::permissions(folder / "opt" / "promoscreen", fs::perms(0750));
-  fs::create_symlink(folder / "opt" / "promoscreen", folder / "link");
-
-  const Status replaced =
-      ReplaceFileContents(At("link"), ROOMY, [](std::span<const std::uint8_t> old) {
-        std::string text(old.begin(), old.end());
-        text.replace(0, 3, "new");
-        return Result<std::vector<std::uint8_t>>(Bytes(text));
-      });
-  ASSERT_TRUE(replaced) << replaced.Why();
-  EXPECT_TRUE(fs::is_symlink(folder / "link"));
-  EXPECT_EQ(Content(folder / "opt" / "promoscreen"), "new program");
-  EXPECT_EQ(fs::status(folder / "opt" / "promoscreen").permissions(), fs::perms(0750));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "opt"), fs::directory_iterator()), 1);
-}
-
-TEST_F(ToolFilesTest, AReplacementThatCannotBeMadeLeavesTheFileAsItWas) {
-  Put(folder / "promoscreen", "old");
-  Put(folder / "big", std::string(11, 'x'));
-  Put(folder / "other", "someone else's");
-  ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0600), 0);
-  const auto unchanged = [](std::span<const std::uint8_t>) {
-    return Result<std::vector<std::uint8_t>>(Bytes("new"));
-  };
-  struct Case {
-    const char* name;
-    std::string path;
-    ContentChange change;
-    std::string why;
-  };
-  const Case cases[] = {
-      {"the change is refused", At("promoscreen"),
-       [](std::span<const std::uint8_t>) -> Result<std::vector<std::uint8_t>> {
-         return Failure{"not an intact promoscreen"};
-       },
-       "not an intact promoscreen"},
-      {"too large", At("big"), unchanged, At("big") + ": larger than 10 bytes"},
-      {"a FIFO", At("fifo"), unchanged, At("fifo") + ": not a regular file"},
-      {"missing", At("missing"), unchanged, At("missing") + ": No such file or directory"},
-      // Someone swaps another file in while the new content is made: it is not replaced.
-      {"swapped meanwhile", At("promoscreen"),
-       [&](std::span<const std::uint8_t>) {
-         fs::copy_file(folder / "promoscreen", folder / "saved");
-         fs::rename(folder / "other", folder / "promoscreen");
-         return Result<std::vector<std::uint8_t>>(Bytes("new"));
-       },
-       At("promoscreen") + " was changed by someone else meanwhile; it was left as it is"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Status replaced = ReplaceFileContents(c.path, SMALL, c.change);
-    EXPECT_FALSE(replaced);
-    EXPECT_EQ(replaced.Why(), c.why);
-  }
-  EXPECT_EQ(Content(folder / "big"), std::string(11, 'x'));
-  EXPECT_EQ(Content(folder / "saved"), "old");
-  EXPECT_EQ(Content(folder / "promoscreen"), "someone else's");
-  EXPECT_EQ(Names(folder), (std::vector<std::string>{"big", "fifo", "promoscreen", "saved"}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include "platform/new_file/i_new_file.h"
 #include "platform/testing/temporary_folder.h"
-#include "platform/process/i_write_signals.h"
+#include "platform/process/i_process_setup.h"
 
 namespace platform {
 namespace {
@@ -126,7 +126,7 @@ Status WithFileSizeLimit(rlim_t bytes, const std::function<Status()>& run) {
 }
 
 TEST_P(NewFileTest, AFailureLeavesTheFinalNameAsItWasAndNoTemporaryFile) {
-  ReportFileSizeLimitAsError();
+  SetUpProcess(OnStopSignal::EndAtOnce);
   Put(folder / "frame.png", "old");
   fs::create_directory(folder / "a-directory");
   const std::string big(64 * 1024, 'x');

@@ -4,14 +4,37 @@
 
 #include <vector>
 
-#include "platform/display/headless_display.h"
 #include "platform/vga/vga.h"
 
 namespace platform {
 namespace {
 
+// A display that records what the primitives ask of it; a key is waiting from its
+// `keyFromTest`-th key test on (never when 0).
+class RecordingDisplay final : public VgaDisplay {
+ public:
+  explicit RecordingDisplay(bool present = true, unsigned keyFromTest = 0)
+      : present_(present), keyFromTest_(keyFromTest) {}
+  bool Present() override { return present_; }
+  Status ModeChanged(const VgaCard& card) override {
+    modes.push_back(card.mode);
+    return Done{};
+  }
+  void WaitRetrace(const VgaCard&) override { ++retraces; }
+  bool KeyWaiting() override { return keyFromTest_ != 0 && ++keyTests >= keyFromTest_; }
+  int ReadKey() override { return 0x1C0D; }
+
+  std::vector<std::uint8_t> modes;
+  unsigned retraces = 0;
+  unsigned keyTests = 0;
+
+ private:
+  bool present_;
+  unsigned keyFromTest_;
+};
+
 struct VgaFixture : ::testing::Test {
-  HeadlessDisplay display{{}};
+  RecordingDisplay display;
   Vga vga{{}, display};
 
   std::array<std::uint8_t, 3> Entry(unsigned index) const {
@@ -147,9 +170,9 @@ TEST_F(Primitives, ModeSwitchesRetracesAndPresenceGoThroughTheDisplay) {
   WaitRetrace(vga);
   WaitRetrace(vga);
   EXPECT_TRUE(SetVideoMode(vga, 0x03));
-  EXPECT_EQ(display.Modes(), (std::vector<std::uint8_t>{0x13, 0x03}));
-  EXPECT_EQ(display.Retraces(), 2u);
-  HeadlessDisplay absent({false, 0, {}});
+  EXPECT_EQ(display.modes, (std::vector<std::uint8_t>{0x13, 0x03}));
+  EXPECT_EQ(display.retraces, 2u);
+  RecordingDisplay absent(false);
   Vga none{{}, absent};
   EXPECT_FALSE(VgaPresent(none));
 }
@@ -173,7 +196,7 @@ TEST_F(Primitives, BlockMovesBeyondTheirBlockStopTheProgram) {
 }
 
 TEST_F(Primitives, KeysComeFromTheDisplay) {
-  HeadlessDisplay keyboard({true, 2, {}});
+  RecordingDisplay keyboard(true, 2);
   Vga withKeys{{}, keyboard};
   EXPECT_FALSE(KeyWaiting(withKeys));
   EXPECT_TRUE(KeyWaiting(withKeys));

@@ -1,0 +1,79 @@
+// Replacing a file's content through a new file beside it, renamed over it when whole.
+#include "platform/new_file/i_replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/files/i_file_services.h"
+#include "platform/files/path_parts.h"
+#include "platform/io/i_unique_fd.h"
+#include "platform/new_file/i_new_file.h"
+
+namespace platform {
+
+namespace {
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// The path with every symbolic link resolved, or why it cannot be.
+Result<std::string> RealPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                             &std::free);
+  if (!resolved) return Failure{path + ": " + ErrnoText()};
+  return std::string(resolved.get());
+}
+
+// The replacement takes the permissions of the file it replaces and, for root, its owner.
+Status TakeOverPermissions(NewFile& file, const struct stat& old, const std::string& path) {
+  // Keeping the owner is a courtesy; the content and permissions are what matter.
+  if (::geteuid() == 0) Ignore(::fchown(file.Descriptor(), old.st_uid, old.st_gid));
+  if (::fchmod(file.Descriptor(), old.st_mode & 07777) != 0)
+    return Failure{"cannot write " + path + ": " + ErrnoText()};
+  return Done{};
+}
+
+// True while `name` in `directory` is still the file described by `read`.
+bool StillTheSameFile(int directory, const std::string& name, const struct stat& read) {
+  struct stat now {};
+  return ::fstatat(directory, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         now.st_dev == read.st_dev && now.st_ino == read.st_ino;
+}
+
+}  // namespace
+
+Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
+                           const ContentChange& change) {
+  const auto target = RealPath(path);
+  if (!target) return Failure{target.Why()};
+  const auto [directoryPath, name] = SplitPath(*target);
+  const auto directory = Directory::Open(directoryPath);
+  if (!directory) return Failure{path + ": " + directory.Why()};
+  const UniqueFd file(::openat(directory->Descriptor(), name.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat old {};
+  if (!file || ::fstat(file.Get(), &old) != 0) return Failure{path + ": " + ErrnoText()};
+  const auto current = ReadOpenFileBytes(file.Get(), path, limit, FileKind::Regular);
+  if (!current) return Failure{current.Why()};
+  const auto changed = change(*current);
+  if (!changed) return Failure{changed.Why()};
+
+  // A named new file: a run that is held up or killed shows, and leaves, a file that the next
+  // run recognises.
+  RemoveLeftoverNewFiles(*directory, name);
+  auto replacement = NewFile::Create(
+      *directory, name, {.mode = 0600, .kind = NewFileKind::Named, .shownPath = path});
+  if (!replacement) return Failure{replacement.Why()};
+  if (const Status taken = TakeOverPermissions(*replacement, old, path); !taken) return taken;
+  if (const Status written = replacement->Write(*changed); !written) return written;
+  if (!StillTheSameFile(directory->Descriptor(), name, old))
+    return Failure{path + " was changed by someone else meanwhile; it was left as it is"};
+  return replacement->Commit(NewFile::Flush::ToDisk);
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// A file's content replaced whole: the new content takes the file's name only when it is whole.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/files/read_whole_file.h"
+#include "platform/result.h"
+
+namespace platform {
+
+// What a replacement makes of a file's current content: the new content, or why there is none.
+using ContentChange =
+    std::function<Result<std::vector<std::uint8_t>>(std::span<const std::uint8_t> current)>;
+
+// Replaces the content of the existing regular file at `path` by what `change` makes of it. A
+// symbolic link at `path` is resolved once and the file it names is replaced; the link stays.
+// The file is read (at most limit.maxBytes), the new content written to a new file beside it
+// with the same permissions (and owner, when run as root), flushed to disk and renamed over it,
+// only if the name still holds the file that was read. So it is the old or the new file at any
+// moment; on failure the old one is left as it was and no temporary file remains.
+Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
+                           const ContentChange& change);
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// Replacing a file's content on real files: links and permissions are kept, and only the file
+// that was read is replaced.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/new_file/i_replace_file.h"
+#include "platform/testing/temporary_folder.h"
+
+namespace platform {
+namespace {
+
+using namespace platform::testing;
+
+constexpr ReadLimit SMALL{10, ": larger than 10 bytes"};
+constexpr ReadLimit ROOMY{100, ": larger than 100 bytes"};
+
+using ReplaceFileTest = TemporaryFolder;
+
+TEST_F(ReplaceFileTest, ReplacingKeepsTheLinkThePermissionsAndNothingBeside) {
+  fs::create_directory(folder / "opt");
+  Put(folder / "opt" / "promoscreen", "old program");
+  fs::permissions(folder / "opt" / "promoscreen", fs::perms(0750));
+  fs::create_symlink(folder / "opt" / "promoscreen", folder / "link");
+
+  const Status replaced =
+      ReplaceFileContents(At("link"), ROOMY, [](std::span<const std::uint8_t> old) {
+        std::string text(old.begin(), old.end());
+        text.replace(0, 3, "new");
+        return Result<std::vector<std::uint8_t>>(Bytes(text));
+      });
+  ASSERT_TRUE(replaced) << replaced.Why();
+  EXPECT_TRUE(fs::is_symlink(folder / "link"));
+  EXPECT_EQ(Content(folder / "opt" / "promoscreen"), "new program");
+  EXPECT_EQ(fs::status(folder / "opt" / "promoscreen").permissions(), fs::perms(0750));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "opt"), fs::directory_iterator()), 1);
+}
+
+TEST_F(ReplaceFileTest, AReplacementThatCannotBeMadeLeavesTheFileAsItWas) {
+  Put(folder / "promoscreen", "old");
+  Put(folder / "big", std::string(11, 'x'));
+  Put(folder / "other", "someone else's");
+  ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0600), 0);
+  const auto unchanged = [](std::span<const std::uint8_t>) {
+    return Result<std::vector<std::uint8_t>>(Bytes("new"));
+  };
+  struct Case {
+    const char* name;
+    std::string path;
+    ContentChange change;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"the change is refused", At("promoscreen"),
+       [](std::span<const std::uint8_t>) -> Result<std::vector<std::uint8_t>> {
+         return Failure{"not an intact promoscreen"};
+       },
+       "not an intact promoscreen"},
+      {"too large", At("big"), unchanged, At("big") + ": larger than 10 bytes"},
+      {"a FIFO", At("fifo"), unchanged, At("fifo") + ": not a regular file"},
+      {"missing", At("missing"), unchanged, At("missing") + ": No such file or directory"},
+      // Someone swaps another file in while the new content is made: it is not replaced.
+      {"swapped meanwhile", At("promoscreen"),
+       [&](std::span<const std::uint8_t>) {
+         fs::copy_file(folder / "promoscreen", folder / "saved");
+         fs::rename(folder / "other", folder / "promoscreen");
+         return Result<std::vector<std::uint8_t>>(Bytes("new"));
+       },
+       At("promoscreen") + " was changed by someone else meanwhile; it was left as it is"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Status replaced = ReplaceFileContents(c.path, SMALL, c.change);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(replaced.Why(), c.why);
+  }
+  EXPECT_EQ(Content(folder / "big"), std::string(11, 'x'));
+  EXPECT_EQ(Content(folder / "saved"), "old");
+  EXPECT_EQ(Content(folder / "promoscreen"), "someone else's");
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"big", "fifo", "promoscreen", "saved"}));
+}
+
+}  // namespace
+}  // namespace platform

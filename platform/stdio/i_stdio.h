@@ -1,0 +1,24 @@
+#pragma once
+// Checked writes to standard output and standard error, the same for every program.
+
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace platform {
+
+// Writes all of `text` on standard output.
+Status WriteStandardOutput(std::string_view text);
+
+// Writes the program's whole standard output and closes it, so that a failure the system
+// reports only at the close is not missed either.
+Status WriteStandardOutputAndClose(std::string_view text);
+
+// Nothing can be reported when standard error fails.
+void WriteStandardError(std::string_view text);
+
+// The whole output of a program that prints one text (--help, --version) and ends: its exit code,
+// 0 when all of it was written, else 1 with "PROGRAM: standard output: REASON" on standard error.
+int PrintAndEnd(std::string_view program, std::string_view text);
+
+}  // namespace platform
