@@ -6,9 +6,9 @@
 
 #include "kalendix/calendar.h"
 #include "kalendix/dos_names.h"
-#include "platform/cp437/cp437.h"
 #include "kalendix/kalendix_texts.h"
 #include "kalendix/text_format.h"
+#include "platform/cp437/cp437.h"
 #include "platform/dos/dos_path.h"
 
 namespace kalendix {
@@ -41,7 +41,8 @@ void selectDriveOf(platform::Dos& dos, char letter) {
 }
 
 void enterBulletinDirectory(const KalendixState& state, platform::Dos& dos) {
-  if (state.bulletinDir.empty()) throw platform::RunTimeError{ILLEGAL_FUNCTION_CALL, "bulletinDir is empty"};
+  if (state.bulletinDir.empty())
+    throw platform::RunTimeError{ILLEGAL_FUNCTION_CALL, "bulletinDir is empty"};
   selectDriveOf(dos, state.bulletinDir.front());
   if (platform::hasWildcard(state.bulletinDir)) throw platform::RunTimeError{PATH_NOT_FOUND};
   dos.changeDirectory(state.bulletinDir);
@@ -66,12 +67,14 @@ void writeOpeningLines(const KalendixState& state, BulletinOutput& out) {
 }
 
 void writeGermanLines(const KalendixState& state, BulletinOutput& out) {
-  out.line({state.headerColor, " ", fieldText(state.headerTitle, 31), fieldText("Heute ist......", 36),
-            state.dayText, "-", monthTextAt(state), "-", state.yearText, " ", state.ruleColor});
+  out.line({state.headerColor, " ", fieldText(state.headerTitle, 31),
+            fieldText("Heute ist......", 36), state.dayText, "-", monthTextAt(state), "-",
+            state.yearText, " ", state.ruleColor});
   out.line({state.ruleColor, ruleLine, state.bodyColor});
   out.line({});
   out.line({});
-  out.line({"                     Heute ist ", state.germanWeekday, " der ", state.germanLongDate, "."});
+  out.line(
+      {"                     Heute ist ", state.germanWeekday, " der ", state.germanLongDate, "."});
   out.line({});
   out.line({"    Es ist der", numberText(state.dayOfYear), "Tag im Jahr. Es bleiben noch",
             numberText(state.daysLeft), "Tage bis zum Jahresende."});
@@ -81,15 +84,15 @@ void writeGermanLines(const KalendixState& state, BulletinOutput& out) {
 }
 
 void writeEnglishLines(const KalendixState& state, BulletinOutput& out) {
-  out.line({state.headerColor, " ", fieldText(state.headerTitle, 31), fieldText(" Today is.....", 36),
-            dateTextOf(out.dos.getDate()), " ", state.ruleColor});
+  out.line({state.headerColor, " ", fieldText(state.headerTitle, 31),
+            fieldText(" Today is.....", 36), dateTextOf(out.dos.getDate()), " ", state.ruleColor});
   out.line({state.ruleColor, ruleLine, state.bodyColor});
   out.line({});
   out.line({});
   out.line({"                       Today is ", state.englishWeekday, " ", state.englishLongDate});
   out.line({});
-  out.line({"                     Day of the year", numberText(state.dayOfYear), " -  Days to go:",
-            numberText(state.daysLeft)});
+  out.line({"                     Day of the year", numberText(state.dayOfYear),
+            " -  Days to go:", numberText(state.daysLeft)});
   out.line({});
   out.line({"                       There are", numberText(state.daysUntilEvent), "days until ",
             state.eventName, "."});
@@ -109,7 +112,9 @@ void writeClosingLines(const KalendixState& state, BulletinOutput& out) {
 
 }  // namespace
 
-std::string bulletinName(const KalendixState& state) { return state.bulletinDir + "\\" + state.bulletinFile; }
+std::string bulletinName(const KalendixState& state) {
+  return state.bulletinDir + "\\" + state.bulletinFile;
+}
 
 bool isEnglish(std::string_view language) { return language == "E" || language == "e"; }
 

@@ -12,7 +12,7 @@ constexpr long long NUMBER_LIMIT = 1'000'000'000;  // far beyond any piece this 
 int floorDivide(int numerator, int denominator) {
   const int quotient = numerator / denominator;
   return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? quotient - 1
-                                                                                  : quotient;
+                                                                                : quotient;
 }
 
 bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }

@@ -63,7 +63,8 @@ std::string readPlainValue(ConfigurationReader& reader) {
 
 }  // namespace
 
-ConfigurationReader::ConfigurationReader(platform::Dos& dos, platform::FileHandle handle, LineEndsSeen& lineEnds)
+ConfigurationReader::ConfigurationReader(platform::Dos& dos, platform::FileHandle handle,
+                                         LineEndsSeen& lineEnds)
     : dos_(dos), handle_(handle), lineEnds_(lineEnds) {}
 
 int ConfigurationReader::peek() {
@@ -72,7 +73,8 @@ int ConfigurationReader::peek() {
     position_ = 0;
     atEnd_ = filled_ == 0;
     const auto bytes = std::span(block_).first(filled_);
-    lineEnds_.carriageReturn = lineEnds_.carriageReturn || std::ranges::count(bytes, CARRIAGE_RETURN) > 0;
+    lineEnds_.carriageReturn =
+        lineEnds_.carriageReturn || std::ranges::count(bytes, CARRIAGE_RETURN) > 0;
     lineEnds_.lineFeed = lineEnds_.lineFeed || std::ranges::count(bytes, LINE_FEED) > 0;
   }
   return position_ < filled_ ? block_[position_] : END_OF_FILE;

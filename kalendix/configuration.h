@@ -21,7 +21,7 @@ class ConfigurationReader {
  public:
   ConfigurationReader(platform::Dos& dos, platform::FileHandle handle, LineEndsSeen& lineEnds);
   static constexpr int END_OF_FILE = -1;
-  int peek();  // the next byte (0-255) without consuming it, or END_OF_FILE
+  int peek();   // the next byte (0-255) without consuming it, or END_OF_FILE
   void skip();  // consumes the byte that peek() showed
 
  private:
@@ -43,11 +43,11 @@ std::string readValue(ConfigurationReader& reader);
 void readConfiguration(KalendixState& state, platform::Dos& dos);
 
 // The thirteen values in the order in which the file holds them.
-constexpr std::array<std::string KalendixState::*, CONFIGURATION_VALUE_COUNT> CONFIGURATION_VALUES = {
-    &KalendixState::headerTitle, &KalendixState::reservedLine, &KalendixState::bulletinDir,
-    &KalendixState::bulletinFile, &KalendixState::language,   &KalendixState::eventDate,
-    &KalendixState::eventName,   &KalendixState::openingLine, &KalendixState::footerLine,
-    &KalendixState::closingText, &KalendixState::ruleColor,   &KalendixState::headerColor,
-    &KalendixState::bodyColor};
+constexpr std::array<std::string KalendixState::*, CONFIGURATION_VALUE_COUNT> CONFIGURATION_VALUES =
+    {&KalendixState::headerTitle,  &KalendixState::reservedLine, &KalendixState::bulletinDir,
+     &KalendixState::bulletinFile, &KalendixState::language,     &KalendixState::eventDate,
+     &KalendixState::eventName,    &KalendixState::openingLine,  &KalendixState::footerLine,
+     &KalendixState::closingText,  &KalendixState::ruleColor,    &KalendixState::headerColor,
+     &KalendixState::bodyColor};
 
 }  // namespace kalendix

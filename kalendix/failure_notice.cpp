@@ -13,7 +13,9 @@ constexpr std::string_view LINE_FEED_HINT =
     "; the configuration's lines end with LF alone, but each value must end with CR LF";
 
 // A configuration written with Unix line ends: LF bytes, and not one CR.
-bool hasUnixLineEnds(const LineEndsSeen& lineEnds) { return lineEnds.lineFeed && !lineEnds.carriageReturn; }
+bool hasUnixLineEnds(const LineEndsSeen& lineEnds) {
+  return lineEnds.lineFeed && !lineEnds.carriageReturn;
+}
 
 }  // namespace
 

@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 12> ENGLISH_MONTH_NAMES = {
 template <std::size_t N>
 std::string_view nameAt(const std::array<std::string_view, N>& names, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < N ? names[static_cast<std::size_t>(index)]
-                                                            : std::string_view{};
+                                                           : std::string_view{};
 }
 
 std::string yearFigure(const platform::DosDate& date) { return templateText(date.year, "####"); }

@@ -20,10 +20,11 @@ using platform::dos_error::OUT_OF_MEMORY;
 void setUpConsole(platform::Console& console) {
   console.setTextMode();
   console.clearScreen();
-  console.setColor(15, 0);  // bright white on black
+  console.setColour(15, 0);  // bright white on black
 }
 
-void handleRunTimeError(KalendixState& state, KalendixPlatform& platform, const platform::RunTimeError& error) {
+void handleRunTimeError(KalendixState& state, KalendixPlatform& platform,
+                        const platform::RunTimeError& error) {
   state.errorNumber = error.number;
   state.errorSubject = error.subject;
   errorScreen(state, platform);

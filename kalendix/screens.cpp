@@ -12,7 +12,7 @@ namespace kalendix {
 
 namespace {
 
-enum Color {
+enum Colour {
   BLACK = 0,
   CYAN = 3,
   LIGHT_CYAN = 11,
@@ -39,7 +39,8 @@ constexpr std::array<BannerRow, 7> ERROR_BANNER = {{
 
 constexpr std::string_view MISSING_CONFIG_TITLE =
     "KALENDIX v1.0 \xFE Bulletin utility for TriBBS Bulletin Board Systems.";
-constexpr std::string_view ERROR_TITLE = "KALENDIX v1.0 \xFE Utility for the TriBBS Bulletin Board System.";
+constexpr std::string_view ERROR_TITLE =
+    "KALENDIX v1.0 \xFE Utility for the TriBBS Bulletin Board System.";
 
 void writeLine(platform::Console& console, std::string_view text) {
   console.write(text);
@@ -50,7 +51,7 @@ void writeLine(platform::Console& console, std::string_view text) {
 void failureScreenHead(KalendixPlatform& platform, std::string_view title) {
   platform.console.clearScreen();
   platform.speaker.beep();
-  platform.console.setColor(CYAN, BLACK);
+  platform.console.setColour(CYAN, BLACK);
   writeLine(platform.console, title);
   writeLine(platform.console, noticeLine);
   errorBanner(platform.console);
@@ -65,7 +66,7 @@ void errorBanner(platform::Console& console) {
     writeLine(console, row.text);
   }
   for (int line = 0; line < 5; ++line) console.lineEnd();
-  console.setColor(YELLOW, BLACK);
+  console.setColour(YELLOW, BLACK);
 }
 
 void missingConfigScreen(KalendixState& state, KalendixPlatform& platform) {
@@ -91,17 +92,17 @@ void errorScreen(const KalendixState& state, KalendixPlatform& platform) {
 void completionReport(const KalendixState& state, platform::Console& console) {
   const bool english = isEnglish(state.language);
   console.clearScreen();
-  console.setColor(YELLOW, BLACK);
+  console.setColour(YELLOW, BLACK);
   writeLine(console, ruleLine);
-  console.setColor(LIGHT_MAGENTA, BLACK);
+  console.setColour(LIGHT_MAGENTA, BLACK);
   writeLine(console, english ? " KALENDIX Version 1.0" : " KALENDIX Version 1.0 ");
-  console.setColor(LIGHT_CYAN, BLACK);
+  console.setColour(LIGHT_CYAN, BLACK);
   console.write(" File ");
   console.write(bulletinName(state));
   writeLine(console, english ? " created." : " erstellt.");
-  console.setColor(LIGHT_MAGENTA, BLACK);
+  console.setColour(LIGHT_MAGENTA, BLACK);
   writeLine(console, creditLine);
-  console.setColor(YELLOW, BLACK);
+  console.setColour(YELLOW, BLACK);
   writeLine(console, ruleLine);
   console.lineEnd();
 }

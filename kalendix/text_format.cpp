@@ -30,8 +30,8 @@ std::string fieldText(std::string_view text, int width) {
 }
 
 std::string templateText(int value, std::string_view numericTemplate) {
-  const auto positions = static_cast<std::size_t>(
-      std::count(numericTemplate.begin(), numericTemplate.end(), '#'));
+  const auto positions =
+      static_cast<std::size_t>(std::count(numericTemplate.begin(), numericTemplate.end(), '#'));
   const bool endsWithPoint = !numericTemplate.empty() && numericTemplate.back() == '.';
   std::string digits = digitsOf(value);
   if (value < 0) digits.insert(digits.begin(), '-');

@@ -16,7 +16,7 @@ struct Failure {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: a value converts implicitly
+  Result(T value) : value_(std::move(value)) {}              // NOLINT: a value converts implicitly
   Result(Failure failure) : why_(std::move(failure.why)) {}  // NOLINT: so does a failure
 
   explicit operator bool() const { return value_.has_value(); }

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "promoscreen/text_drawing.h"
 #include "platform/process/version_text.h"
+#include "promoscreen/text_drawing.h"
 
 namespace promoscreen {
 

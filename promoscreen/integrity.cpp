@@ -1,29 +1,27 @@
 // The integrity stamp: the checksum of the load image, found, checked and written.
 #include "promoscreen/integrity.h"
 
+#include <string.h>  // memmem
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <string.h>  // memmem
 
 namespace promoscreen {
 
 // The stamp itself. It is a writable array so that the compiler keeps its bytes in the image
 // as they stand and cannot fold the marker into the code that searches for it.
 std::uint8_t integrityStamp[STAMP_MARKER_SIZE + STAMP_CHECKSUM_SIZE] = {
-    'p', 'r', 'o', 'm', 'o', 's', 'c', 'r', 'e', 'e', 'n', '-', 'i', 'm', 'a', 'g', 'e',
-    '-', 's', 't', 'a', 'm', 'p', 0xA5,
-    0, 0, 0, 0, 0, 0, 0, 0};
+    'p', 'r', 'o', 'm', 'o', 's', 'c', 'r',  'e', 'e', 'n', '-', 'i', 'm', 'a', 'g',
+    'e', '-', 's', 't', 'a', 'm', 'p', 0xA5, 0,   0,   0,   0,   0,   0,   0,   0};
 
 namespace {
 
 constexpr std::uint64_t FNV_OFFSET_BASIS = 0xcbf29ce484222325ULL;
 constexpr std::uint64_t FNV_PRIME = 0x100000001b3ULL;
 
-std::span<const std::uint8_t> Marker() {
-  return {integrityStamp, STAMP_MARKER_SIZE};
-}
+std::span<const std::uint8_t> Marker() { return {integrityStamp, STAMP_MARKER_SIZE}; }
 
 constexpr std::size_t WORD = 8;
 constexpr std::size_t LANES = 4;
@@ -52,7 +50,8 @@ class ImageWords {
   std::uint64_t Word(std::size_t at) const {
     std::uint64_t word = 0;
     for (std::size_t i = 0; i < WORD && at + i < bytes_.size(); ++i)
-      if (at + i < zeroStart_ || at + i >= zeroEnd_) word |= std::uint64_t{bytes_[at + i]} << (8 * i);
+      if (at + i < zeroStart_ || at + i >= zeroEnd_)
+        word |= std::uint64_t{bytes_[at + i]} << (8 * i);
     return word;
   }
 
@@ -96,7 +95,8 @@ namespace {
 std::optional<std::size_t> FindMarker(std::span<const std::uint8_t> bytes, std::size_t from) {
   const auto marker = Marker();
   if (from > bytes.size()) return std::nullopt;
-  const void* found = ::memmem(bytes.data() + from, bytes.size() - from, marker.data(), marker.size());
+  const void* found =
+      ::memmem(bytes.data() + from, bytes.size() - from, marker.data(), marker.size());
   if (!found) return std::nullopt;
   return static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
 }

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 
-#include "promoscreen/text_block.h"
-#include "platform/message_console/message_console.h"
 #include "platform/files/file_services.h"
+#include "platform/message_console/message_console.h"
 #include "platform/vga/vga.h"
+#include "promoscreen/text_block.h"
 
 namespace promoscreen {
 
@@ -19,7 +19,7 @@ constexpr unsigned BAR_POSITIONS = 200;
 
 struct IntroState {
   platform::FarPointer scrollStrip{};  // 320 x 16 palette indices; null when refused
-  std::uint64_t textBlockOffset = 0;  // TEXT_BLOCK_OFFSET, from the header by the start-up check
+  std::uint64_t textBlockOffset = 0;   // TEXT_BLOCK_OFFSET, from the header by the start-up check
   std::uint16_t textLength = 0;
   std::array<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer{};
   std::uint16_t scrollPos = 1;  // next message column to enter the strip, from 1

@@ -2,14 +2,14 @@
 
 #include <span>
 
-#include "promoscreen/command_line.h"
-#include "promoscreen/run_sequence.h"
-#include "platform/message_console/i_message_console.h"
 #include "platform/display/i_sdl_display.h"
 #include "platform/files/i_file_services.h"
+#include "platform/message_console/i_message_console.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/i_stdio.h"
 #include "platform/vga/i_interrupt_key.h"
+#include "promoscreen/command_line.h"
+#include "promoscreen/run_sequence.h"
 
 int main(int argc, char** argv) {
   platform::SetUpProcess(platform::OnStopSignal::EndAtOnce);

@@ -21,13 +21,13 @@ const ColourTable greenBarColours = {6, 26, 6, 2, 32, 2, 7, 37, 7, 3, 43, 3, 8, 
 
 namespace {
 const ColourTable* const BAR_COLOURS[BAR_COUNT + 1] = {nullptr, &redBarColours, &yellowBarColours,
-                                                      &blueBarColours, &greenBarColours};
+                                                       &blueBarColours, &greenBarColours};
 }
 
 void InitRasterBars(IntroState& state) {
   for (unsigned i = 1; i <= BAR_POSITIONS; ++i)
-    state.sineTable[i] = static_cast<std::uint8_t>(
-        std::lround(80.0 * std::sin(i * std::numbers::pi / 100.0)) + 81);
+    state.sineTable[i] =
+        static_cast<std::uint8_t>(std::lround(80.0 * std::sin(i * std::numbers::pi / 100.0)) + 81);
   state.barPosition = {0, 43, 7, 20, 30};
 }
 

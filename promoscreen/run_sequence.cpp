@@ -1,13 +1,13 @@
 // promoscreen from start to end, in the order of its steps.
 #include "promoscreen/run_sequence.h"
 
+#include <string>
+
+#include "platform/dos/conventional_memory.h"
 #include "promoscreen/palette.h"
 #include "promoscreen/raster_bars.h"
 #include "promoscreen/scroller.h"
 #include "promoscreen/text_drawing.h"
-#include "platform/dos/conventional_memory.h"
-
-#include <string>
 
 namespace promoscreen {
 namespace {

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "promoscreen/integrity.h"
 #include "platform/files/read_whole_file.h"
+#include "promoscreen/integrity.h"
 
 namespace promoscreen {
 
@@ -125,8 +125,8 @@ std::optional<std::uint64_t> ElfImageSizeOf(const FileView& view, const ElfLayou
   });
   if (!sectionsEnd || !segmentsEnd) return std::nullopt;
 
-  return std::max({l.headerSize, *ehsize, *sectionTableEnd, *segmentTableEnd, *sectionsEnd,
-                   *segmentsEnd});
+  return std::max(
+      {l.headerSize, *ehsize, *sectionTableEnd, *segmentTableEnd, *sectionsEnd, *segmentsEnd});
 }
 
 // The block's length word at `offset`; none when the file ends before it or cannot be read.
@@ -176,7 +176,8 @@ platform::Result<std::uint64_t> VerifyOwnExecutable(platform::FileServices& file
   std::span<const std::uint8_t> bytes;
   if (const auto lent = files.Lend(*handle, MAX_EXECUTABLE_SIZE)) {
     bytes = *lent;
-  } else if (auto whole = platform::ReadWholeFile(files, *handle, path, {MAX_EXECUTABLE_SIZE, ALTERED})) {
+  } else if (auto whole =
+                 platform::ReadWholeFile(files, *handle, path, {MAX_EXECUTABLE_SIZE, ALTERED})) {
     read = std::move(*whole);
     bytes = read;
   } else {
@@ -215,8 +216,7 @@ platform::Result<std::vector<std::uint8_t>> WithMessage(std::span<const std::uin
   const auto imageSize = ElfImageSize(executable);
   if (!imageSize || *imageSize > executable.size())
     return platform::Failure{"not an ELF executable"};
-  if (message.size() > TEXT_BUFFER_SIZE)
-    return platform::Failure{MessageTooLong(message.size())};
+  if (message.size() > TEXT_BUFFER_SIZE) return platform::Failure{MessageTooLong(message.size())};
   std::vector<std::uint8_t> result(executable.begin(),
                                    executable.begin() + static_cast<std::ptrdiff_t>(*imageSize));
   result.push_back(static_cast<std::uint8_t>(message.size() & 0xFF));

@@ -36,8 +36,8 @@ void DrawTextScaled(const IntroState& state, platform::Vga& vga, unsigned x, uns
 
 }  // namespace
 
-void DrawGlyph(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
-               std::uint8_t fg, std::uint8_t bg, std::uint8_t ch) {
+void DrawGlyph(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y, std::uint8_t fg,
+               std::uint8_t bg, std::uint8_t ch) {
   DrawGlyphScaled(state, vga, x, y, fg, bg, ch, 1, 0);
 }
 
@@ -47,8 +47,8 @@ void DrawGlyphLarge(const IntroState& state, platform::Vga& vga, unsigned x, uns
   DrawGlyphScaled(state, vga, x, y, fg, bg, ch, 4, 1);
 }
 
-void DrawText(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
-              std::uint8_t fg, std::uint8_t bg, std::string_view text) {
+void DrawText(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y, std::uint8_t fg,
+              std::uint8_t bg, std::string_view text) {
   DrawTextScaled(state, vga, x, y, fg, bg, text, 1, 0);
 }
 

@@ -14,12 +14,12 @@ constexpr std::string_view titleText = "MARLIN BBS";
 constexpr std::string_view sloganText = "      For worldwide communication      ";
 
 void LoadFont(IntroState& state);
-void DrawGlyph(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
-               std::uint8_t fg, std::uint8_t bg, std::uint8_t ch);
+void DrawGlyph(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y, std::uint8_t fg,
+               std::uint8_t bg, std::uint8_t ch);
 void DrawGlyphLarge(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
                     std::uint8_t fg, std::uint8_t bg, std::uint8_t ch);
-void DrawText(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
-              std::uint8_t fg, std::uint8_t bg, std::string_view text);
+void DrawText(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y, std::uint8_t fg,
+              std::uint8_t bg, std::string_view text);
 void DrawTextLarge(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y,
                    std::uint8_t fg, std::uint8_t bg, std::string_view text);
 

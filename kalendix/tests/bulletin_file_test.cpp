@@ -19,23 +19,53 @@ const std::string CRLF = "\r\n";
 
 std::string germanExampleBulletin() {
   return testing::joinLines(
-      {"@X07", "", "@X09" + RULE + "@X0E",
+      {"@X07",
+       "",
+       "@X09" + RULE + "@X0E",
        "@X0E Tagesinfo                      Heute ist......                     05-01-1998 @X09",
-       "@X09" + RULE + "@X0F", "", "", "                     Heute ist Montag der 5. Januar 1998.", "",
-       "    Es ist der 5 Tag im Jahr. Es bleiben noch 360 Tage bis zum Jahresende.", "",
-       "                        In 353 Tagen ist Weihnachten.", "", "", "@X09" + RULE + "@X0E",
-       "@X0BViel Spass beim Lesen!", "@X09" + RULE + "@X08", "", std::string(75, ' '), "", "@X07"},
+       "@X09" + RULE + "@X0F",
+       "",
+       "",
+       "                     Heute ist Montag der 5. Januar 1998.",
+       "",
+       "    Es ist der 5 Tag im Jahr. Es bleiben noch 360 Tage bis zum Jahresende.",
+       "",
+       "                        In 353 Tagen ist Weihnachten.",
+       "",
+       "",
+       "@X09" + RULE + "@X0E",
+       "@X0BViel Spass beim Lesen!",
+       "@X09" + RULE + "@X08",
+       "",
+       std::string(75, ' '),
+       "",
+       "@X07"},
       CRLF);
 }
 
 std::string englishExampleBulletin() {
   return testing::joinLines(
-      {"@X07", "", "@X09" + RULE + "@X0E",
+      {"@X07",
+       "",
+       "@X09" + RULE + "@X0E",
        "@X0E Daily info                      Today is.....                      01-05-1998 @X09",
-       "@X09" + RULE + "@X0F", "", "", "                       Today is Monday January 5. 1998", "",
-       "                     Day of the year 5  -  Days to go: 360 ", "",
-       "                       There are 353 days until Christmas.", "", "", "@X09" + RULE + "@X0E",
-       "@X0BEnjoy your visit!", "@X09" + RULE + "@X08", "", std::string(75, ' '), "", "@X07"},
+       "@X09" + RULE + "@X0F",
+       "",
+       "",
+       "                       Today is Monday January 5. 1998",
+       "",
+       "                     Day of the year 5  -  Days to go: 360 ",
+       "",
+       "                       There are 353 days until Christmas.",
+       "",
+       "",
+       "@X09" + RULE + "@X0E",
+       "@X0BEnjoy your visit!",
+       "@X09" + RULE + "@X08",
+       "",
+       std::string(75, ' '),
+       "",
+       "@X07"},
       CRLF);
 }
 
@@ -70,7 +100,8 @@ TEST_F(KalendixRun, EveryPieceGoesOutWithItsOwnWrite) {
 TEST(IsEnglish, OnlyExactlyEOrLowerE) {
   EXPECT_TRUE(isEnglish("E"));
   EXPECT_TRUE(isEnglish("e"));
-  for (const char* german : {"D", "EN", "English", "", "E ", " E"}) EXPECT_FALSE(isEnglish(german)) << german;
+  for (const char* german : {"D", "EN", "English", "", "E ", " E"})
+    EXPECT_FALSE(isEnglish(german)) << german;
 }
 
 TEST_F(KalendixRun, LanguageEdgeCases) {
@@ -103,9 +134,11 @@ TEST_F(KalendixRun, PassedEventAndEmptyEventName) {
   dos.addFile("KALENDIX.CFG", testing::configurationWith(7, ""));
   ASSERT_EQ(run(), 0);
   EXPECT_NE(bulletin().find("\r\n                        In-5 Tagen ist .\r\n"), std::string::npos);
-  dos.addFile("KALENDIX.CFG", testing::replaced(testing::englishExampleConfiguration(), "Christmas", ""));
+  dos.addFile("KALENDIX.CFG",
+              testing::replaced(testing::englishExampleConfiguration(), "Christmas", ""));
   ASSERT_EQ(run(), 0);
-  EXPECT_NE(bulletin().find("\r\n                       There are-5 days until .\r\n"), std::string::npos);
+  EXPECT_NE(bulletin().find("\r\n                       There are-5 days until .\r\n"),
+            std::string::npos);
   EXPECT_NE(bulletin().find(" 12-29-1998 @X09"), std::string::npos);
 }
 
@@ -155,7 +188,8 @@ struct FailureCase {
   bool bulletinCreated;
 };
 
-class BulletinFailureTest : public KalendixRun, public ::testing::WithParamInterface<FailureCase> {};
+class BulletinFailureTest : public KalendixRun,
+                            public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(BulletinFailureTest, ShowsTheErrorNumberAndLeavesTheDirectory) {
   const FailureCase& c = GetParam();
@@ -170,20 +204,21 @@ TEST_P(BulletinFailureTest, ShowsTheErrorNumberAndLeavesTheDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BulletinFailureTest,
-    ::testing::Values(FailureCase{"empty bulletinDir", 3, "", 5, "HOME\\SYSOP", false},
-                      FailureCase{"no drive letter", 3, "\\BBS\\BULL", 76, "HOME\\SYSOP", false},
-                      FailureCase{"another drive", 3, "D:\\x", 76, "HOME\\SYSOP", false},
-                      FailureCase{"missing directory", 3, "C:\\BBS\\NONE", 76, "HOME\\SYSOP", false},
-                      FailureCase{"wildcard in bulletinDir", 3, "C:\\BBS\\BUL?", 76, "HOME\\SYSOP", false},
-                      FailureCase{"asterisk in bulletinDir", 3, "C:\\BBS\\*", 76, "HOME\\SYSOP", false},
-                      FailureCase{"empty bulletinFile", 4, "", 64, "BBS\\BULL", false},
-                      FailureCase{"wildcard in bulletinFile", 4, "TODAY.*", 64, "BBS\\BULL", false},
-                      FailureCase{"question mark in bulletinFile", 4, "TODAY.TX?", 64, "BBS\\BULL", false},
-                      FailureCase{"read-only bulletin", 4, "LOCKED.TXT", 75, "BBS\\BULL", false},
-                      FailureCase{"bulletinFile is a directory", 4, "SUB", 75, "BBS\\BULL", false},
-                      FailureCase{"missing directory inside bulletinFile", 4, "NONE\\TODAY.TXT", 76,
-                                  "BBS\\BULL", false},
-                      FailureCase{"twelve values", 13, "\x1A", 62, "HOME\\SYSOP", false}),
+    ::testing::Values(
+        FailureCase{"empty bulletinDir", 3, "", 5, "HOME\\SYSOP", false},
+        FailureCase{"no drive letter", 3, "\\BBS\\BULL", 76, "HOME\\SYSOP", false},
+        FailureCase{"another drive", 3, "D:\\x", 76, "HOME\\SYSOP", false},
+        FailureCase{"missing directory", 3, "C:\\BBS\\NONE", 76, "HOME\\SYSOP", false},
+        FailureCase{"wildcard in bulletinDir", 3, "C:\\BBS\\BUL?", 76, "HOME\\SYSOP", false},
+        FailureCase{"asterisk in bulletinDir", 3, "C:\\BBS\\*", 76, "HOME\\SYSOP", false},
+        FailureCase{"empty bulletinFile", 4, "", 64, "BBS\\BULL", false},
+        FailureCase{"wildcard in bulletinFile", 4, "TODAY.*", 64, "BBS\\BULL", false},
+        FailureCase{"question mark in bulletinFile", 4, "TODAY.TX?", 64, "BBS\\BULL", false},
+        FailureCase{"read-only bulletin", 4, "LOCKED.TXT", 75, "BBS\\BULL", false},
+        FailureCase{"bulletinFile is a directory", 4, "SUB", 75, "BBS\\BULL", false},
+        FailureCase{"missing directory inside bulletinFile", 4, "NONE\\TODAY.TXT", 76, "BBS\\BULL",
+                    false},
+        FailureCase{"twelve values", 13, "\x1A", 62, "HOME\\SYSOP", false}),
     bbs_testing::NameFromWhat());
 
 TEST_F(KalendixRun, FullDiskKeepsWhatWasWrittenAndStopsWith61) {

@@ -1,4 +1,5 @@
-// Calendar arithmetic: leading numbers, day numbers, the day of the year and the days until the event.
+// Calendar arithmetic: leading numbers, day numbers, the day of the year and the days until the
+// event.
 #include "kalendix/calendar.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,20 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartRoundedHalfToEven) {
   const struct {
     const char* text;
     int value;
-  } cases[] = {{"24", 24},   {" 12", 12}, {"\t\n7", 7},  {"+5", 5},     {"-5", -5},    {"1.", 1},
-               {".5", 0},    {"1.5", 2},  {"2.5", 2},   {"-2.5", -2},  {"-1.5", -2},  {"0.6", 1},
-               {"2.51", 3},  {"2.49", 2}, {"", 0},      {"ab", 0},     {"12ab", 12},  {"98", 98},
-               {". ", 0},    {"- 5", 0},  {"&H1F", 0},  {"1e3", 1},    {"0007", 7},   {"12.", 12}};
+  } cases[] = {{"24", 24},  {" 12", 12}, {"\t\n7", 7}, {"+5", 5},    {"-5", -5},   {"1.", 1},
+               {".5", 0},   {"1.5", 2},  {"2.5", 2},   {"-2.5", -2}, {"-1.5", -2}, {"0.6", 1},
+               {"2.51", 3}, {"2.49", 2}, {"", 0},      {"ab", 0},    {"12ab", 12}, {"98", 98},
+               {". ", 0},   {"- 5", 0},  {"&H1F", 0},  {"1e3", 1},   {"0007", 7},  {"12.", 12}};
   for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(DayNumber, DifferencesCountLeapDays) {
   const struct {
     int day, month, year, dayOfYear;
-  } cases[] = {{1, 1, 1998, 1},    {31, 12, 1998, 365}, {1, 3, 1998, 60},   {29, 2, 2024, 60},
-               {1, 3, 2024, 61},   {31, 12, 2024, 366}, {29, 2, 2000, 60},  {1, 3, 2000, 61},
+  } cases[] = {{1, 1, 1998, 1},    {31, 12, 1998, 365}, {1, 3, 1998, 60},    {29, 2, 2024, 60},
+               {1, 3, 2024, 61},   {31, 12, 2024, 366}, {29, 2, 2000, 60},   {1, 3, 2000, 61},
                {1, 3, 1900, 60},   {1, 3, 2100, 60},    {24, 12, 2024, 359}, {24, 12, 1998, 358},
-               {31, 2, 1998, 62},  {31, 2, 2024, 62},   {1, 0, 2024, -30},  {0, 0, 1998, -31},
+               {31, 2, 1998, 62},  {31, 2, 2024, 62},   {1, 0, 2024, -30},   {0, 0, 1998, -31},
                {15, 7, 2064, 197}, {15, 7, 2065, 196},  {1, 98, 1998, 2967}};
   for (const auto& c : cases) {
     EXPECT_EQ(1 + dayNumber(c.day, c.month, c.year) - dayNumber(1, 1, c.year), c.dayOfYear)

@@ -46,17 +46,33 @@ TEST_P(ReadValueTest, GivesTheValuesInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadValueTest,
     ::testing::Values(
-        ReadValueCase{"leading blanks go, trailing stay", "  abc  \r\nnext", {"abc  ", "next"}, true},
-        ReadValueCase{"comma ends a value", "Weihnachten, Neujahr\r\n", {"Weihnachten", "Neujahr"}, true},
-        ReadValueCase{"quotes keep commas", "\"Weihnachten, Neujahr\"\r\nx", {"Weihnachten, Neujahr", "x"}, true},
-        ReadValueCase{"inside quotes every byte counts", "\"a\r\n,\x1A" "b\"  \t\n,c", {"a\r\n,\x1A" "b", "c"}, true},
-        ReadValueCase{"byte after closing quote starts the next value", "\"a\"b,c", {"a", "b", "c"}, true},
+        ReadValueCase{
+            "leading blanks go, trailing stay", "  abc  \r\nnext", {"abc  ", "next"}, true},
+        ReadValueCase{
+            "comma ends a value", "Weihnachten, Neujahr\r\n", {"Weihnachten", "Neujahr"}, true},
+        ReadValueCase{"quotes keep commas",
+                      "\"Weihnachten, Neujahr\"\r\nx",
+                      {"Weihnachten, Neujahr", "x"},
+                      true},
+        ReadValueCase{"inside quotes every byte counts",
+                      "\"a\r\n,\x1A"
+                      "b\"  \t\n,c",
+                      {"a\r\n,\x1A"
+                       "b",
+                       "c"},
+                      true},
+        ReadValueCase{
+            "byte after closing quote starts the next value", "\"a\"b,c", {"a", "b", "c"}, true},
         ReadValueCase{"quote without its end runs to the end", "\"abc", {"abc"}, true},
         ReadValueCase{"quote inside a plain value stays", "ab\"c\r\n", {"ab\"c"}, true},
         ReadValueCase{"tabs are dropped", "\ta\tb\t\r\nx", {"ab", "x"}, true},
         ReadValueCase{"LF-only lines run together", "a\nb\nc", {"abc"}, true},
         ReadValueCase{"LF-only lines with commas", "a,\nb,\nc", {"a", "b", "c"}, true},
-        ReadValueCase{"1Ah ends a value and stops the next", "a\x1A" "b", {"a"}, true},
+        ReadValueCase{"1Ah ends a value and stops the next",
+                      "a\x1A"
+                      "b",
+                      {"a"},
+                      true},
         ReadValueCase{"1Ah after leading blanks", "   \x1A", {}, true},
         ReadValueCase{"empty lines are empty values", "\r\n\r\nx", {"", "", "x"}, true},
         ReadValueCase{"a line of blanks is empty", "   \r\nx", {"", "x"}, true},
@@ -65,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadValueCase{"any other byte is kept", "\0\xFF\x80 \r\n"s, {"\0\xFF\x80 "s}, true},
         ReadValueCase{"an empty file holds no value", "", {}, true},
         ReadValueCase{"last line without a line end", "a\r\nlast", {"a", "last"}, true},
-        ReadValueCase{"values longer than a read block", std::string(1000, 'v') + "\r\nw",
-                      {std::string(1000, 'v'), "w"}, true}),
+        ReadValueCase{"values longer than a read block",
+                      std::string(1000, 'v') + "\r\nw",
+                      {std::string(1000, 'v'), "w"},
+                      true}),
     bbs_testing::NameFromWhat());
 
 std::string thirteenLines() {
@@ -103,13 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConfigurationCase{"thirteen lines", thirteenLines(), std::nullopt},
         ConfigurationCase{"1Ah after the thirteenth value", thirteenLines() + "\x1A", std::nullopt},
-        ConfigurationCase{"more than thirteen lines", thirteenLines() + "extra\r\nmore\r\n", std::nullopt},
-        ConfigurationCase{"twelve values", thirteenLines().substr(0, thirteenLines().rfind("value13")), 62},
+        ConfigurationCase{"more than thirteen lines", thirteenLines() + "extra\r\nmore\r\n",
+                          std::nullopt},
+        ConfigurationCase{"twelve values",
+                          thirteenLines().substr(0, thirteenLines().rfind("value13")), 62},
         ConfigurationCase{"1Ah before the thirteenth value",
                           thirteenLines().insert(thirteenLines().rfind("value13"), "\x1A"), 62},
         ConfigurationCase{"LF-only lines", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\n", 62},
-        ConfigurationCase{"LF-only lines with twelve commas", "a,\nb,\nc,\nd,\ne,\nf,\ng,\nh,\ni,\nj,\nk,\nl,\nm",
-                          std::nullopt},
+        ConfigurationCase{"LF-only lines with twelve commas",
+                          "a,\nb,\nc,\nd,\ne,\nf,\ng,\nh,\ni,\nj,\nk,\nl,\nm", std::nullopt},
         ConfigurationCase{"megabytes without a line end", std::string(3 << 20, 'x'), 62}),
     bbs_testing::NameFromWhat());
 
@@ -140,7 +160,7 @@ TEST(ReadConfiguration, CommaShiftsTheLaterValuesWithoutAFourteenthLine) {
 
 TEST(ReadConfiguration, KeepsTrailingBlanksOfTheLanguage) {
   platform::MemoryDos dos;
-  dos.addFile("C:\\KALENDIX.CFG", testing::configurationWith(5, "E ") );
+  dos.addFile("C:\\KALENDIX.CFG", testing::configurationWith(5, "E "));
   KalendixState state;
   state.configFileName = "KALENDIX.CFG";
   readConfiguration(state, dos);
@@ -161,7 +181,10 @@ TEST(ReadConfiguration, FileNameErrors) {
   const struct {
     const char* name;
     int number;
-  } cases[] = {{"KALEN*.CFG", 64}, {"KALENDIX.CF?", 64}, {"MISSING.CFG", 53}, {"C:\\NODIR\\K.CFG", 76},
+  } cases[] = {{"KALEN*.CFG", 64},
+               {"KALENDIX.CF?", 64},
+               {"MISSING.CFG", 53},
+               {"C:\\NODIR\\K.CFG", 76},
                {"D:\\KALENDIX.CFG", 76}};
   platform::MemoryDos dos;
   dos.addFile("C:\\KALENDIX.CFG", thirteenLines());

@@ -22,22 +22,27 @@ inline std::string joinLines(std::initializer_list<std::string> lines, std::stri
 
 // The German example: Tagesinfo, C:\BBS\BULL\TODAY.TXT, Weihnachten on 24.12.
 inline std::string germanExampleConfiguration() {
-  return joinLines({"Tagesinfo", "(reserved)", "C:\\BBS\\BULL", "TODAY.TXT", "D", "24.12", "Weihnachten",
-                    "@X07", "@X0BViel Spass beim Lesen!", "@X07", "@X09", "@X0E", "@X0F"},
-                   "\r\n") + "\r\n";
+  return joinLines(
+             {"Tagesinfo", "(reserved)", "C:\\BBS\\BULL", "TODAY.TXT", "D", "24.12", "Weihnachten",
+              "@X07", "@X0BViel Spass beim Lesen!", "@X07", "@X09", "@X0E", "@X0F"},
+             "\r\n") +
+         "\r\n";
 }
 
 inline std::string englishExampleConfiguration() {
-  return joinLines({"Daily info", "(reserved)", "C:\\BBS\\BULL", "TODAY.TXT", "E", "24.12", "Christmas",
-                    "@X07", "@X0BEnjoy your visit!", "@X07", "@X09", "@X0E", "@X0F"},
-                   "\r\n") + "\r\n";
+  return joinLines({"Daily info", "(reserved)", "C:\\BBS\\BULL", "TODAY.TXT", "E", "24.12",
+                    "Christmas", "@X07", "@X0BEnjoy your visit!", "@X07", "@X09", "@X0E", "@X0F"},
+                   "\r\n") +
+         "\r\n";
 }
 
 // Thirteen CR LF lines with the German example's values, one of them replaced.
 inline std::string configurationWith(int valueNumber, const std::string& value) {
-  std::string values[13] = {"Tagesinfo", "(reserved)", "C:\\BBS\\BULL", "TODAY.TXT", "D", "24.12",
-                            "Weihnachten", "@X07", "@X0BViel Spass beim Lesen!", "@X07", "@X09",
-                            "@X0E", "@X0F"};
+  std::string values[13] = {"Tagesinfo",   "(reserved)", "C:\\BBS\\BULL",
+                            "TODAY.TXT",   "D",          "24.12",
+                            "Weihnachten", "@X07",       "@X0BViel Spass beim Lesen!",
+                            "@X07",        "@X09",       "@X0E",
+                            "@X0F"};
   values[valueNumber - 1] = value;
   std::string text;
   for (const std::string& line : values) text += line + "\r\n";

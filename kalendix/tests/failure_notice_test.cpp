@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"success", testing::germanExampleConfiguration(), ""},
         NoticeCase{"missing_directory", testing::configurationWith(3, "C:\\BBS\\NONE"),
                    "kalendix: error 76 (path not found): C:\\BBS\\NONE"},
-        NoticeCase{"other_drive", testing::configurationWith(3, "D:\\BBS"), "kalendix: error 76 (path not found): D:\\BBS"},
+        NoticeCase{"other_drive", testing::configurationWith(3, "D:\\BBS"),
+                   "kalendix: error 76 (path not found): D:\\BBS"},
         NoticeCase{"empty_directory", testing::configurationWith(3, ""),
                    "kalendix: error 5 (illegal function call): bulletinDir is empty"},
         NoticeCase{"wildcard_file", testing::configurationWith(4, "T?DAY.TXT"),
@@ -45,12 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "kalendix: error 76 (path not found): C:\\BBS\\BULL\\NONE\\TODAY.TXT"},
         NoticeCase{"ten_values", testing::germanExampleConfiguration().substr(0, 110),
                    "kalendix: error 62 (input past end of file): KALENDIX.CFG"},
-        NoticeCase{"lf_line_ends", testing::joinLines({"a", "b", "C:\\BBS\\BULL", "TODAY.TXT"}, "\n") + "\n",
-                   "kalendix: error 62 (input past end of file): KALENDIX.CFG; the configuration's lines end "
+        NoticeCase{"lf_line_ends",
+                   testing::joinLines({"a", "b", "C:\\BBS\\BULL", "TODAY.TXT"}, "\n") + "\n",
+                   "kalendix: error 62 (input past end of file): KALENDIX.CFG; the configuration's "
+                   "lines end "
                    "with LF alone, but each value must end with CR LF"},
         NoticeCase{"cr_lf_and_a_stray_lf", "a\r\n\n\n"s,
                    "kalendix: error 62 (input past end of file): KALENDIX.CFG"},
-        NoticeCase{"control_bytes_shown_as_glyphs", testing::configurationWith(3, "C:\\\x1B[2J\x07"),
+        NoticeCase{"control_bytes_shown_as_glyphs",
+                   testing::configurationWith(3, "C:\\\x1B[2J\x07"),
                    "kalendix: error 76 (path not found): C:\\←[2J•"}),
     bbs_testing::NameFromWhat());
 

@@ -5,12 +5,13 @@
 #include "kalendix/run_kalendix.h"
 #include "kalendix/tests/example_configurations.h"
 #include "platform/console/headless_console.h"
-#include "platform/speaker/headless_speaker.h"
 #include "platform/dos/memory_dos.h"
+#include "platform/speaker/headless_speaker.h"
 
 namespace {
 
-void runFromConfigurationToBulletin(benchmark::State& benchmarkState, const std::string& configuration) {
+void runFromConfigurationToBulletin(benchmark::State& benchmarkState,
+                                    const std::string& configuration) {
   for (auto _ : benchmarkState) {
     platform::MemoryDos dos;
     dos.setDate(kalendix::testing::MONDAY_5_JANUARY_1998);

@@ -10,8 +10,8 @@
 #include "kalendix/tests/example_configurations.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_console.h"
-#include "platform/speaker/headless_speaker.h"
 #include "platform/dos/memory_dos.h"
+#include "platform/speaker/headless_speaker.h"
 
 namespace kalendix::testing {
 

@@ -83,7 +83,9 @@ namespace {
 // A configuration file that the host cannot hold in memory.
 class MemoryExhaustingDos : public platform::MemoryDos {
  public:
-  std::size_t read(platform::FileHandle, std::span<std::uint8_t>) override { throw std::bad_alloc(); }
+  std::size_t read(platform::FileHandle, std::span<std::uint8_t>) override {
+    throw std::bad_alloc();
+  }
 };
 
 TEST(RunKalendix, RunningOutOfMemoryIsError7) {

@@ -49,7 +49,8 @@ void expectErrorBanner(const platform::Console& console) {
               {14, 18, " ####### ###  ## ###  ##  #####  ###  ##    ## "}};
   for (const auto& r : rows) {
     const std::string text = r.text;
-    EXPECT_EQ(console.rowText(r.row), padded(std::string(static_cast<std::size_t>(r.column - 1), ' ') + text));
+    EXPECT_EQ(console.rowText(r.row),
+              padded(std::string(static_cast<std::size_t>(r.column - 1), ' ') + text));
     expectAttribute(console, r.row, r.column, r.column + static_cast<int>(text.size()) - 1,
                     BLINKING_LIGHT_RED);
   }
@@ -81,10 +82,14 @@ TEST_F(KalendixRun, ConfigFileNameFromTheCommandTail) {
   const struct {
     const char* tail;
     const char* name;
-  } cases[] = {{"", "KALENDIX.CFG"},          {"   ", "KALENDIX.CFG"},
-               {"  my.cfg", "MY.CFG"},        {"a.cfg b", "A.CFG B"},
-               {"x.cfg  ", "X.CFG  "},        {"\x84\x94\x81\x82\xA4\x86\x87\xE1", "\x8E\x99\x9A\x90\xA5\x8F\x80\xE1"},
-               {"\tlow", "\tLOW"},            {"c:\\bbs\\k.cfg", "C:\\BBS\\K.CFG"}};
+  } cases[] = {{"", "KALENDIX.CFG"},
+               {"   ", "KALENDIX.CFG"},
+               {"  my.cfg", "MY.CFG"},
+               {"a.cfg b", "A.CFG B"},
+               {"x.cfg  ", "X.CFG  "},
+               {"\x84\x94\x81\x82\xA4\x86\x87\xE1", "\x8E\x99\x9A\x90\xA5\x8F\x80\xE1"},
+               {"\tlow", "\tLOW"},
+               {"c:\\bbs\\k.cfg", "C:\\BBS\\K.CFG"}};
   for (const auto& c : cases) {
     dos.setCommandTail(c.tail);
     EXPECT_EQ(run(), 1) << c.tail;
@@ -98,7 +103,8 @@ TEST_F(KalendixRun, HiddenFilesDirectoriesAndOtherDrivesCountAsMissing) {
   dos.addFile("HIDDEN.CFG", testing::germanExampleConfiguration(), {.hidden = true});
   dos.addFile("SYSTEM.CFG", testing::germanExampleConfiguration(), {.system = true});
   dos.addDirectory("FOLDER.CFG");
-  for (const char* tail : {"hidden.cfg", "system.cfg", "folder.cfg", "d:\\kalendix.cfg", "none\\k.cfg"}) {
+  for (const char* tail :
+       {"hidden.cfg", "system.cfg", "folder.cfg", "d:\\kalendix.cfg", "none\\k.cfg"}) {
     dos.setCommandTail(tail);
     EXPECT_EQ(run(), 1) << tail;
   }
@@ -114,7 +120,8 @@ TEST_F(KalendixRun, WildcardNameThatMatchesFailsToOpenWith64) {
 TEST_F(KalendixRun, ErrorScreenShowsTheNumberAndEndsWithIt) {
   EXPECT_EQ(runWith(testing::configurationWith(13, "\x1A")), 62);
   EXPECT_EQ(speaker.beeps, 1);
-  expectFailureScreenHead(console, "KALENDIX v1.0 \xFE Utility for the TriBBS Bulletin Board System.");
+  expectFailureScreenHead(console,
+                          "KALENDIX v1.0 \xFE Utility for the TriBBS Bulletin Board System.");
   EXPECT_EQ(console.rowText(20), padded(std::string(24, ' ') + "Es ist Fehler 62 aufgetreten ! "));
   expectAttribute(console, 20, 25, 55, YELLOW);
   EXPECT_EQ(console.cursorRow(), 22);
@@ -147,7 +154,8 @@ TEST_F(KalendixRun, CompletionReportGerman) {
 
 // The bulletin written as BULL.TXT into the root directory.
 std::string atTheRoot(const std::string& configuration) {
-  return testing::replaced(testing::replaced(configuration, "C:\\BBS\\BULL", "C:\\"), "TODAY.TXT", "BULL.TXT");
+  return testing::replaced(testing::replaced(configuration, "C:\\BBS\\BULL", "C:\\"), "TODAY.TXT",
+                           "BULL.TXT");
 }
 
 TEST_F(KalendixRun, CompletionReportAtTheRootShowsTwoBackslashes) {

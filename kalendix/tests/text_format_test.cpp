@@ -12,8 +12,8 @@ TEST(NumberText, SignPositionDigitsAndOneBlank) {
   const struct {
     int value;
     const char* text;
-  } cases[] = {{0, " 0 "}, {9, " 9 "}, {365, " 365 "}, {-30, "-30 "}, {-1, "-1 "},
-               {32767, " 32767 "}, {-32768, "-32768 "}, {100000, " 100000 "}};
+  } cases[] = {{0, " 0 "},  {9, " 9 "},         {365, " 365 "},      {-30, "-30 "},
+               {-1, "-1 "}, {32767, " 32767 "}, {-32768, "-32768 "}, {100000, " 100000 "}};
   for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
@@ -29,7 +29,7 @@ TEST(FieldText, CutsOrPadsToTheWidth) {
     std::string field;
   } cases[] = {
       {"", 31, std::string(31, ' ')},
-      {std::string(40, 'x') , 31, std::string(31, 'x')},
+      {std::string(40, 'x'), 31, std::string(31, 'x')},
       {"Heute ist......", 36, "Heute ist......" + std::string(21, ' ')},
       {" Today is.....", 36, " Today is....." + std::string(22, ' ')},
       {"  both ends  ", 15, "  both ends    "},
@@ -43,10 +43,11 @@ TEST(TemplateText, RightJustifiedDigitsWithOptionalPoint) {
     int value;
     const char* numericTemplate;
     const char* text;
-  } cases[] = {{1998, "####", "1998"}, {2099, "####", "2099"}, {5, "##.", " 5."},
-               {25, "##.", "25."},     {0, "##.", " 0."},      {123, "##.", "%123."},
+  } cases[] = {{1998, "####", "1998"},    {2099, "####", "2099"}, {5, "##.", " 5."},
+               {25, "##.", "25."},        {0, "##.", " 0."},      {123, "##.", "%123."},
                {12345, "####", "%12345"}, {7, "####", "   7"}};
-  for (const auto& c : cases) EXPECT_EQ(templateText(c.value, c.numericTemplate), c.text) << c.value;
+  for (const auto& c : cases)
+    EXPECT_EQ(templateText(c.value, c.numericTemplate), c.text) << c.value;
 }
 
 TEST(RemoveBlanks, TakesOutEveryBlankOnly) {

@@ -35,12 +35,13 @@ void Console::clearScreen() {
   device_.changed(*this, 1, CONSOLE_ROWS);
 }
 
-void Console::setColor(int foreground, int background) {
+void Console::setColour(int foreground, int background) {
   attribute_ = static_cast<std::uint8_t>(foregroundBits(foreground) | backgroundBits(background));
 }
 
 void Console::setForeground(int foreground) {
-  attribute_ = static_cast<std::uint8_t>(foregroundBits(foreground) | (attribute_ & BACKGROUND_BITS));
+  attribute_ =
+      static_cast<std::uint8_t>(foregroundBits(foreground) | (attribute_ & BACKGROUND_BITS));
 }
 
 void Console::locate(int row, int column) {
@@ -85,7 +86,9 @@ std::string Console::rowText(int row) const {
 }
 
 std::uint8_t Console::attributeAt(int row, int column) const {
-  return cells_.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(column - 1)).attribute;
+  return cells_.at(static_cast<std::size_t>(row - 1))
+      .at(static_cast<std::size_t>(column - 1))
+      .attribute;
 }
 
 // The rows move up by one; the new bottom row is blank in the colour in force.

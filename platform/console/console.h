@@ -42,13 +42,13 @@ class Console {
   explicit Console(ConsoleDevice& device);
 
   // Rows and columns count from 1 at the top left, as the BIOS screens of kalendix do.
-  void setTextMode();                      // 80x25 colour text; a no-op when already in it
-  void clearScreen();                      // blanks in the colour in force, cursor to 1,1
-  void setColor(int foreground, int background);
-  void setForeground(int foreground);      // keeps the background; 16-31 blink
+  void setTextMode();  // 80x25 colour text; a no-op when already in it
+  void clearScreen();  // blanks in the colour in force, cursor to 1,1
+  void setColour(int foreground, int background);
+  void setForeground(int foreground);  // keeps the background; 16-31 blink
   void locate(int row, int column);
-  void write(std::string_view cp437);      // wraps after column 80, scrolls past row 25
-  void lineEnd();                          // column 1 of the next row; scrolls on row 25
+  void write(std::string_view cp437);           // wraps after column 80, scrolls past row 25
+  void lineEnd();                               // column 1 of the next row; scrolls on row 25
   void finish(std::string_view failureNotice);  // hands the final screen to the device
 
   const ConsoleCells& cells() const { return cells_; }

@@ -1,13 +1,14 @@
 // The console devices on Linux: an ANSI terminal, or the final screen as plain text.
+#include "platform/console/i_terminal.h"
+
 #include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/io/i_posix_io.h"
-#include "platform/console/i_terminal.h"
 #include "platform/console/screen_text.h"
+#include "platform/io/i_posix_io.h"
 
 namespace platform {
 

@@ -45,8 +45,9 @@ std::string ansiAttribute(std::uint8_t attribute) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   const bool blink = (attribute & 0x80) != 0;
-  return "\x1b[0;" + std::string(blink ? "5;" : "") + std::to_string(ansiForegroundCode(foreground)) +
-         ";" + std::to_string(ansiBackgroundCode(background)) + "m";
+  return "\x1b[0;" + std::string(blink ? "5;" : "") +
+         std::to_string(ansiForegroundCode(foreground)) + ";" +
+         std::to_string(ansiBackgroundCode(background)) + "m";
 }
 
 std::string ansiCursorTo(int row, int column) {

@@ -21,7 +21,8 @@ std::string fromUtf8(std::string_view utf8, Other other) {
   while (!utf8.empty()) {
     const std::optional<Utf8Character> character = decodeUtf8(utf8);
     const std::size_t length = character ? character->length : 1;
-    const std::optional<std::uint8_t> byte = character ? cp437ByteOf(character->codePoint) : std::nullopt;
+    const std::optional<std::uint8_t> byte =
+        character ? cp437ByteOf(character->codePoint) : std::nullopt;
     if (byte) {
       cp437 += static_cast<char>(*byte);
     } else {
@@ -34,7 +35,13 @@ std::string fromUtf8(std::string_view utf8, Other other) {
 
 // Lower- and upper-case pairs of the code page 437 letters: ä ö ü é ñ å ç.
 constexpr std::array<std::pair<unsigned char, unsigned char>, 7> CP437_CASE_PAIRS = {{
-    {0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}, {0x82, 0x90}, {0xA4, 0xA5}, {0x86, 0x8F}, {0x87, 0x80},
+    {0x84, 0x8E},
+    {0x94, 0x99},
+    {0x81, 0x9A},
+    {0x82, 0x90},
+    {0xA4, 0xA5},
+    {0x86, 0x8F},
+    {0x87, 0x80},
 }};
 
 std::array<std::string, 256> makeGlyphs() {
@@ -44,8 +51,7 @@ std::array<std::string, 256> makeGlyphs() {
     if (character == 0) {
       glyphs[byte] = " ";
     } else {
-      appendUtf8(glyphs[byte],
-                 cp437ControlPicture(character).value_or(cp437CodePoint(character)));
+      appendUtf8(glyphs[byte], cp437ControlPicture(character).value_or(cp437CodePoint(character)));
     }
   }
   return glyphs;

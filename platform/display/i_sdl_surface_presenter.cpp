@@ -38,8 +38,8 @@ bool SdlSurfacePresenter::TakeSurface() {
   if (const auto layout = ByteLayout(*surface_->format)) {
     layout_ = *layout;
   } else {
-    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32,
-                                             SDL_PIXELFORMAT_RGB888);
+    shadow_ =
+        SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_RGB888);
     if (!shadow_) return false;
     layout_ = PixelLayout{};
     SDL_FillRect(shadow_, nullptr, 0);
@@ -76,7 +76,8 @@ bool SdlSurfacePresenter::Show(const VgaCard& card) {
 void SdlSurfacePresenter::SendBands(std::span<const RowBand> bands) {
   const Box& box = scaler_.Area();
   rects_.clear();
-  for (const RowBand& band : bands) rects_.push_back({box.x, band.first, box.width, band.last - band.first});
+  for (const RowBand& band : bands)
+    rects_.push_back({box.x, band.first, box.width, band.last - band.first});
   if (shadow_) {
     if (wholeWindowDue_) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
     for (SDL_Rect rect : rects_) SDL_BlitSurface(shadow_, &rect, surface_, &rect);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/window_scaler.h"
 #include "platform/display/window_presenter.h"
+#include "platform/display/window_scaler.h"
 #include "platform/vga/vga_pixels.h"
 
 struct SDL_Window;
@@ -38,7 +38,7 @@ class SdlSurfacePresenter final : public WindowPresenter {
   SDL_Surface* shadow_ = nullptr;   // 32-bit stand-in when the window's pixels are not
   bool surfaceLost_ = true;         // the window changed: take its surface again, clear it
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
-  bool wholeWindowDue_ = false;     // send every pixel on the next frame (exposed, cleared)
+  bool wholeWindowDue_ = false;  // send every pixel on the next frame (exposed, cleared)
   PixelLayout layout_;
   WindowScaler scaler_;
   std::vector<SDL_Rect> rects_;

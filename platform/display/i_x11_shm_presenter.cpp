@@ -66,7 +66,9 @@ struct X11ShmPresenter::Connection {
     const int pitch = image->bytes_per_line / 4;
     return {{reinterpret_cast<std::uint32_t*>(image->data),
              static_cast<std::size_t>(pitch) * static_cast<std::size_t>(image->height)},
-            image->width, image->height, pitch};
+            image->width,
+            image->height,
+            pitch};
   }
 
   // A shared image of `rows` rows of `width` pixels, attached by the server.
@@ -127,7 +129,8 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::Open(SDL_Window* window) {
   x->window = info.info.x11.window;
   if (!IsLocal(x->display) || !XShmQueryExtension(x->display)) return nullptr;
   XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(x->display, x->window, &attributes) || !attributes.visual) return nullptr;
+  if (!XGetWindowAttributes(x->display, x->window, &attributes) || !attributes.visual)
+    return nullptr;
   const auto layout = ByteLayout(*attributes.visual, attributes.depth);
   if (!layout) return nullptr;
   x->visual = attributes.visual;
@@ -180,7 +183,8 @@ bool X11ShmPresenter::Show(const VgaCard& card) {
     }
   }
   SendPuts();
-  if (whole || !puts_.empty()) XSync(x_->display, False);  // read by the server before the next frame
+  if (whole || !puts_.empty())
+    XSync(x_->display, False);  // read by the server before the next frame
   return true;
 }
 

@@ -68,7 +68,8 @@ void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
   const auto* from = reinterpret_cast<const std::uint8_t*>(a.data());
   const auto* to = reinterpret_cast<const std::uint8_t*>(b.data());
   auto* out = reinterpret_cast<std::uint8_t*>(mixed.data());
-  const auto keep = static_cast<std::uint16_t>(256 - weight), take = static_cast<std::uint16_t>(weight);
+  const auto keep = static_cast<std::uint16_t>(256 - weight),
+             take = static_cast<std::uint16_t>(weight);
   for (std::size_t i = 0; i < bytes; ++i) {
     const auto sum = static_cast<std::uint16_t>(static_cast<std::uint16_t>(from[i] * keep) +
                                                 static_cast<std::uint16_t>(to[i] * take) + 128);
@@ -76,8 +77,7 @@ void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
   }
 }
 
-WindowScaler::WindowScaler()
-    : shownFrame_(FRAME_BUFFER_SIZE), rowEntries_(SCREEN_HEIGHT) {}
+WindowScaler::WindowScaler() : shownFrame_(FRAME_BUFFER_SIZE), rowEntries_(SCREEN_HEIGHT) {}
 
 void WindowScaler::Resize(Box box, int factor) {
   box_ = box;
@@ -127,7 +127,7 @@ bool WindowScaler::Fits(const PixelTarget& target, Box area) const {
 
 // A row changed when its bytes did, or when the colour of an entry it uses did.
 void WindowScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
-                                  std::span<const std::uint32_t, 256> colours) {
+                                   std::span<const std::uint32_t, 256> colours) {
   Entries recoloured;
   for (unsigned entry = 0; entry < 256; ++entry)
     recoloured[entry] = !valid_ || colours[entry] != shownColours_[entry];
@@ -149,7 +149,7 @@ void WindowScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SI
 }
 
 void WindowScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
-                                 std::span<std::uint32_t> scaled) const {
+                                  std::span<std::uint32_t> scaled) const {
   const std::uint8_t* bytes = shownFrame_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
   std::uint32_t* out = scaled.data();
   if (std::memcmp(bytes, bytes + 1, SCREEN_WIDTH - 1) == 0) {  // one colour all across
@@ -169,8 +169,8 @@ void WindowScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> c
 // Output rows go down the box, so the source rows they need only grow, and the two that one
 // output row mixes are neighbours: a slot for even rows and one for odd rows hold every source
 // row as long as it is needed, scaled once per Draw.
-std::span<const std::uint32_t> WindowScaler::ScaledRow(int row,
-                                                      std::span<const std::uint32_t, 256> colours) {
+std::span<const std::uint32_t> WindowScaler::ScaledRow(
+    int row, std::span<const std::uint32_t, 256> colours) {
   ScaledSlot& slot = slots_[static_cast<std::size_t>(row) % slots_.size()];
   if (slot.row != row) {
     ScaleRowAcross(row, colours, slot.pixels);
@@ -180,7 +180,7 @@ std::span<const std::uint32_t> WindowScaler::ScaledRow(int row,
 }
 
 void WindowScaler::FillRow(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
-                          std::span<std::uint32_t> out) {
+                           std::span<std::uint32_t> out) {
   const auto first = ScaledRow(sample.first, colours);
   if (sample.weight == 0) {
     std::copy(first.begin(), first.end(), out.begin());
@@ -191,9 +191,9 @@ void WindowScaler::FillRow(const AxisSample& sample, std::span<const std::uint32
 
 // Each changed distinct row is worked out once, into its first target row; a full drawing then
 // copies it down the rest of its run.
-std::span<const RowBand> WindowScaler::DrawInto(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
-                                               std::span<const std::uint32_t, 256> colours,
-                                               PixelTarget target, bool distinctOnly) {
+std::span<const RowBand> WindowScaler::DrawInto(
+    std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+    std::span<const std::uint32_t, 256> colours, PixelTarget target, bool distinctOnly) {
   bands_.clear();
   const Box area = distinctOnly ? Box{0, 0, box_.width, DistinctRowCount()} : box_;
   if (!Fits(target, area)) return {};
@@ -201,9 +201,10 @@ std::span<const RowBand> WindowScaler::DrawInto(std::span<const std::uint8_t, FR
   for (ScaledSlot& slot : slots_) slot.row = -1;
   const auto width = static_cast<std::size_t>(box_.width);
   auto targetRow = [&](int row) {
-    return target.pixels.subspan(static_cast<std::size_t>(row) * static_cast<std::size_t>(target.pitch) +
-                                     static_cast<std::size_t>(area.x),
-                                 width);
+    return target.pixels.subspan(
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(target.pitch) +
+            static_cast<std::size_t>(area.x),
+        width);
   };
   for (std::size_t index = 0; index < distinct_.size(); ++index) {
     const DistinctRow& rows = distinct_[index];
@@ -212,7 +213,8 @@ std::span<const RowBand> WindowScaler::DrawInto(std::span<const std::uint8_t, FR
     const int last = distinctOnly ? first + 1 : first + rows.count;
     const auto out = targetRow(first);
     FillRow(rows.sample, colours, out);
-    for (int row = first + 1; row < last; ++row) std::copy(out.begin(), out.end(), targetRow(row).begin());
+    for (int row = first + 1; row < last; ++row)
+      std::copy(out.begin(), out.end(), targetRow(row).begin());
     if (!bands_.empty() && bands_.back().last == first) {
       bands_.back().last = last;
     } else {
@@ -223,8 +225,8 @@ std::span<const RowBand> WindowScaler::DrawInto(std::span<const std::uint8_t, FR
 }
 
 std::span<const RowBand> WindowScaler::Draw(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
-                                           std::span<const std::uint32_t, 256> colours,
-                                           PixelTarget target) {
+                                            std::span<const std::uint32_t, 256> colours,
+                                            PixelTarget target) {
   return DrawInto(frame, colours, target, false);
 }
 

@@ -126,11 +126,11 @@ class WindowScaler {
   std::vector<Stretch> across_;
   std::vector<DistinctRow> distinct_;
   bool valid_ = false;
-  std::vector<std::uint8_t> shownFrame_;             // the frame bytes last drawn
-  std::array<std::uint32_t, 256> shownColours_{};    // the colours last drawn
-  std::vector<Entries> rowEntries_;                  // the DAC entries each source row uses
+  std::vector<std::uint8_t> shownFrame_;           // the frame bytes last drawn
+  std::array<std::uint32_t, 256> shownColours_{};  // the colours last drawn
+  std::vector<Entries> rowEntries_;                // the DAC entries each source row uses
   std::bitset<SCREEN_HEIGHT> changedRows_;
-  std::array<ScaledSlot, 2> slots_;                  // source rows scaled, even and odd
+  std::array<ScaledSlot, 2> slots_;  // source rows scaled, even and odd
   std::vector<RowBand> bands_;
 };
 

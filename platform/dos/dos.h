@@ -1,6 +1,7 @@
 #pragma once
 // The DOS services that kalendix calls (INT 21h functions), as one interface.
-// Backends: the Linux one (drive C: is the host root) and an in-memory one for tests and benchmarks.
+// Backends: the Linux one (drive C: is the host root) and an in-memory one for tests and
+// benchmarks.
 
 #include <cstddef>
 #include <cstdint>

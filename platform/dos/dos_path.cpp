@@ -69,7 +69,9 @@ DosPath parseDosPath(std::string_view name) {
 
 bool onDriveC(const DosPath& path) { return !path.drive || cp437UpperCase(*path.drive) == 'C'; }
 
-bool hasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool hasWildcard(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
 
 bool matchesDosWildcard(std::string_view pattern, std::string_view name) {
   const auto [patternBase, patternExtension] = splitExtension(pattern);

@@ -22,8 +22,9 @@ DosPath parseDosPath(std::string_view name);
 bool onDriveC(const DosPath& path);
 bool hasWildcard(std::string_view text);
 
-// DOS matching of `name` against `pattern` (both code page 437), case-insensitive. Name and extension are
-// matched apart (the extension follows the last point); '*' matches the rest of its part,
+// DOS matching of `name` against `pattern` (both code page 437), case-insensitive. Name and
+// extension are matched apart (the extension follows the last point); '*' matches the rest of its
+// part,
 // '?' one character or the end of its part. "*.*" matches every name, "*" names without point.
 bool matchesDosWildcard(std::string_view pattern, std::string_view name);
 

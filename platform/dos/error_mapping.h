@@ -4,7 +4,8 @@
 namespace platform {
 
 // The run-time error number for an errno value of a file operation (ENOENT is a missing
-// file, 53; ENOTDIR a missing path, 76; ENOSPC, EDQUOT and EFBIG a full disk, 61; unknown codes 75).
+// file, 53; ENOTDIR a missing path, 76; ENOSPC, EDQUOT and EFBIG a full disk, 61; unknown codes
+// 75).
 int runTimeErrorForErrno(int error);
 // The same for an operation on a directory, where a missing entry is a missing path (76).
 int runTimeErrorForDirectoryErrno(int error);

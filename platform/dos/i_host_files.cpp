@@ -27,7 +27,8 @@ std::string directoryForSystem(const std::string& directory) {
 }
 
 // The first entry name (in byte order) whose code page 437 form equals `name` case-insensitively.
-std::optional<std::string> findEntryIgnoringCase(const std::string& directory, const std::string& name) {
+std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
+                                                 const std::string& name) {
   for (const std::string& candidate : directoryEntries(directory)) {
     if (equalsIgnoringCase(hostTextAsCp437(candidate), name)) {
       return candidate;
@@ -53,15 +54,17 @@ std::string dosAttributeValue(Get get) {
 
 // The DOS attributes of a file (its target, for a link).
 unsigned dosAttributesOf(const std::string& path) {
-  return parseDosAttributes(dosAttributeValue(
-      [&](char* value, std::size_t size) { return getxattr(path.c_str(), DOS_ATTRIBUTES, value, size); }));
+  return parseDosAttributes(dosAttributeValue([&](char* value, std::size_t size) {
+    return getxattr(path.c_str(), DOS_ATTRIBUTES, value, size);
+  }));
 }
 
 }  // namespace
 
 std::vector<std::string> directoryEntries(const std::string& directory) {
   std::vector<std::string> names;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directoryForSystem(directory).c_str()), closedir);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directoryForSystem(directory).c_str()),
+                                                closedir);
   if (!dir) {
     return names;
   }
@@ -129,8 +132,8 @@ bool isOrdinaryFile(const std::string& directory, const std::string& entry) {
 }
 
 bool hasDosReadOnlyBit(int fd) {
-  const unsigned bits = parseDosAttributes(
-      dosAttributeValue([&](char* value, std::size_t size) { return fgetxattr(fd, DOS_ATTRIBUTES, value, size); }));
+  const unsigned bits = parseDosAttributes(dosAttributeValue(
+      [&](char* value, std::size_t size) { return fgetxattr(fd, DOS_ATTRIBUTES, value, size); }));
   return (bits & DOS_READ_ONLY) != 0;
 }
 

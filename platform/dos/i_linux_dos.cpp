@@ -1,4 +1,6 @@
 // kalendix's DOS services on Linux: drive C: is the host root, paths as DOS spells them.
+#include "platform/dos/i_linux_dos.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,7 +19,6 @@
 #include "platform/dos/i_host_files.h"
 #include "platform/io/i_posix_io.h"
 #include "platform/io/i_unique_fd.h"
-#include "platform/dos/i_linux_dos.h"
 
 namespace platform {
 
@@ -109,7 +110,8 @@ int openThroughOwnLink(int directory, const std::string& entry) {
     failWithErrno(length < 0 ? errno : ENAMETOOLONG);
   }
   target.resize(static_cast<std::size_t>(length));
-  const int fd = openat(directory, target.c_str(), WRITE_FLAGS);  // a relative target starts beside the link
+  const int fd =
+      openat(directory, target.c_str(), WRITE_FLAGS);  // a relative target starts beside the link
   if (fd < 0) {
     failWithErrno(errno);
   }
@@ -131,7 +133,9 @@ int openForWriting(int directory, const std::string& entry) {
     if (errno != ENOENT) {
       failWithErrno(errno);
     }
-    const int created = openat(directory, entry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int created =
+        openat(directory, entry.c_str(),
+               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (created >= 0) {
       return created;
     }
@@ -192,7 +196,9 @@ std::string dosDirectoryOf(std::string directory) {
   return directory;
 }
 
-bool sameDirectory(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameDirectory(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 class LinuxDos final : public Dos {
  public:
@@ -328,8 +334,8 @@ void LinuxDos::close(FileHandle handle) {
 bool LinuxDos::inStartDirectory() const {
   struct stat start {};
   struct stat current {};
-  return startDirectory_.Get() >= 0 && fstat(startDirectory_.Get(), &start) == 0 && stat(".", &current) == 0 &&
-         sameDirectory(start, current);
+  return startDirectory_.Get() >= 0 && fstat(startDirectory_.Get(), &start) == 0 &&
+         stat(".", &current) == 0 && sameDirectory(start, current);
 }
 
 // The start directory is reported even when the host cannot name it; it is gone back to
@@ -349,12 +355,14 @@ std::string LinuxDos::currentDirectory() {
 }
 
 bool LinuxDos::namesReportedDirectory(std::string_view name) const {
-  return reported_.known && name.size() == 3 + reported_.dos.size() && (name[0] == 'C' || name[0] == 'c') &&
-         name.substr(1, 2) == ":\\" && name.substr(3) == reported_.dos;
+  return reported_.known && name.size() == 3 + reported_.dos.size() &&
+         (name[0] == 'C' || name[0] == 'c') && name.substr(1, 2) == ":\\" &&
+         name.substr(3) == reported_.dos;
 }
 
 void LinuxDos::returnToReportedDirectory() const {
-  const int result = reported_.isStart ? fchdir(startDirectory_.Get()) : ::chdir(reported_.host.c_str());
+  const int result =
+      reported_.isStart ? fchdir(startDirectory_.Get()) : ::chdir(reported_.host.c_str());
   if (result != 0) {
     throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
   }
@@ -380,6 +388,8 @@ void LinuxDos::changeDirectory(std::string_view name) {
 
 }  // namespace
 
-std::unique_ptr<Dos> makeLinuxDos(int argc, char** argv) { return std::make_unique<LinuxDos>(argc, argv); }
+std::unique_ptr<Dos> makeLinuxDos(int argc, char** argv) {
+  return std::make_unique<LinuxDos>(argc, argv);
+}
 
 }  // namespace platform

@@ -11,10 +11,10 @@ namespace platform {
 
 namespace {
 
-using platform::dos_error::FILE_NOT_FOUND;
-using platform::dos_error::PATH_NOT_FOUND;
 using platform::dos_error::ACCESS_DENIED;
 using platform::dos_error::DISK_FULL;
+using platform::dos_error::FILE_NOT_FOUND;
+using platform::dos_error::PATH_NOT_FOUND;
 
 }  // namespace
 
@@ -32,7 +32,8 @@ void MemoryDos::setDates(std::vector<DosDate> dates) {
 
 void MemoryDos::addDirectory(std::string_view path) { addDirectoryWithParents(resolve(path)); }
 
-void MemoryDos::addFile(std::string_view path, std::string_view bytes, MemoryFileAttributes attributes) {
+void MemoryDos::addFile(std::string_view path, std::string_view bytes,
+                        MemoryFileAttributes attributes) {
   const Components components = resolve(path);
   addDirectoryWithParents(Components(components.begin(), components.end() - 1));
   files_[keyOf(components)] = File{std::string(bytes), attributes};
@@ -120,7 +121,8 @@ void MemoryDos::write(FileHandle handle, std::string_view bytes) {
   ++writeCount_;
   const std::size_t fits = freeSpace_ ? std::min(*freeSpace_, bytes.size()) : bytes.size();
   std::string& contents = files_.at(open.key).bytes;
-  contents.replace(open.position, std::min(fits, contents.size() - open.position), bytes.substr(0, fits));
+  contents.replace(open.position, std::min(fits, contents.size() - open.position),
+                   bytes.substr(0, fits));
   open.position += fits;
   if (freeSpace_) *freeSpace_ -= fits;
   if (fits < bytes.size()) throw RunTimeError{DISK_FULL};

@@ -31,7 +31,7 @@ class MemoryDos : public Dos {
   void setDates(std::vector<DosDate> dates);  // one per reading; the last one then repeats
   void addDirectory(std::string_view path);   // with every missing parent
   void addFile(std::string_view path, std::string_view bytes, MemoryFileAttributes attributes = {});
-  void setFreeSpace(std::size_t bytes);       // writes beyond it fail with 61
+  void setFreeSpace(std::size_t bytes);  // writes beyond it fail with 61
 
   // Inspection.
   std::optional<std::string> fileBytes(std::string_view path);

@@ -11,9 +11,9 @@
 #include <limits>
 #include <memory>
 
-#include "platform/own_executable/i_own_executable.h"
 #include "platform/io/i_posix_io.h"
 #include "platform/io/i_unique_fd.h"
+#include "platform/own_executable/i_own_executable.h"
 
 namespace platform {
 
@@ -86,7 +86,7 @@ void LinuxFileServices::Close(int handle) {
 }
 
 std::optional<std::span<const std::uint8_t>> LinuxFileServices::Lend(int handle,
-                                                                   std::size_t maxBytes) {
+                                                                     std::size_t maxBytes) {
   if (lent_.contains(handle)) return lent_[handle];
   const std::uint64_t size = SizeHint(handle);
   if (size == 0 || size > maxBytes) return std::nullopt;

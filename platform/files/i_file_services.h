@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/read_whole_file.h"
 #include "platform/files/file_services.h"
+#include "platform/files/read_whole_file.h"
 #include "platform/result.h"
 
 namespace platform {

@@ -12,8 +12,9 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(FileServices& files, int handle,
   std::vector<std::uint8_t> bytes;
   // A file of known size is read in one go: room for all of it, and one byte more, which tells a
   // file that holds more from one that ends there (as beyond the limit).
-  bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(files.SizeHint(handle),
-                                                                 limit.maxBytes)) + 1);
+  bytes.reserve(
+      static_cast<std::size_t>(std::min<std::uint64_t>(files.SizeHint(handle), limit.maxBytes)) +
+      1);
   for (;;) {
     const std::size_t had = bytes.size();
     const std::size_t room = std::max(CHUNK, bytes.capacity() - had);

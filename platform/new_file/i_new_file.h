@@ -8,8 +8,8 @@
 // not ask for a named one: then nothing is left behind, even by SIGKILL. Otherwise it is created
 // with O_EXCL and O_NOFOLLOW as ".NAME.new-XXXXXX" and locked (flock) while it is written; it is
 // removed on every failure, when its NewFile goes without Commit, and when a stop signal ends the
-// program at once (platform/process/i_stop_signals.h). One that a SIGKILL left behind is unlocked, so
-// RemoveLeftoverNewFiles can recognise and remove it.
+// program at once (platform/process/i_stop_signals.h). One that a SIGKILL left behind is unlocked,
+// so RemoveLeftoverNewFiles can recognise and remove it.
 
 #include <sys/types.h>
 
@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/process/i_stop_signals.h"
 #include "platform/io/i_unique_fd.h"
+#include "platform/process/i_stop_signals.h"
 #include "platform/result.h"
 
 namespace platform {

@@ -66,8 +66,8 @@ Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
   // A named new file: a run that is held up or killed shows, and leaves, a file that the next
   // run recognises.
   RemoveLeftoverNewFiles(*directory, name);
-  auto replacement = NewFile::Create(
-      *directory, name, {.mode = 0600, .kind = NewFileKind::Named, .shownPath = path});
+  auto replacement = NewFile::Create(*directory, name,
+                                     {.mode = 0600, .kind = NewFileKind::Named, .shownPath = path});
   if (!replacement) return Failure{replacement.Why()};
   if (const Status taken = TakeOverPermissions(*replacement, old, path); !taken) return taken;
   if (const Status written = replacement->Write(*changed); !written) return written;

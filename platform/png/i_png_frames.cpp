@@ -3,8 +3,8 @@
 
 #include <sched.h>
 
-#include "platform/vga/vga_pixels.h"
 #include "platform/png/i_png.h"
+#include "platform/vga/vga_pixels.h"
 
 namespace platform {
 

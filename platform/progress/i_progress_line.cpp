@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
-#include "platform/progress/progress_text.h"
 #include "platform/io/i_posix_io.h"
+#include "platform/progress/progress_text.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,6 @@
 // kalendix's beep on Linux: a BEL to the terminal, then the wait of eight timer ticks.
+#include "platform/speaker/i_speaker.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -6,7 +8,6 @@
 #include <memory>
 
 #include "platform/result.h"
-#include "platform/speaker/i_speaker.h"
 
 namespace platform {
 

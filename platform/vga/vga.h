@@ -12,7 +12,6 @@
 #include <span>
 
 #include "platform/dos/far_pointer.h"
-
 #include "platform/result.h"
 
 namespace platform {

@@ -1,6 +1,5 @@
 // The FFmpeg backend of VideoEncoder: one stream, written through an AVIOContext on a descriptor.
 #include "platform/video/i_ffmpeg_video.h"
-#include "platform/video/video_module_entry.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "platform/io/i_posix_io.h"
+#include "platform/video/video_module_entry.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

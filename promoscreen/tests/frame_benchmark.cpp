@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/headless_display.h"
+#include "platform/display/window_scaler.h"
+#include "platform/vga/vga_pixels.h"
 #include "promoscreen/raster_bars.h"
 #include "promoscreen/scroller.h"
 #include "promoscreen/text_drawing.h"
-#include "platform/display/window_scaler.h"
-#include "platform/display/headless_display.h"
-#include "platform/vga/vga_pixels.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/memory_file_services.h"
 #include "promoscreen/tests/text_block_fixtures.h"
 #include "promoscreen/text_block.h"
-#include "platform/files/memory_file_services.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "promoscreen/intro_state.h"
 #include "platform/display/headless_display.h"
+#include "promoscreen/intro_state.h"
 
 namespace promoscreen::testing {
 
@@ -14,8 +14,7 @@ using Rgb = std::array<std::uint8_t, 3>;
 
 struct IntroFixture : ::testing::Test {
   platform::HeadlessDisplay display{{}};
-  std::unique_ptr<platform::Vga> vga =
-      std::make_unique<platform::Vga>(platform::Vga{{}, display});
+  std::unique_ptr<platform::Vga> vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
   std::unique_ptr<IntroState> state = std::make_unique<IntroState>();
   std::array<std::uint8_t, SCROLL_STRIP_SIZE> strip{};
 

@@ -1,5 +1,6 @@
 // InitPalette and DrawBackground: the fixed palette layout and the rows that show it.
 #include "promoscreen/palette.h"
+
 #include "promoscreen/raster_bars.h"
 #include "promoscreen/tests/intro_fixture.h"
 
@@ -23,7 +24,10 @@ TEST_F(Palette, InitPaletteSetsTheLayoutAndLeavesTheRestAlone) {
 // The title gradient in two runs: 210..224 = (63, 2c, 3), 225..241 = (63, 28 + 2c, 3).
 TEST_F(Palette, TitleGradientRepeatsTheColourOfEntry224) {
   InitPalette(*vga);
-  struct Case { unsigned entry; Rgb colour; };
+  struct Case {
+    unsigned entry;
+    Rgb colour;
+  };
   const Case cases[] = {{210, {63, 0, 3}},  {211, {63, 2, 3}},  {223, {63, 26, 3}},
                         {224, {63, 28, 3}}, {225, {63, 28, 3}}, {226, {63, 30, 3}},
                         {240, {63, 58, 3}}, {241, {63, 60, 3}}};

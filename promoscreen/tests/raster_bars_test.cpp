@@ -1,5 +1,6 @@
 // The sine table and the per-frame bar step: advance, wrap, blanking and which bar covers which.
 #include "promoscreen/raster_bars.h"
+
 #include "promoscreen/tests/intro_fixture.h"
 
 namespace promoscreen::testing {
@@ -17,8 +18,10 @@ struct RasterBars : IntroFixture {
 };
 
 TEST_F(RasterBars, SineTableHasItsTellingValues) {
-  struct Case { unsigned first, last, value; };
-  const Case cases[] = {{1, 1, 84},    {47, 53, 161}, {60, 60, 157}, {100, 100, 81},
+  struct Case {
+    unsigned first, last, value;
+  };
+  const Case cases[] = {{1, 1, 84},    {47, 53, 161},  {60, 60, 157}, {100, 100, 81},
                         {147, 153, 1}, {200, 200, 81}, {43, 43, 159}, {7, 7, 98}};
   for (const Case& c : cases)
     for (unsigned i = c.first; i <= c.last; ++i) EXPECT_EQ(state->sineTable[i], c.value) << i;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "promoscreen/tests/intro_fixture.h"
-#include "platform/message_console/headless_message_console.h"
-#include "platform/files/memory_file_services.h"
 #include "platform/dos/conventional_memory.h"
+#include "platform/files/memory_file_services.h"
+#include "platform/message_console/headless_message_console.h"
+#include "promoscreen/tests/intro_fixture.h"
 
 namespace promoscreen::testing {
 namespace {
@@ -101,7 +101,7 @@ TEST_F(RunSequence, AWindowThatCannotOpenEndsWith1InTextModeAndSaysWhy) {
 
 TEST_F(RunSequence, AnAlteredExecutableEndsWith1BeforeTheDisplayIsTouched) {
   std::vector<std::vector<std::uint8_t>> altered(3, executable);
-  altered[0][100] ^= 0x01;   // patched image
+  altered[0][100] ^= 0x01;    // patched image
   altered[1].push_back(' ');  // bytes behind the block
   altered[2].clear();         // empty
   for (const auto& image : altered) {

@@ -30,7 +30,11 @@ TEST_F(Scroller, InitScrollerFillsTheStripWithWhite) {
 
 TEST_F(Scroller, ColumnNIsPixelColumnOfItsCharacterWithRowsDoubled) {
   SetMessage("AH");
-  struct Case { unsigned n; char ch; unsigned column; };
+  struct Case {
+    unsigned n;
+    char ch;
+    unsigned column;
+  };
   const Case cases[] = {{1, 'A', 0}, {2, 'A', 1}, {8, 'A', 7}, {9, 'H', 0}, {16, 'H', 7}};
   for (const Case& c : cases) {
     DrawScrollColumn(*state, c.n);
@@ -66,7 +70,10 @@ TEST_F(Scroller, EmptyMessageKeepsThePlainStripAndScrollPos1) {
 }
 
 TEST_F(Scroller, ScrollPosRunsThroughAllColumnsAndStartsAgainAt1) {
-  struct Case { std::string text; unsigned columns; };
+  struct Case {
+    std::string text;
+    unsigned columns;
+  };
   const Case cases[] = {{"x", 8}, {"MARLIN", 48}, {std::string(5000, 'w'), 40000}};
   for (const Case& c : cases) {
     SetMessage(c.text);

@@ -24,32 +24,27 @@ struct SizeCase {
 
 const SizeCase SIZE_CASES[] = {
     {"section header table furthest, NOBITS ignored",
-     {true, 64, 400, {{0, 200}}, {{NULL_SECTION, 0, 0}, {PROGBITS, 200, 100}, {NOBITS, 300, 100000}}, 0},
+     {true,
+      64,
+      400,
+      {{0, 200}},
+      {{NULL_SECTION, 0, 0}, {PROGBITS, 200, 100}, {NOBITS, 300, 100000}},
+      0},
      400 + 3 * 64},
     {"section stored behind the tables",
      {true, 64, 400, {{0, 200}}, {{NULL_SECTION, 0, 0}, {PROGBITS, 700, 50}}, 800},
      750},
-    {"segment furthest",
-     {true, 64, 200, {{0, 1000}}, {{PROGBITS, 200, 10}}, 1200},
-     1000},
-    {"program header table furthest",
-     {true, 900, 0, {{0, 100}, {0, 0}}, {}, 0},
-     900 + 2 * 56},
-    {"header alone",
-     {true, 0, 0, {}, {}, 64},
-     64},
-    {"empty section at a far offset ignored",
-     {true, 0, 100, {}, {{PROGBITS, 100000, 0}}, 0},
-     164},
+    {"segment furthest", {true, 64, 200, {{0, 1000}}, {{PROGBITS, 200, 10}}, 1200}, 1000},
+    {"program header table furthest", {true, 900, 0, {{0, 100}, {0, 0}}, {}, 0}, 900 + 2 * 56},
+    {"header alone", {true, 0, 0, {}, {}, 64}, 64},
+    {"empty section at a far offset ignored", {true, 0, 100, {}, {{PROGBITS, 100000, 0}}, 0}, 164},
     {"section claimed past the end of the file",
      {true, 64, 200, {{0, 100}}, {{PROGBITS, 5000, 10}}, 0},
      5010},
     {"32-bit file",
      {false, 52, 200, {{0, 100}}, {{NULL_SECTION, 0, 0}, {PROGBITS, 100, 40}}, 0},
      200 + 2 * 40},
-    {"32-bit segment furthest",
-     {false, 52, 100, {{0, 3000}}, {{PROGBITS, 100, 40}}, 3000},
-     3000},
+    {"32-bit segment furthest", {false, 52, 100, {{0, 3000}}, {{PROGBITS, 100, 40}}, 3000}, 3000},
 };
 
 TEST(ElfImageSize, HandMadeFiles) {
@@ -98,7 +93,8 @@ const BadCase BAD_CASES[] = {
      }},
     {"section entries too small", [](auto& f) { PutLe(f, 58, 10, 2); }},
     {"segment entries too small", [](auto& f) { PutLe(f, 54, 8, 2); }},
-    {"huge extended section count", [](auto& f) {
+    {"huge extended section count",
+     [](auto& f) {
        PutLe(f, 60, 0, 2);
        PutLe(f, 400 + 32, ~std::uint64_t{0} / 2, 8);
      }},
@@ -116,7 +112,8 @@ TEST(ElfImageSize, RejectsMalformedFiles) {
 
 TEST(ElfImageSize, ExtendedSectionCount) {
   // With more sections than e_shnum holds, section 0's size gives the count.
-  auto file = BuildElf({true, 0, 200, {}, {{NULL_SECTION, 0, 0}, {PROGBITS, 100, 10}, {PROGBITS, 110, 10}}, 0});
+  auto file = BuildElf(
+      {true, 0, 200, {}, {{NULL_SECTION, 0, 0}, {PROGBITS, 100, 10}, {PROGBITS, 110, 10}}, 0});
   PutLe(file, 60, 0, 2);
   PutLe(file, 200 + 32, 3, 8);
   EXPECT_EQ(ElfImageSize(file), std::optional<std::uint64_t>(200 + 3 * 64));

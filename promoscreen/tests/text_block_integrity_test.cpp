@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "platform/files/memory_file_services.h"
 #include "promoscreen/integrity.h"
 #include "promoscreen/tests/text_block_fixtures.h"
 #include "promoscreen/text_block.h"
-#include "platform/files/memory_file_services.h"
 
 namespace promoscreen {
 namespace {
@@ -40,8 +40,13 @@ TEST_F(StampedExecutable, StampedCopyIsIntactAndUnstampedIsNot) {
 
 TEST_F(StampedExecutable, AnySingleChangedImageByteIsDetected) {
   const auto checksumAt = *FindStampChecksum(std::span(*stamped_).first(imageSize_));
-  std::vector<std::size_t> offsets = {0,  7,  imageSize_ - 1, checksumAt, checksumAt + 7,
-                                      checksumAt - 1, checksumAt - STAMP_MARKER_SIZE};
+  std::vector<std::size_t> offsets = {0,
+                                      7,
+                                      imageSize_ - 1,
+                                      checksumAt,
+                                      checksumAt + 7,
+                                      checksumAt - 1,
+                                      checksumAt - STAMP_MARKER_SIZE};
   for (std::size_t i = 1; i < 16; ++i) offsets.push_back(imageSize_ * i / 16);
   for (const std::size_t at : offsets) {
     SCOPED_TRACE("offset " + std::to_string(at));
@@ -159,7 +164,8 @@ TEST(Stamp, NeedsExactlyOneMarker) {
   auto twoMarkers = testing::ReadDiskFile("/proc/self/exe");
   const auto at = FindStampChecksum(twoMarkers);
   ASSERT_TRUE(at);
-  const auto markerStart = twoMarkers.begin() + static_cast<std::ptrdiff_t>(*at - STAMP_MARKER_SIZE);
+  const auto markerStart =
+      twoMarkers.begin() + static_cast<std::ptrdiff_t>(*at - STAMP_MARKER_SIZE);
   twoMarkers.insert(twoMarkers.end(), markerStart, markerStart + STAMP_MARKER_SIZE);
   EXPECT_FALSE(FindStampChecksum(twoMarkers));
   EXPECT_FALSE(StampImage(twoMarkers));

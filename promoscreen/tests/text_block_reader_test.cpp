@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
+#include "platform/files/memory_file_services.h"
 #include "promoscreen/tests/text_block_fixtures.h"
 #include "promoscreen/text_block.h"
-#include "platform/files/memory_file_services.h"
 
 namespace promoscreen {
 namespace {
@@ -29,7 +29,8 @@ std::uint64_t ImageSize() { return *ElfImageSize(Image()); }
 std::vector<std::uint8_t> Block(unsigned length, std::size_t characters) {
   std::vector<std::uint8_t> block = {static_cast<std::uint8_t>(length & 0xFF),
                                      static_cast<std::uint8_t>(length >> 8)};
-  for (std::size_t i = 0; i < characters; ++i) block.push_back(static_cast<std::uint8_t>('a' + i % 26));
+  for (std::size_t i = 0; i < characters; ++i)
+    block.push_back(static_cast<std::uint8_t>('a' + i % 26));
   return block;
 }
 
@@ -66,8 +67,7 @@ TEST(ReadTextBlock, Cases) {
 
     EXPECT_EQ(textLength, c.length);
     for (std::size_t i = 0; i < TEXT_BUFFER_SIZE; ++i) {
-      const std::uint8_t expected =
-          i < c.charactersRead ? c.tail[2 + i] : OLD_BYTE;
+      const std::uint8_t expected = i < c.charactersRead ? c.tail[2 + i] : OLD_BYTE;
       ASSERT_EQ(textBuffer[i], expected) << "at " << i;
     }
     EXPECT_EQ(files.OpenHandles(), 0u);

@@ -1,8 +1,8 @@
 // Glyphs small and large, text runs, and the font they come from.
 #include "promoscreen/text_drawing.h"
 
-#include "promoscreen/tests/intro_fixture.h"
 #include "platform/vga/bios_font.h"
+#include "promoscreen/tests/intro_fixture.h"
 
 namespace promoscreen::testing {
 namespace {
@@ -33,8 +33,10 @@ TEST_F(TextDrawing, GlyphWritesForegroundAndBackgroundUnlessTransparent) {
     for (unsigned y = 18; y < 30; ++y)
       for (unsigned x = 8; x < 20; ++x) {
         const bool inside = x >= 10 && x < 18 && y >= 20 && y < 28;
-        const unsigned expected =
-            !inside ? 7 : Set(y - 20, x - 10) ? 33 : bg == TRANSPARENT ? 7 : bg;
+        const unsigned expected = !inside               ? 7
+                                  : Set(y - 20, x - 10) ? 33
+                                  : bg == TRANSPARENT   ? 7
+                                                        : bg;
         EXPECT_EQ(Pixel(x, y), expected) << "bg " << int(bg) << " at " << x << "," << y;
       }
   }
@@ -48,10 +50,10 @@ TEST_F(TextDrawing, LargeGlyphIsFourTimesAsBigWithAColourPerPixelRow) {
       for (unsigned x = 98; x < 134; ++x) {
         const bool inside = x >= 100 && x < 132 && y >= 50 && y < 82;
         const unsigned r = y - 50;
-        const unsigned expected = !inside                         ? 7
-                                  : Set(r / 4, (x - 100) / 4)     ? 210 + r
-                                  : bg == TRANSPARENT             ? 7
-                                                                  : bg;
+        const unsigned expected = !inside                     ? 7
+                                  : Set(r / 4, (x - 100) / 4) ? 210 + r
+                                  : bg == TRANSPARENT         ? 7
+                                                              : bg;
         ASSERT_EQ(Pixel(x, y), expected) << "bg " << int(bg) << " at " << x << "," << y;
       }
   }
@@ -69,8 +71,8 @@ TEST_F(TextDrawing, TextAdvancesOneGlyphWidthPerCharacter) {
   DrawText(*state, *vga, 4, 100, 195, TRANSPARENT, text);
   DrawTextLarge(*state, *vga, 0, 25, 210, TRANSPARENT, text);
   for (unsigned i : {0u, 2u}) {
-    EXPECT_EQ(Pixel(4 + 8 * i, 100), 195) << i;       // row 0 of the glyph: leftmost pixel
-    EXPECT_EQ(Pixel(4 + 8 * i + 7, 101), 195) << i;   // row 1: rightmost pixel
+    EXPECT_EQ(Pixel(4 + 8 * i, 100), 195) << i;      // row 0 of the glyph: leftmost pixel
+    EXPECT_EQ(Pixel(4 + 8 * i + 7, 101), 195) << i;  // row 1: rightmost pixel
     EXPECT_EQ(Pixel(32 * i, 25), 210) << i;
     EXPECT_EQ(Pixel(32 * i + 31, 29), 214) << i;
   }
@@ -87,7 +89,7 @@ TEST_F(TextDrawing, EmptyTextDrawsNothing) {
 TEST_F(TextDrawing, GlyphsAtTheScreenEdgeAreClipped) {
   DrawGlyphLarge(*state, *vga, 300, 190, 1, 2, TEST_GLYPH);
   EXPECT_EQ(Pixel(319, 199), 1 + 9);  // pixel row 9: bitmap row 2, all set
-  EXPECT_EQ(Pixel(0, 0), 7);  // nothing wrapped to the top or the next row
+  EXPECT_EQ(Pixel(0, 0), 7);          // nothing wrapped to the top or the next row
   EXPECT_EQ(Pixel(0, 191), 7);
 }
 

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/new_file/i_replace_file.h"
+#include "platform/process/i_process_setup.h"
+#include "platform/process/version_text.h"
+#include "platform/stdio/i_stdio.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/message_encoding.h"
 #include "promoscreen/tools/stored_message.h"
 #include "promoscreen/tools/tool_files.h"
-#include "platform/process/version_text.h"
-#include "platform/new_file/i_replace_file.h"
-#include "platform/process/i_process_setup.h"
-#include "platform/stdio/i_stdio.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
-// The intro on the headless display, with its executable held in memory and a console without a screen.
+// The intro on the headless display, with its executable held in memory and a console without a
+// screen.
 #include "promoscreen/tools/offscreen_intro.h"
 
 #include <memory>
 #include <vector>
 
-#include "promoscreen/run_sequence.h"
-#include "platform/message_console/headless_message_console.h"
 #include "platform/display/headless_display.h"
 #include "platform/files/memory_file_services.h"
+#include "platform/message_console/headless_message_console.h"
+#include "promoscreen/run_sequence.h"
 
 namespace promoscreen {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "promoscreen/tools/render_options.h"
-#include "platform/process/version_text.h"
 #include "platform/process/i_process_setup.h"
+#include "platform/process/version_text.h"
 #include "platform/stdio/i_stdio.h"
+#include "promoscreen/tools/render_options.h"
 #include "promoscreen/tools/render_run.h"
 
 namespace {

@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "promoscreen/text_block.h"
-#include "promoscreen/tools/tool_files.h"
+#include "platform/process/i_stop_signals.h"
 #include "platform/progress/i_progress_line.h"
 #include "platform/stdio/i_stdio.h"
-#include "platform/process/i_stop_signals.h"
+#include "promoscreen/text_block.h"
 #include "promoscreen/tools/offscreen_intro.h"
 #include "promoscreen/tools/render_outputs.h"
 #include "promoscreen/tools/stored_message.h"
+#include "promoscreen/tools/tool_files.h"
 
 namespace promoscreen {
 namespace {
@@ -49,9 +49,9 @@ Status ChooseFrames(RenderState& state) {
     return platform::Done{};
   }
   state.frames = SeamlessLoop(StoredMessage(state.executable).size());
-  return platform::WriteStandardOutput("frames " + std::to_string(state.frames.first) + "-" +
-                                       std::to_string(state.frames.last) + ": one seamless loop of " +
-                                       std::to_string(state.frames.Count()) + " frames\n");
+  return platform::WriteStandardOutput(
+      "frames " + std::to_string(state.frames.first) + "-" + std::to_string(state.frames.last) +
+      ": one seamless loop of " + std::to_string(state.frames.Count()) + " frames\n");
 }
 
 platform::Result<std::unique_ptr<FrameOutput>> OpenOutput(const RenderOptions& options) {

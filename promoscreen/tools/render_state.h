@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "promoscreen/tools/render_options.h"
 #include "promoscreen/tools/render_loop.h"
+#include "promoscreen/tools/render_options.h"
 
 namespace promoscreen {
 

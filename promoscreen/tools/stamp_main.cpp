@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "promoscreen/integrity.h"
-#include "promoscreen/text_block.h"
-#include "promoscreen/tools/tool_files.h"
 #include "platform/files/i_file_system.h"
 #include "platform/new_file/i_replace_file.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/i_stdio.h"
+#include "promoscreen/integrity.h"
+#include "promoscreen/text_block.h"
+#include "promoscreen/tools/tool_files.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Reading and checking the tools' promoscreen executables and message files.
 #include "promoscreen/tools/tool_files.h"
 
-#include "promoscreen/tools/message_text.h"
-#include "promoscreen/text_block.h"
 #include "platform/files/i_file_services.h"
 #include "platform/own_executable/i_own_executable.h"
+#include "promoscreen/text_block.h"
+#include "promoscreen/tools/message_text.h"
 
 namespace promoscreen {
 

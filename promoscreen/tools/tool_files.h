@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "promoscreen/text_block.h"
-#include "promoscreen/tools/message_encoding.h"
 #include "platform/files/read_whole_file.h"
 #include "platform/result.h"
+#include "promoscreen/text_block.h"
+#include "promoscreen/tools/message_encoding.h"
 
 namespace promoscreen {
 

@@ -1,11 +1,12 @@
 // The console model: wrap, scroll, colours, clear and what it reports to its device.
+#include "platform/console/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/console/console.h"
 #include "platform/testing/case_name.h"
 
 namespace platform {
@@ -13,7 +14,9 @@ namespace {
 
 class RecordingDevice : public ConsoleDevice {
  public:
-  void changed(const Console&, int firstRow, int lastRow) override { changes.emplace_back(firstRow, lastRow); }
+  void changed(const Console&, int firstRow, int lastRow) override {
+    changes.emplace_back(firstRow, lastRow);
+  }
   void finish(const Console&, std::string_view) override { ++finishes; }
   std::vector<std::pair<int, int>> changes;
   int finishes = 0;
@@ -89,7 +92,7 @@ TEST_F(ConsoleTest, WritingColumn80OfRow25Scrolls) {
 }
 
 TEST_F(ConsoleTest, ScrolledInRowTakesTheColourInForce) {
-  console.setColor(15, 1);
+  console.setColour(15, 1);
   console.locate(25, 1);
   console.lineEnd();
   EXPECT_EQ(console.attributeAt(25, 1), 0x1F);
@@ -98,7 +101,7 @@ TEST_F(ConsoleTest, ScrolledInRowTakesTheColourInForce) {
 TEST_F(ConsoleTest, ClearScreenFillsBlanksInTheColourInForceAndHomesTheCursor) {
   console.locate(10, 10);
   console.write("junk");
-  console.setColor(14, 1);
+  console.setColour(14, 1);
   console.clearScreen();
   for (int row = 1; row <= CONSOLE_ROWS; ++row) {
     EXPECT_EQ(console.rowText(row), padded(""));
@@ -118,8 +121,8 @@ struct ColourCase {
 
 class ConsoleColourTest : public ConsoleTest, public ::testing::WithParamInterface<ColourCase> {};
 
-TEST_P(ConsoleColourTest, SetColorGivesTheAttribute) {
-  console.setColor(GetParam().foreground, GetParam().background);
+TEST_P(ConsoleColourTest, SetColourGivesTheAttribute) {
+  console.setColour(GetParam().foreground, GetParam().background);
   console.write("a");
   EXPECT_EQ(console.attribute(), GetParam().attribute);
   EXPECT_EQ(console.attributeAt(1, 1), GetParam().attribute);
@@ -130,13 +133,13 @@ INSTANTIATE_TEST_SUITE_P(Colours, ConsoleColourTest,
                                            ColourCase{3, 0, 0x03}, ColourCase{14, 1, 0x1E},
                                            ColourCase{28, 0, 0x8C},  // blinking light red
                                            ColourCase{16, 7, 0xF0}, ColourCase{31, 4, 0xCF}),
-    [](const auto& testCase) {
-      return "Foreground" + std::to_string(testCase.param.foreground) + "Background" +
-             std::to_string(testCase.param.background);
-    });
+                         [](const auto& testCase) {
+                           return "Foreground" + std::to_string(testCase.param.foreground) +
+                                  "Background" + std::to_string(testCase.param.background);
+                         });
 
 TEST_F(ConsoleTest, SetForegroundKeepsTheBackground) {
-  console.setColor(15, 4);
+  console.setColour(15, 4);
   console.setForeground(28);
   EXPECT_EQ(console.attribute(), 0xCC);
   console.setForeground(14);

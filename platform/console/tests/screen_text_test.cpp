@@ -1,10 +1,11 @@
 // The console devices' text: the plain dump for pipes and the ANSI drawing for terminals.
+#include "platform/console/screen_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/console/screen_text.h"
 #include "platform/testing/case_name.h"
 
 namespace platform {
@@ -28,7 +29,7 @@ TEST_F(ScreenTextTest, BlankScreenGivesNothing) {
 }
 
 TEST_F(ScreenTextTest, PrintsRowsUpToTheLastNonBlankOneWithoutTrailingBlanks) {
-  console.setColor(3, 0);
+  console.setColour(3, 0);
   console.write("KALENDIX v1.0 \xFE Utility   ");
   console.lineEnd();
   console.lineEnd();
@@ -68,7 +69,9 @@ struct AnsiCase {
 
 class AnsiAttributeTest : public ::testing::TestWithParam<AnsiCase> {};
 
-TEST_P(AnsiAttributeTest, GivesColoursAndBlink) { EXPECT_EQ(ansiAttribute(GetParam().attribute), GetParam().sequence); }
+TEST_P(AnsiAttributeTest, GivesColoursAndBlink) {
+  EXPECT_EQ(ansiAttribute(GetParam().attribute), GetParam().sequence);
+}
 
 INSTANTIATE_TEST_SUITE_P(Attributes, AnsiAttributeTest,
                          ::testing::Values(AnsiCase{0x07, "\x1b[0;37;40m"},    // light grey
@@ -80,12 +83,14 @@ INSTANTIATE_TEST_SUITE_P(Attributes, AnsiAttributeTest,
                                            AnsiCase{0x8C, "\x1b[0;5;91;40m"},  // blinking light red
                                            AnsiCase{0x1E, "\x1b[0;93;44m"},    // yellow on blue
                                            AnsiCase{0x60, "\x1b[0;30;43m"}),
-    [](const auto& testCase) { return "Attribute" + bbs_testing::HexName(testCase.param.attribute); });  // black on brown
+                         [](const auto& testCase) {
+                           return "Attribute" + bbs_testing::HexName(testCase.param.attribute);
+                         });  // black on brown
 
 TEST_F(ScreenTextTest, AnsiRowPositionsThenColoursOnlyWhereTheyChange) {
-  console.setColor(14, 0);
+  console.setColour(14, 0);
   console.write("\xCD");
-  console.setColor(13, 0);
+  console.setColour(13, 0);
   console.write("K");
   const std::string row = ansiRow(console, 1);
   EXPECT_EQ(row, "\x1b[1;1H\x1b[0;93;40m═\x1b[0;95;40mK\x1b[0;37;40m" + std::string(78, ' '));

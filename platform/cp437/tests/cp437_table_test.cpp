@@ -1,5 +1,7 @@
 // The program's code page 437 table against the C library's converter, for all 256 bytes, and the
 // pictures of the control bytes.
+#include "platform/cp437/cp437_table.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "platform/cp437/cp437.h"
-#include "platform/cp437/cp437_table.h"
 
 namespace platform {
 namespace {
@@ -36,7 +37,8 @@ TEST(Cp437TableTest, EveryByteConvertsAsTheCLibraryConvertsIt) {
     const std::string cp437(1, static_cast<char>(byte));
     const std::string reference = throughIconv("UTF-8", "CP437", cp437);
     EXPECT_EQ(cp437ToUtf8(cp437), reference) << "byte " << byte;
-    EXPECT_EQ(hostTextAsCp437(reference), throughIconv("CP437", "UTF-8", reference)) << "byte " << byte;
+    EXPECT_EQ(hostTextAsCp437(reference), throughIconv("CP437", "UTF-8", reference))
+        << "byte " << byte;
   }
 }
 

@@ -1,10 +1,11 @@
 // Code page 437 conversions, host texts, upper case and the glyphs shown for each byte.
+#include "platform/cp437/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "platform/cp437/cp437.h"
 #include "platform/testing/case_name.h"
 
 namespace platform {
@@ -17,13 +18,16 @@ struct GlyphCase {
 
 class Cp437GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
 
-TEST_P(Cp437GlyphTest, ShowsTheUnicodeForm) { EXPECT_EQ(cp437Glyph(GetParam().byte), GetParam().utf8); }
+TEST_P(Cp437GlyphTest, ShowsTheUnicodeForm) {
+  EXPECT_EQ(cp437Glyph(GetParam().byte), GetParam().utf8);
+}
 
-INSTANTIATE_TEST_SUITE_P(Bytes, Cp437GlyphTest,
-                         ::testing::Values(GlyphCase{0xFE, "■"}, GlyphCase{0xCD, "═"}, GlyphCase{0x84, "ä"},
-                                           GlyphCase{0x8E, "Ä"}, GlyphCase{0xE1, "ß"}, GlyphCase{'A', "A"},
-                                           GlyphCase{0x00, " "}, GlyphCase{0x01, "☺"}, GlyphCase{0x07, "•"},
-                                           GlyphCase{0x1B, "←"}, GlyphCase{0x7F, "⌂"}, GlyphCase{0xFF, "\u00a0"}),
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Cp437GlyphTest,
+    ::testing::Values(GlyphCase{0xFE, "■"}, GlyphCase{0xCD, "═"}, GlyphCase{0x84, "ä"},
+                      GlyphCase{0x8E, "Ä"}, GlyphCase{0xE1, "ß"}, GlyphCase{'A', "A"},
+                      GlyphCase{0x00, " "}, GlyphCase{0x01, "☺"}, GlyphCase{0x07, "•"},
+                      GlyphCase{0x1B, "←"}, GlyphCase{0x7F, "⌂"}, GlyphCase{0xFF, "\u00a0"}),
     [](const auto& testCase) { return "Byte" + bbs_testing::HexName(testCase.param.byte); });
 
 TEST(Cp437Test, NoGlyphIsAControlCharacter) {
@@ -36,7 +40,9 @@ TEST(Cp437Test, NoGlyphIsAControlCharacter) {
 }
 
 TEST(Cp437Test, ConvertsTextBothWays) {
-  const std::string cp437 = "Gr\x81\xE1" "e \xCD\xCD \xFE";
+  const std::string cp437 =
+      "Gr\x81\xE1"
+      "e \xCD\xCD \xFE";
   const std::string utf8 = "Grüße ══ ■";
   EXPECT_EQ(cp437ToUtf8(cp437), utf8);
   EXPECT_EQ(hostTextAsCp437(utf8), cp437);
@@ -67,7 +73,9 @@ TEST_P(HostTextTest, TakesUtf8CharactersAsTheirBytesAndKeepsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, HostTextTest,
     ::testing::Values(HostTextCase{"ascii", "kalendix.cfg", "kalendix.cfg"},
-                      HostTextCase{"letters", "täglich ÄRGER Æble århus", "t\x84glich \x8ERGER \x92" "ble \x86rhus"},
+                      HostTextCase{"letters", "täglich ÄRGER Æble århus",
+                                   "t\x84glich \x8ERGER \x92"
+                                   "ble \x86rhus"},
                       HostTextCase{"box drawing", "═■", "\xCD\xFE"},
                       HostTextCase{"code page 437 bytes already", "t\x84glich", "t\x84glich"},
                       HostTextCase{"a character the code page lacks", "Øl€.cfg", "Øl€.cfg"},
@@ -85,7 +93,8 @@ TEST(Cp437Test, UpperCaseOfLettersAndTheAccentedPairs) {
     EXPECT_EQ(cp437UpperCase(lower[i]), upper[i]) << i;
     EXPECT_EQ(cp437UpperCase(upper[i]), upper[i]) << i;
   }
-  for (const char unchanged : {'1', '\x91', '\xE1', '\xFF', '\0'}) EXPECT_EQ(cp437UpperCase(unchanged), unchanged);
+  for (const char unchanged : {'1', '\x91', '\xE1', '\xFF', '\0'})
+    EXPECT_EQ(cp437UpperCase(unchanged), unchanged);
 }
 
 TEST(Cp437Test, GlyphsOfATextAreSafeForATerminal) {

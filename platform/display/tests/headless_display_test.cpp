@@ -1,18 +1,17 @@
 // The off-screen display: frame numbering and the key that ends a run.
+#include "platform/display/headless_display.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/display/headless_display.h"
 
 namespace platform {
 namespace {
 
 TEST(HeadlessDisplay, FramesAreNumberedByThePassesBeforeThem) {
   std::vector<unsigned> shown;
-  HeadlessDisplay display({true, 3, [&](unsigned frame, const VgaCard&) {
-                             shown.push_back(frame);
-                           }});
+  HeadlessDisplay display(
+      {true, 3, [&](unsigned frame, const VgaCard&) { shown.push_back(frame); }});
   VgaCard card;
   unsigned passes = 0;
   do {

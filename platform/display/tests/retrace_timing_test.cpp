@@ -1,9 +1,9 @@
 // The 70.086 Hz retraces: when each one comes, and which one is next.
+#include "platform/display/retrace_timing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "platform/display/retrace_timing.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(RetraceTiming, TheNextTickIsTheFirstStrictlyLater) {
 }
 
 TEST(RetraceTiming, OneSecondHoldsSeventyRetraces) {
-  EXPECT_EQ(RetraceTickAfter(SECOND), 71U);  // ticks 1..70 fall inside (0 s, 1 s]
+  EXPECT_EQ(RetraceTickAfter(SECOND), 71U);         // ticks 1..70 fall inside (0 s, 1 s]
   EXPECT_EQ(RetraceTickAfter(60 * SECOND), 4206U);  // 60 s * 70.086 = 4205.16
 }
 

@@ -85,7 +85,9 @@ constexpr std::uint32_t UNTOUCHED = 0xA5A5A5A5;
 
 struct Window {
   Window(int w, int h, int extraPitch = 0)
-      : width(w), height(h), pitch(w + extraPitch),
+      : width(w),
+        height(h),
+        pitch(w + extraPitch),
         pixels(static_cast<std::size_t>(pitch) * h, UNTOUCHED) {}
   PixelTarget Target() { return {pixels, width, height, pitch}; }
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * pitch + x]; }
@@ -110,7 +112,8 @@ std::vector<RowBand> ShowDistinctRows(const WindowScaler& scaler, std::span<cons
       const RowBand rows = scaler.OutputRowsOf(row);
       for (int y = rows.first; y < rows.last; ++y)
         for (int x = 0; x < box.width; ++x)
-          window.pixels[static_cast<std::size_t>(y) * window.pitch + box.x + x] = compact.At(x, row);
+          window.pixels[static_cast<std::size_t>(y) * window.pitch + box.x + x] =
+              compact.At(x, row);
       if (!shown.empty() && shown.back().last == rows.first) {
         shown.back().last = rows.last;
       } else {
@@ -156,7 +159,8 @@ TEST_P(ScaledLikeTheModel, EveryPixelOfTheBoxAndNothingOutsideIt) {
   int wrong = 0;
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x) {
-      const bool inside = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+      const bool inside =
+          x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
       const std::uint32_t expected = inside ? model.At(x - box.x, y - box.y) : UNTOUCHED;
       if (window.At(x, y) != expected && ++wrong <= 5)
         ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << window.At(x, y)
@@ -197,8 +201,7 @@ TEST(AxisSamples, SharpBlocksMeetInOneMixedPixel) {
   EXPECT_EQ(rows.back().first, 199);
   EXPECT_EQ(rows.back().weight, 0);
   // An exact multiple is sharp throughout: 320 enlarged 3 times to 960, then shown at 640.
-  for (const AxisSample& column : AxisSamples(SCREEN_WIDTH, 3, 640))
-    EXPECT_EQ(column.weight, 0);
+  for (const AxisSample& column : AxisSamples(SCREEN_WIDTH, 3, 640)) EXPECT_EQ(column.weight, 0);
 }
 
 TEST(MixPixels, EachByteOnItsOwnRounded) {
@@ -238,7 +241,8 @@ TEST_P(RedrawnRows, AreThoseThatShowTheChange) {
   const std::vector<AxisSample> rows = AxisSamples(SCREEN_HEIGHT, SharpFactor(W, H), H);
   std::vector<bool> expected(H, false), written(H, false);
   for (int y = 0; y < H; ++y)
-    for (int row : c.sourceRows) expected[y] = expected[y] || rows[y].first == row || rows[y].second == row;
+    for (int row : c.sourceRows)
+      expected[y] = expected[y] || rows[y].first == row || rows[y].second == row;
   for (const RowBand& band : bands)
     for (int y = band.first; y < band.last; ++y) written[y] = true;
   EXPECT_EQ(written, expected);
@@ -265,8 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChangeCase{"Nothing", [](VgaCard&) {}, {}},
         ChangeCase{"TheEntryOfOneRow", [](VgaCard& card) { card.dac[50 * 3] ^= 1; }, {50}},
-        ChangeCase{"AnEntryNoPixelUses",
-                   [](VgaCard& card) { card.dac[255 * 3 + 1] ^= 7; }, {}},
+        ChangeCase{"AnEntryNoPixelUses", [](VgaCard& card) { card.dac[255 * 3 + 1] ^= 7; }, {}},
         ChangeCase{"OneByteOfTheScrollBand",
                    [](VgaCard& card) { card.frameBuffer[170 * SCREEN_WIDTH + 319] ^= 0x80; },
                    {170}},
@@ -308,7 +311,8 @@ TEST(WindowScaler, DrawsNothingIntoATargetTooSmallForItsBox) {
   EXPECT_EQ(small.pixels, std::vector<std::uint32_t>(small.pixels.size(), UNTOUCHED));
   Window fewRows(640, scaler.DistinctRowCount() - 1), narrow(639, scaler.DistinctRowCount());
   for (Window* compact : {&fewRows, &narrow}) {
-    EXPECT_TRUE(scaler.DrawDistinctRows(card->frameBuffer, DacColours(*card), compact->Target()).empty());
+    EXPECT_TRUE(
+        scaler.DrawDistinctRows(card->frameBuffer, DacColours(*card), compact->Target()).empty());
     EXPECT_EQ(compact->pixels, std::vector<std::uint32_t>(compact->pixels.size(), UNTOUCHED));
   }
 }

@@ -1,9 +1,9 @@
 // DOS memory: one paragraph more than asked, the null pointer when DOS refuses.
+#include "platform/dos/conventional_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "platform/dos/conventional_memory.h"
 
 namespace platform {
 namespace {
@@ -11,9 +11,15 @@ namespace {
 TEST(DosMemory, AllocAsksForOneParagraphMoreAndGivesNullWhenRefused) {
   DosMemoryArena& dos = DosMemory();
   const DosMemoryArena saved = dos;
-  struct Case { unsigned freeParagraphs, asked; bool granted; };
-  const Case cases[] = {{1000, 320, true}, {321, 320, true}, {320, 320, false},
-                        {0, 0, false},     {0x20000, 0xFFFF, false}};
+  struct Case {
+    unsigned freeParagraphs, asked;
+    bool granted;
+  };
+  const Case cases[] = {{1000, 320, true},
+                        {321, 320, true},
+                        {320, 320, false},
+                        {0, 0, false},
+                        {0x20000, 0xFFFF, false}};
   for (const Case& c : cases) {
     dos.freeParagraphs = c.freeParagraphs;
     FarPointer block(reinterpret_cast<std::uint8_t*>(&dos), 1);  // must be overwritten

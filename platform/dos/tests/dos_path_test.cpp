@@ -1,10 +1,11 @@
 // DOS path names: drives, both separators and DOS wildcards.
+#include "platform/dos/dos_path.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_path.h"
 #include "platform/testing/case_name.h"
 
 namespace platform {
@@ -37,12 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"D:\\x", 'D', true, {"x"}, false},
                       ParseCase{"KALENDIX.CFG", std::nullopt, false, {"KALENDIX.CFG"}, false},
                       ParseCase{"C:BULL\\TODAY.TXT", 'C', false, {"BULL", "TODAY.TXT"}, false},
-                      ParseCase{"C:\\", 'C', true, {}, true},
-                      ParseCase{"C:", 'C', false, {}, true},
+                      ParseCase{"C:\\", 'C', true, {}, true}, ParseCase{"C:", 'C', false, {}, true},
                       ParseCase{"a\\\\b//c\\", std::nullopt, false, {"a", "b", "c"}, true},
                       ParseCase{"..\\up", std::nullopt, false, {"..", "up"}, false},
                       ParseCase{"1:\\x", std::nullopt, false, {"1:", "x"}, false}),
-    [](const auto& testCase) { return bbs_testing::CaseName(testCase.param.name) + "_" + std::to_string(testCase.index); });
+    [](const auto& testCase) {
+      return bbs_testing::CaseName(testCase.param.name) + "_" + std::to_string(testCase.index);
+    });
 
 TEST(DosPathTest, OnlyDriveCExists) {
   EXPECT_TRUE(onDriveC(parseDosPath("C:\\x")));
@@ -67,23 +69,27 @@ TEST_P(DosWildcardTest, MatchesAsDosDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, DosWildcardTest,
-    ::testing::Values(WildcardCase{"*.CFG", "kalendix.cfg", true}, WildcardCase{"*.CFG", "kalendix.txt", false},
-                      WildcardCase{"*.*", "anything.at.all", true}, WildcardCase{"*.*", "README", true},
-                      WildcardCase{"*", "README", true}, WildcardCase{"*", "kalendix.cfg", false},
-                      WildcardCase{"KAL?NDIX.CFG", "Kalendix.Cfg", true},
-                      WildcardCase{"KAL?????.CFG", "KAL.CFG", true},  // '?' also matches the end
-                      WildcardCase{"KAL?.CFG", "KALEN.CFG", false}, WildcardCase{"K*X.CFG", "KALENDIX.CFG", true},
-                      WildcardCase{"K*X.CFG", "KALENDIO.CFG", true},  // after '*' the part is done
-                      WildcardCase{"??.CFG", "A.CFG", true}, WildcardCase{"?B.CFG", "A.CFG", false},
-                      WildcardCase{"A.C?G", "a.cfg", true}, WildcardCase{"A.C?", "a.cfg", false},
-                      WildcardCase{"T\x8E*.CFG", "t\x84glich.cfg", true},  // TÄ*.CFG matches täglich.cfg
-                      WildcardCase{"?RGER.CFG", "\x84rger.cfg", true}),  // one byte is one character
+    ::testing::Values(
+        WildcardCase{"*.CFG", "kalendix.cfg", true}, WildcardCase{"*.CFG", "kalendix.txt", false},
+        WildcardCase{"*.*", "anything.at.all", true}, WildcardCase{"*.*", "README", true},
+        WildcardCase{"*", "README", true}, WildcardCase{"*", "kalendix.cfg", false},
+        WildcardCase{"KAL?NDIX.CFG", "Kalendix.Cfg", true},
+        WildcardCase{"KAL?????.CFG", "KAL.CFG", true},  // '?' also matches the end
+        WildcardCase{"KAL?.CFG", "KALEN.CFG", false}, WildcardCase{"K*X.CFG", "KALENDIX.CFG", true},
+        WildcardCase{"K*X.CFG", "KALENDIO.CFG", true},  // after '*' the part is done
+        WildcardCase{"??.CFG", "A.CFG", true}, WildcardCase{"?B.CFG", "A.CFG", false},
+        WildcardCase{"A.C?G", "a.cfg", true}, WildcardCase{"A.C?", "a.cfg", false},
+        WildcardCase{"T\x8E*.CFG", "t\x84glich.cfg", true},  // TÄ*.CFG matches täglich.cfg
+        WildcardCase{"?RGER.CFG", "\x84rger.cfg", true}),    // one byte is one character
     [](const auto& testCase) {
       std::string words;
       for (const char c : std::string_view(testCase.param.pattern)) {
-        words += c == '*' ? std::string(" star ") : c == '?' ? std::string(" any ") : std::string(1, c);
+        words += c == '*'   ? std::string(" star ")
+                 : c == '?' ? std::string(" any ")
+                            : std::string(1, c);
       }
-      return bbs_testing::CaseName(words + " in " + testCase.param.name) + "_" + std::to_string(testCase.index);
+      return bbs_testing::CaseName(words + " in " + testCase.param.name) + "_" +
+             std::to_string(testCase.index);
     });
 
 TEST(DosPathTest, CaseInsensitiveEqualityFoldsTheCodePageLetters) {
@@ -91,7 +97,8 @@ TEST(DosPathTest, CaseInsensitiveEqualityFoldsTheCodePageLetters) {
   EXPECT_FALSE(equalsIgnoringCase("MY.CFG", "my.cfgx"));
   EXPECT_TRUE(equalsIgnoringCase("T\x8EGLICH", "t\x84glich"));  // TÄGLICH, täglich
   EXPECT_TRUE(equalsIgnoringCase("\x8F\x80\x90\x99\x9A\xA5", "\x86\x87\x82\x94\x81\xA4"));
-  EXPECT_FALSE(equalsIgnoringCase("\x92", "\x91"));  // Æ and æ: the code page's upper case has no pair for them
+  EXPECT_FALSE(equalsIgnoringCase(
+      "\x92", "\x91"));  // Æ and æ: the code page's upper case has no pair for them
   EXPECT_FALSE(equalsIgnoringCase("\xC3\x84", "\xC3\xA4"));  // UTF-8 bytes are no code page letters
   EXPECT_EQ(dosCaseFolded("t\x84glich.cfg"), "T\x8EGLICH.CFG");
   EXPECT_TRUE(hasWildcard("a*b"));

@@ -1,9 +1,10 @@
 // Operating-system error codes as run-time error numbers.
+#include "platform/dos/error_mapping.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "platform/dos/error_mapping.h"
 #include "platform/testing/case_name.h"
 
 namespace platform {
@@ -26,11 +27,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{EPERM, 75}, MappingCase{EISDIR, 75}, MappingCase{ETXTBSY, 75},
                       MappingCase{EBUSY, 75}, MappingCase{EMFILE, 67}, MappingCase{ENFILE, 67},
                       MappingCase{ENOMEM, 7}, MappingCase{EROFS, 70}, MappingCase{EIO, 72},
-                      MappingCase{ENOSPC, 61}, MappingCase{EDQUOT, 61}, MappingCase{EFBIG, 61}, MappingCase{ENXIO, 71},
-                      MappingCase{ENODEV, 71}, MappingCase{ELOOP, 75}, MappingCase{ENAMETOOLONG, 75},
-                      MappingCase{EINVAL, 75}, MappingCase{0, 75}),
+                      MappingCase{ENOSPC, 61}, MappingCase{EDQUOT, 61}, MappingCase{EFBIG, 61},
+                      MappingCase{ENXIO, 71}, MappingCase{ENODEV, 71}, MappingCase{ELOOP, 75},
+                      MappingCase{ENAMETOOLONG, 75}, MappingCase{EINVAL, 75}, MappingCase{0, 75}),
     [](const auto& testCase) {
-      const char* name = testCase.param.error == 0 ? nullptr : strerrorname_np(testCase.param.error);
+      const char* name =
+          testCase.param.error == 0 ? nullptr : strerrorname_np(testCase.param.error);
       return std::string(name != nullptr ? name : "NoError");
     });
 

@@ -113,7 +113,8 @@ TEST_F(LinuxDosTest, CreatingAnExistingFileInOtherCaseTruncatesThatFile) {
   writeHostFile(root / "today.txt", "an older and longer bulletin");
   createThrough(dosName(root) + "\\TODAY.TXT", "new");
   EXPECT_EQ(readHostFile(root / "today.txt"), "new");
-  EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);  // Srv and today.txt
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()),
+            2);  // Srv and today.txt
 }
 
 TEST_F(LinuxDosTest, TheExactSpellingWinsOverACaseInsensitiveMatch) {
@@ -184,51 +185,125 @@ struct FailureCase {
   int number;
 };
 
-class LinuxDosFailureTest : public LinuxDosTest, public ::testing::WithParamInterface<FailureCase> {};
+class LinuxDosFailureTest : public LinuxDosTest,
+                            public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LinuxDosFailureTest, FailsWithTheRunTimeError) {
   writeHostFile(root / "file", "x");
   fs::create_directory(root / "dir");
   const fs::path before = fs::current_path();
-  EXPECT_EQ(runTimeErrorOf([&] { GetParam().action(*dos, root); }), GetParam().number) << GetParam().what;
+  EXPECT_EQ(runTimeErrorOf([&] { GetParam().action(*dos, root); }), GetParam().number)
+      << GetParam().what;
   EXPECT_EQ(fs::current_path(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, LinuxDosFailureTest,
-    ::testing::Values(
-        FailureCase{"open a missing file", [](Dos& d, const fs::path& r) { d.openForReading(dosName(r / "none")); }, 53},
-        FailureCase{"open in a missing directory",
-                    [](Dos& d, const fs::path& r) { d.openForReading(dosName(r / "nodir" / "f")); }, 76},
-        FailureCase{"open below a file", [](Dos& d, const fs::path& r) { d.openForReading(dosName(r / "file" / "f")); },
-                    76},
-        FailureCase{"open a directory", [](Dos& d, const fs::path& r) { d.openForReading(dosName(r / "dir")); }, 75},
-        FailureCase{"open on drive D:", [](Dos& d, const fs::path&) { d.openForReading("D:\\file"); }, 76},
-        FailureCase{"open a wildcard", [](Dos& d, const fs::path& r) { d.openForReading(dosName(r / "fil?")); }, 64},
-        FailureCase{"create a directory", [](Dos& d, const fs::path& r) { d.createFile(dosName(r / "dir")); }, 75},
-        FailureCase{"create in a missing directory",
-                    [](Dos& d, const fs::path& r) { d.createFile(dosName(r / "nodir" / "f")); }, 76},
-        FailureCase{"create with no name", [](Dos& d, const fs::path& r) { d.createFile(dosName(r) + "\\"); }, 64},
-        FailureCase{"create an empty name", [](Dos& d, const fs::path&) { d.createFile(""); }, 64},
-        FailureCase{"create a wildcard", [](Dos& d, const fs::path& r) { d.createFile(dosName(r / "*.txt")); }, 64},
-        FailureCase{"create with a NUL", [](Dos& d, const fs::path&) { d.createFile(std::string("a\0b", 3)); }, 64},
-        FailureCase{"create through a wildcard directory",
-                    [](Dos& d, const fs::path& r) { d.createFile(dosName(r / "d?r" / "f")); }, 76},
-        FailureCase{"create on drive D:", [](Dos& d, const fs::path&) { d.createFile("D:\\x"); }, 76},
-        FailureCase{"change to a missing directory",
-                    [](Dos& d, const fs::path& r) { d.changeDirectory(dosName(r / "nodir")); }, 76},
-        FailureCase{"change to a file", [](Dos& d, const fs::path& r) { d.changeDirectory(dosName(r / "file")); }, 76},
-        FailureCase{"change to D:", [](Dos& d, const fs::path&) { d.changeDirectory("D:\\x"); }, 76},
-        FailureCase{"change to an empty name", [](Dos& d, const fs::path&) { d.changeDirectory(""); }, 76},
-        FailureCase{"change through a wildcard", [](Dos& d, const fs::path& r) { d.changeDirectory(dosName(r / "d*")); },
-                    76},
-        FailureCase{"write to a full disk",
-                    [](Dos& d, const fs::path&) {
-                      const FileHandle h = d.createFile("C:\\dev\\full");
-                      d.write(h, "bulletin");
-                    },
-                    61}),
-    bbs_testing::NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(Failures, LinuxDosFailureTest,
+                         ::testing::Values(FailureCase{"open a missing file",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.openForReading(dosName(r / "none"));
+                                                       },
+                                                       53},
+                                           FailureCase{"open in a missing directory",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.openForReading(
+                                                             dosName(r / "nodir" / "f"));
+                                                       },
+                                                       76},
+                                           FailureCase{"open below a file",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.openForReading(
+                                                             dosName(r / "file" / "f"));
+                                                       },
+                                                       76},
+                                           FailureCase{"open a directory",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.openForReading(dosName(r / "dir"));
+                                                       },
+                                                       75},
+                                           FailureCase{"open on drive D:",
+                                                       [](Dos& d, const fs::path&) {
+                                                         d.openForReading("D:\\file");
+                                                       },
+                                                       76},
+                                           FailureCase{"open a wildcard",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.openForReading(dosName(r / "fil?"));
+                                                       },
+                                                       64},
+                                           FailureCase{"create a directory",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.createFile(dosName(r / "dir"));
+                                                       },
+                                                       75},
+                                           FailureCase{"create in a missing directory",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.createFile(dosName(r / "nodir" / "f"));
+                                                       },
+                                                       76},
+                                           FailureCase{"create with no name",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.createFile(dosName(r) + "\\");
+                                                       },
+                                                       64},
+                                           FailureCase{
+                                               "create an empty name",
+                                               [](Dos& d, const fs::path&) { d.createFile(""); },
+                                               64},
+                                           FailureCase{"create a wildcard",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.createFile(dosName(r / "*.txt"));
+                                                       },
+                                                       64},
+                                           FailureCase{"create with a NUL",
+                                                       [](Dos& d, const fs::path&) {
+                                                         d.createFile(std::string("a\0b", 3));
+                                                       },
+                                                       64},
+                                           FailureCase{"create through a wildcard directory",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.createFile(dosName(r / "d?r" / "f"));
+                                                       },
+                                                       76},
+                                           FailureCase{
+                                               "create on drive D:",
+                                               [](Dos& d,
+                                                  const fs::path&) { d.createFile("D:\\x"); },
+                                               76},
+                                           FailureCase{"change to a missing directory",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.changeDirectory(dosName(r / "nodir"));
+                                                       },
+                                                       76},
+                                           FailureCase{"change to a file",
+                                                       [](Dos& d, const fs::path& r) {
+                                                         d.changeDirectory(dosName(r / "file"));
+                                                       },
+                                                       76},
+                                           FailureCase{
+                                               "change to D:",
+                                               [](Dos& d,
+                                                  const fs::path&) { d.changeDirectory("D:\\x"); },
+                                               76},
+                                           FailureCase{
+                                               "change to an empty name",
+                                               [](Dos& d, const fs::path&) {
+                                                 d.changeDirectory("");
+                                               },
+                                               76},
+                                           FailureCase{
+                                               "change through a wildcard",
+                                               [](Dos& d, const fs::path& r) {
+                                                 d.changeDirectory(dosName(r / "d*"));
+                                               },
+                                               76},
+                                           FailureCase{"write to a full disk",
+                                                       [](Dos& d, const fs::path&) {
+                                                         const FileHandle h =
+                                                             d.createFile("C:\\dev\\full");
+                                                         d.write(h, "bulletin");
+                                                       },
+                                                       61}),
+                         bbs_testing::NameFromWhat());
 
 TEST_F(LinuxDosTest, CreatingAFifoWithoutReaderFailsInsteadOfWaiting) {
   ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0600), 0);
@@ -286,29 +361,33 @@ class ReadOnlyTest : public LinuxDosTest, public ::testing::WithParamInterface<R
 TEST_P(ReadOnlyTest, AReadOnlyBulletinStaysUntouched) {
   const ReadOnlyCase& c = GetParam();
   writeHostFile(root / "today.txt", "keep");
-  if (!c.dosAttributes.empty() && setxattr((root / "today.txt").c_str(), "user.DOSATTRIB", c.dosAttributes.data(),
-                                           c.dosAttributes.size(), 0) != 0) {
+  if (!c.dosAttributes.empty() &&
+      setxattr((root / "today.txt").c_str(), "user.DOSATTRIB", c.dosAttributes.data(),
+               c.dosAttributes.size(), 0) != 0) {
     GTEST_SKIP() << "the file system refuses extended attributes";
   }
   fs::permissions(root / "today.txt", c.permissions);
   // Without the owner's write bit the system itself refuses everyone but root.
-  const bool systemRefuses = (c.permissions & fs::perms::owner_write) == fs::perms::none && geteuid() != 0;
+  const bool systemRefuses =
+      (c.permissions & fs::perms::owner_write) == fs::perms::none && geteuid() != 0;
   const int number = systemRefuses ? 75 : c.number;
   EXPECT_EQ(runTimeErrorOf([&] { createThrough("TODAY.TXT", "new"); }), number) << c.what;
   EXPECT_EQ(readHostFile(root / "today.txt"), number == 0 ? "new" : "keep") << c.what;
 }
 
 constexpr fs::perms READ_WRITE = fs::perms::owner_read | fs::perms::owner_write;
-constexpr fs::perms READ_ONLY = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms READ_ONLY =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 
 INSTANTIATE_TEST_SUITE_P(
     Bulletins, ReadOnlyTest,
-    ::testing::Values(ReadOnlyCase{"mode 444", "", READ_ONLY, 75},
-                      ReadOnlyCase{"write bit for the group only", "", READ_ONLY | fs::perms::group_write, 0},
-                      ReadOnlyCase{"DOS read-only", "0x1", READ_WRITE, 75},
-                      ReadOnlyCase{"DOS read-only and archive", "0x21", READ_WRITE, 75},
-                      ReadOnlyCase{"DOS archive only", "0x20", READ_WRITE, 0},
-                      ReadOnlyCase{"Samba's form", std::string("0x21\0\0\3\0\3", 9), READ_WRITE, 75}),
+    ::testing::Values(
+        ReadOnlyCase{"mode 444", "", READ_ONLY, 75},
+        ReadOnlyCase{"write bit for the group only", "", READ_ONLY | fs::perms::group_write, 0},
+        ReadOnlyCase{"DOS read-only", "0x1", READ_WRITE, 75},
+        ReadOnlyCase{"DOS read-only and archive", "0x21", READ_WRITE, 75},
+        ReadOnlyCase{"DOS archive only", "0x20", READ_WRITE, 0},
+        ReadOnlyCase{"Samba's form", std::string("0x21\0\0\3\0\3", 9), READ_WRITE, 75}),
     bbs_testing::NameFromWhat());
 
 TEST_F(LinuxDosTest, ABulletinIsCutOnlyOnceNoOtherProcessHoldsItsLock) {
@@ -361,16 +440,19 @@ TEST_F(LinuxDosTest, NamesMatchUnderTheCodePageFold) {
   writeHostFile(root / "Srv" / "täglich.cfg", "x");
   EXPECT_TRUE(dos->findFirstOrdinaryFile("SRV\\T\x8EGLICH.CFG"));  // TÄGLICH.CFG
   EXPECT_TRUE(dos->findFirstOrdinaryFile("SRV\\T\x8E*.CFG"));
-  dos->changeDirectory("SRV\\\x84RGER");                         // ärger
+  dos->changeDirectory("SRV\\\x84RGER");  // ärger
   EXPECT_EQ(fs::current_path(), root / "Srv" / "ÄRGER");
-  for (const char* dosName : {"C:..\\\x91" "BLE", "C:..\\\xC3\x98L", "C:..\\\x8FRHUS"}) {  // æBLE, ØL, ÅRHUS
+  for (const char* dosName : {"C:..\\\x91"
+                              "BLE",
+                              "C:..\\\xC3\x98L", "C:..\\\x8FRHUS"}) {  // æBLE, ØL, ÅRHUS
     EXPECT_EQ(runTimeErrorOf([&] { dos->changeDirectory(dosName); }), 0) << dosName;
   }
   EXPECT_EQ(fs::current_path(), root / "Srv" / "århus");
 }
 
 TEST_F(LinuxDosTest, TheCommandTailArrivesAsCodePage437) {
-  std::array<char*, 3> argv = {const_cast<char*>("kalendix"), const_cast<char*>("täglich.cfg"), nullptr};
+  std::array<char*, 3> argv = {const_cast<char*>("kalendix"), const_cast<char*>("täglich.cfg"),
+                               nullptr};
   EXPECT_EQ(makeLinuxDos(2, argv.data())->commandTail(), "t\x84glich.cfg");
 }
 
@@ -457,7 +539,8 @@ struct AttributeCase {
   bool ordinary;
 };
 
-class DosAttributeTest : public FindFirstTest, public ::testing::WithParamInterface<AttributeCase> {};
+class DosAttributeTest : public FindFirstTest,
+                         public ::testing::WithParamInterface<AttributeCase> {};
 
 TEST_P(DosAttributeTest, HiddenAndSystemBitsHideTheFile) {
   writeHostFile(root / "KALENDIX.CFG", "x");
@@ -468,16 +551,19 @@ TEST_P(DosAttributeTest, HiddenAndSystemBitsHideTheFile) {
   EXPECT_EQ(dos->findFirstOrdinaryFile("KAL*.*"), GetParam().ordinary);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attributes, DosAttributeTest,
-                         ::testing::Values(AttributeCase{"0x2", 3, false},     // hidden
-                                           AttributeCase{"0x4", 3, false},     // system
-                                           AttributeCase{"0x22", 4, false},    // hidden, archive
-                                           AttributeCase{"0x20", 4, true},     // archive only
-                                           AttributeCase{"0x1", 3, true},      // read-only
-                                           AttributeCase{"0x0", 3, true},
-                                           AttributeCase{"0x26\0\0\3\0\3", 9, false},  // Samba: text, NUL, binary
-                                           AttributeCase{"junk", 4, true}),
-    [](const auto& testCase) { return bbs_testing::CaseName(std::string(testCase.param.value, testCase.param.length)); });
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, DosAttributeTest,
+    ::testing::Values(AttributeCase{"0x2", 3, false},   // hidden
+                      AttributeCase{"0x4", 3, false},   // system
+                      AttributeCase{"0x22", 4, false},  // hidden, archive
+                      AttributeCase{"0x20", 4, true},   // archive only
+                      AttributeCase{"0x1", 3, true},    // read-only
+                      AttributeCase{"0x0", 3, true},
+                      AttributeCase{"0x26\0\0\3\0\3", 9, false},  // Samba: text, NUL, binary
+                      AttributeCase{"junk", 4, true}),
+    [](const auto& testCase) {
+      return bbs_testing::CaseName(std::string(testCase.param.value, testCase.param.length));
+    });
 
 TEST_F(FindFirstTest, AttributesOfALinkAreThoseOfItsTarget) {
   writeHostFile(root / "target", "x");

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/temporary_folder.h"
 #include "platform/files/i_file_services.h"
+#include "platform/testing/temporary_folder.h"
 
 namespace platform {
 namespace {
@@ -72,10 +72,8 @@ TEST_F(FileServicesTest, OnlyRegularFilesWithinTheLimitAreLent) {
     bool lent;
   };
   const Case cases[] = {
-      {"a file at the limit", At("ten"), 10, true},
-      {"a file beyond it", At("ten"), 9, false},
-      {"an empty file", At("empty"), 10, false},
-      {"a FIFO", At("fifo"), 10, false},
+      {"a file at the limit", At("ten"), 10, true}, {"a file beyond it", At("ten"), 9, false},
+      {"an empty file", At("empty"), 10, false},    {"a FIFO", At("fifo"), 10, false},
       {"a device", "/dev/zero", 10, false},
   };
   for (const Case& c : cases) {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/new_file/i_new_file.h"
-#include "platform/testing/temporary_folder.h"
 #include "platform/process/i_process_setup.h"
+#include "platform/testing/temporary_folder.h"
 
 namespace platform {
 namespace {

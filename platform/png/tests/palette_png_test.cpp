@@ -1,12 +1,12 @@
 // Palette PNGs decoded back with libpng: every index and palette entry as given, also when the
 // encoder reuses the bands of rows that did not change since its last picture.
-#include "platform/png/i_png.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <memory>
 #include <vector>
+
+#include "platform/png/i_png.h"
 
 namespace platform {
 namespace {
@@ -60,8 +60,8 @@ TEST(PalettePngEncoder, DecodesToTheSameIndicesAndPaletteFrameAfterFrame) {
     EXPECT_TRUE(std::equal(decoded.indices.begin(), decoded.indices.end(), pictures[n].begin(),
                            pictures[n].end()))
         << "picture " << n;
-    EXPECT_TRUE(std::equal(decoded.palette.begin(), decoded.palette.end(), palette.begin(),
-                           palette.end()))
+    EXPECT_TRUE(
+        std::equal(decoded.palette.begin(), decoded.palette.end(), palette.begin(), palette.end()))
         << "picture " << n;
   }
 }

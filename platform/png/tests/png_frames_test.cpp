@@ -1,8 +1,8 @@
 // The PNG frame writer's workers: as many as the CPUs the process may use.
-#include "platform/png/i_png_frames.h"
-
 #include <gtest/gtest.h>
 #include <sched.h>
+
+#include "platform/png/i_png_frames.h"
 
 namespace platform {
 namespace {

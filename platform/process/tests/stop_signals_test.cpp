@@ -1,7 +1,5 @@
 // The stop signals: ending at once removes the registered files and ends by the signal; a stop
 // request is only recorded, and a second stop signal ends the program at once after all.
-#include "platform/process/i_stop_signals.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/process/i_stop_signals.h"
 #include "platform/testing/temporary_folder.h"
 
 namespace platform {
@@ -52,13 +51,31 @@ void RunChild(const Case& c, const fs::path& folder) {
 TEST_F(StopSignalsTest, EndAtOnceOrRecordARequest) {
   const Case cases[] = {
       {"ending at once", OnStopSignal::EndAtOnce, {SIGTERM}, 0, false, SIGTERM, 0, true},
-      {"ending at once, the registration ended", OnStopSignal::EndAtOnce, {SIGINT}, 0, true,
-       SIGINT, 0, false},
+      {"ending at once, the registration ended",
+       OnStopSignal::EndAtOnce,
+       {SIGINT},
+       0,
+       true,
+       SIGINT,
+       0,
+       false},
       {"a stop request", OnStopSignal::RequestAStop, {SIGINT}, 0, false, EXITED, SIGINT, false},
-      {"a second stop signal", OnStopSignal::RequestAStop, {SIGINT, SIGHUP}, 0, false, SIGHUP, 0,
+      {"a second stop signal",
+       OnStopSignal::RequestAStop,
+       {SIGINT, SIGHUP},
+       0,
+       false,
+       SIGHUP,
+       0,
        true},
-      {"a signal ignored at the start", OnStopSignal::RequestAStop, {SIGHUP}, SIGHUP, false,
-       EXITED, 0, false},
+      {"a signal ignored at the start",
+       OnStopSignal::RequestAStop,
+       {SIGHUP},
+       SIGHUP,
+       false,
+       EXITED,
+       0,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

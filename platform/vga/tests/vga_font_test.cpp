@@ -7,7 +7,10 @@ namespace platform {
 namespace {
 
 TEST(BiosFont, HoldsThePcBiosShapes) {
-  struct Case { unsigned ch; std::array<std::uint8_t, 8> rows; };
+  struct Case {
+    unsigned ch;
+    std::array<std::uint8_t, 8> rows;
+  };
   const Case cases[] = {{0, {0, 0, 0, 0, 0, 0, 0, 0}},
                         {1, {0x7E, 0x81, 0xA5, 0x81, 0xBD, 0x99, 0x81, 0x7E}},
                         {'A', {0x30, 0x78, 0xCC, 0xCC, 0xFC, 0xCC, 0xCC, 0x00}},

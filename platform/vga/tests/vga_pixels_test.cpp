@@ -1,11 +1,11 @@
 // The picture through the DAC.
+#include "platform/vga/vga_pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "platform/vga/vga_pixels.h"
 
 namespace platform {
 namespace {

@@ -45,9 +45,12 @@ struct VgaFixture : ::testing::Test {
 using Primitives = VgaFixture;
 
 TEST_F(Primitives, PutPixelWritesRowTimes320PlusColumnAndDropsOffScreenPixels) {
-  struct Case { unsigned x, y; long offset; };  // offset -1: nothing written
-  const Case cases[] = {{0, 0, 0}, {319, 199, 63999}, {5, 1, 325}, {0, 165, 52800},
-                        {320, 0, -1}, {0, 200, -1}, {4000, 4000, -1}};
+  struct Case {
+    unsigned x, y;
+    long offset;
+  };  // offset -1: nothing written
+  const Case cases[] = {{0, 0, 0},    {319, 199, 63999}, {5, 1, 325},     {0, 165, 52800},
+                        {320, 0, -1}, {0, 200, -1},      {4000, 4000, -1}};
   for (const Case& c : cases) {
     vga.card.frameBuffer.fill(0);
     PutPixel(vga, c.x, c.y, 77);
@@ -102,16 +105,16 @@ TEST_F(Primitives, DacWritersLoadTheEntriesTheyName) {
   struct Case {
     const char* what;
     void (*write)(Vga&, std::span<const std::uint8_t>);
-    unsigned first, last;          // entries expected to change
-    unsigned firstTableByte;       // table byte that lands in entry `first`
+    unsigned first, last;     // entries expected to change
+    unsigned firstTableByte;  // table byte that lands in entry `first`
   };
   const Case cases[] = {
       {"SetDacRun 191 from entry 1, 45 bytes",
        [](Vga& v, std::span<const std::uint8_t> t) { SetDacRun(v, 191, 1, 45, t); }, 191, 205, 0},
       {"SetDacRun 10 from entry 3, 6 bytes",
        [](Vga& v, std::span<const std::uint8_t> t) { SetDacRun(v, 10, 3, 6, t); }, 10, 11, 6},
-      {"SetDacColour 7", [](Vga& v, std::span<const std::uint8_t>) { SetDacColour(v, 7, 0, 1, 2); }, 7, 7,
-       0},
+      {"SetDacColour 7", [](Vga& v, std::span<const std::uint8_t>) { SetDacColour(v, 7, 0, 1, 2); },
+       7, 7, 0},
   };
   for (const Case& c : cases) {
     vga.card.dac.fill(50);
@@ -154,13 +157,16 @@ TEST_F(Primitives, Mode13hClearsTheScreenAndLoadsTheDefaultPalette) {
   ASSERT_TRUE(SetVideoMode(vga, 0x13));
   EXPECT_EQ(vga.card.mode, 0x13);
   for (std::uint8_t b : vga.card.frameBuffer) ASSERT_EQ(b, 0);
-  struct Case { unsigned entry; std::array<std::uint8_t, 3> colour; };
-  const Case cases[] = {{0, {0, 0, 0}},      {1, {0, 0, 42}},     {6, {42, 21, 0}},
-                        {15, {63, 63, 63}},  {16, {0, 0, 0}},     {23, {24, 24, 24}},
-                        {31, {63, 63, 63}},  {32, {0, 0, 63}},    {40, {63, 0, 0}},
-                        {44, {63, 63, 0}},   {48, {0, 63, 0}},    {56, {31, 31, 63}},
-                        {80, {45, 45, 63}},  {104, {0, 0, 28}},   {176, {0, 0, 16}},
-                        {247, {11, 12, 16}}, {248, {0, 0, 0}},    {255, {0, 0, 0}}};
+  struct Case {
+    unsigned entry;
+    std::array<std::uint8_t, 3> colour;
+  };
+  const Case cases[] = {{0, {0, 0, 0}},      {1, {0, 0, 42}},   {6, {42, 21, 0}},
+                        {15, {63, 63, 63}},  {16, {0, 0, 0}},   {23, {24, 24, 24}},
+                        {31, {63, 63, 63}},  {32, {0, 0, 63}},  {40, {63, 0, 0}},
+                        {44, {63, 63, 0}},   {48, {0, 63, 0}},  {56, {31, 31, 63}},
+                        {80, {45, 45, 63}},  {104, {0, 0, 28}}, {176, {0, 0, 16}},
+                        {247, {11, 12, 16}}, {248, {0, 0, 0}},  {255, {0, 0, 0}}};
   for (const Case& c : cases) EXPECT_EQ(Entry(c.entry), c.colour) << "entry " << c.entry;
 }
 

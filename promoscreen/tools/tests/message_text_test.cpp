@@ -10,10 +10,16 @@ namespace promoscreen {
 namespace {
 
 TEST(MessageText, MessageLosesOneLineEndAndMustBeOneLineOfAtMost5000Bytes) {
-  struct Case { std::string text, kept; bool ok; };
-  const Case cases[] = {{"Hello\n", "Hello", true},          {"Hello\r\n", "Hello", true},
-                        {"Hello\n\n", "Hello\n", false},      {"", "", true},
-                        {"a\rb", "a\rb", false},              {std::string(5000, 'x') + "\n", std::string(5000, 'x'), true},
+  struct Case {
+    std::string text, kept;
+    bool ok;
+  };
+  const Case cases[] = {{"Hello\n", "Hello", true},
+                        {"Hello\r\n", "Hello", true},
+                        {"Hello\n\n", "Hello\n", false},
+                        {"", "", true},
+                        {"a\rb", "a\rb", false},
+                        {std::string(5000, 'x') + "\n", std::string(5000, 'x'), true},
                         {std::string(5001, 'x'), std::string(5001, 'x'), false}};
   for (const Case& c : cases) {
     const std::vector<std::uint8_t> bytes(c.text.begin(), c.text.end());

@@ -70,9 +70,9 @@ class Rendered : public ::testing::Test {
     // ctest runs each test in its own process, possibly at the same time.
     dir() = WORK / (name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir());
-    ASSERT_EQ(Render("--frames " + frames + " --out " + dir().string() + " --exe " + EXE + " " +
-                     extra),
-              0);
+    ASSERT_EQ(
+        Render("--frames " + frames + " --out " + dir().string() + " --exe " + EXE + " " + extra),
+        0);
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(dir()); }
   static std::filesystem::path& dir() {
@@ -159,16 +159,29 @@ TEST_F(StillPicture, SloganIsWhiteOnRows100To107Only) {
 }
 
 TEST_F(StillPicture, BandAndBottomRows) {
-  const Rgb band[15] = {Colour(63, 0, 0), Colour(53, 0, 0), WHITE, WHITE, WHITE,
-                        WHITE,            WHITE,            WHITE, WHITE, WHITE,
-                        WHITE,            WHITE,            WHITE, Colour(53, 0, 0), Colour(63, 0, 0)};
+  const Rgb band[15] = {Colour(63, 0, 0),
+                        Colour(53, 0, 0),
+                        WHITE,
+                        WHITE,
+                        WHITE,
+                        WHITE,
+                        WHITE,
+                        WHITE,
+                        WHITE,
+                        WHITE,
+                        WHITE,
+                        WHITE,
+                        WHITE,
+                        Colour(53, 0, 0),
+                        Colour(63, 0, 0)};
   for (unsigned n : {0u, 1u}) {
     const Picture frame = Frame(n);
     ASSERT_FALSE(frame.rgb.empty());
     for (unsigned y = 157; y < 200; ++y)
       for (unsigned x = 0; x < 320; ++x) {
         if (y >= 165 && y <= 180) continue;  // the scroller
-        ASSERT_EQ(frame.At(x, y), y <= 186 ? band[(y - 157) / 2] : BLACK) << n << ": " << x << "," << y;
+        ASSERT_EQ(frame.At(x, y), y <= 186 ? band[(y - 157) / 2] : BLACK)
+            << n << ": " << x << "," << y;
       }
     for (unsigned y = 165; y <= 180; ++y)  // the strip as the previous frame left it: plain
       for (unsigned x = 0; x < 320; ++x) ASSERT_EQ(frame.At(x, y), WHITE) << x << "," << y;

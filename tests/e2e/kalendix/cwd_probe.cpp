@@ -27,7 +27,8 @@ void recordInode(const char* file) {
     return;
   }
   if (std::FILE* out = std::fopen(file, "w")) {
-    std::fprintf(out, "%lu:%lu", static_cast<unsigned long>(status.st_dev), static_cast<unsigned long>(status.st_ino));
+    std::fprintf(out, "%lu:%lu", static_cast<unsigned long>(status.st_dev),
+                 static_cast<unsigned long>(status.st_ino));
     std::fclose(out);
   }
 }
