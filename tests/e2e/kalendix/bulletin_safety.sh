@@ -24,7 +24,7 @@ if can_run_as_root "another user's link"; then
   run_kalendix
   expect_status 75 "another user's link"
   expect_screen "$(error_screen 75)" "another user's link"
-  expect_notice "kalendix: error 75 (path/file access error): $BULLETIN_DIR\\TODAY.TXT" "another user's link"
+  expect_notice "kalendix: error 75 (path/file access error): $BULLETIN_DIR\\TODAY.TXT is reached through $BULL/TODAY.TXT, a symbolic link of user $NOBODY (nobody); only links of root and of the running user are followed" "another user's link"
   [ "$(cat "$WORK/private/secret")" = "root only" ] || fail "the link's target was written"
   written=$(find "$WORK" -newer "$WORK/before" -type f ! -name stdout ! -name stderr ! -name screen ! -name notice)
   [ -z "$written" ] || fail "another user's link let something be written: $written"
@@ -57,7 +57,7 @@ echo "another process's bulletin" >"$BULL/TODAY.TXT"
 flock -x 9
 run_kalendix
 expect_status 70 "a lock held past the wait"
-expect_notice "kalendix: error 70 (permission denied): $BULLETIN_DIR\\TODAY.TXT" "a lock held past the wait"
+expect_notice "kalendix: error 70 (permission denied): $BULLETIN_DIR\\TODAY.TXT is locked by another process" "a lock held past the wait"
 [ "$(cat "$BULL/TODAY.TXT")" = "another process's bulletin" ] || fail "a locked bulletin was changed"
 exec 9<&-
 finish "bulletin safety"
