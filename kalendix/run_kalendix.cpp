@@ -40,7 +40,10 @@ int runKalendix(KalendixState& state, KalendixPlatform& platform) {
   try {
     state.configFileSpelling = configFileSpellingFrom(platform.dos.commandTail());
     state.configFileName = upperCased(state.configFileSpelling);
-    if (!platform.dos.findFirstOrdinaryFile(state.configFileSpelling)) {
+    const bool found = platform::naming(state.configFileName, [&] {
+      return platform.dos.findFirstOrdinaryFile(state.configFileSpelling);
+    });
+    if (!found) {
       missingConfigScreen(state, platform);
       return state.exitCode;
     }

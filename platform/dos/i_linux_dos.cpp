@@ -101,8 +101,9 @@ void requireTrustedToRead(const struct stat& status) {
 }
 
 // What may be written at the bulletin's name, before it is opened for writing: a pipe, device
-// or socket only when it is the running user's or root's; a regular file of another user only
-// when it has no other name (another user may have linked someone else's file there).
+// or socket only when it is the running user's or root's; a regular file with more than one
+// name only by its owner, and never by root, since whoever may write the bulletin's folder
+// could have linked any file there (where the kernel lets them).
 void requireSafeToWrite(const struct stat& status) {
   if (!S_ISREG(status.st_mode)) {
     if (!trustedOwner(status.st_uid)) {
@@ -111,9 +112,10 @@ void requireSafeToWrite(const struct stat& status) {
     }
     return;
   }
-  if (status.st_nlink > 1 && status.st_uid != geteuid()) {
+  if (status.st_nlink > 1 && (status.st_uid != geteuid() || geteuid() == 0)) {
     throw causedBy(ACCESS_DENIED, "has " + std::to_string(status.st_nlink) +
-                                      " names and belongs to " + ownerText(status.st_uid));
+                                      " hard links and belongs to " + ownerText(status.st_uid) +
+                                      "; such a file is written only by its owner, never by root");
   }
 }
 
