@@ -65,7 +65,10 @@ exec 9<&-
 # it owns on the bulletin's path. Root's bulletin goes to $BOARD/bull (named BULL in the
 # configuration); $PRIVATE/TODAY.TXT and $WORK/victim are root's and must never change.
 READER=
-trap '[ -z "$READER" ] || kill "$READER"; rm -rf "$WORK"' EXIT
+PROTECTED_HARDLINKS=
+trap '[ -z "$READER" ] || kill "$READER"
+  [ -z "$PROTECTED_HARDLINKS" ] || echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks
+  rm -rf "$WORK"' EXIT
 BOARD=$WORK/board
 PRIVATE=$WORK/private  # made, mode 700, by the case of another user's link above
 BOARD_DIR=$(dos_path "$BOARD/BULL")
@@ -88,11 +91,11 @@ plant_fifo_with_stalled_reader() {
 # Only where the kernel's fs.protected_hardlinks can be switched off; it is on again at once,
 # before kalendix runs (the setting binds only the making of the link).
 plant_hard_link() {
-  local protected
-  protected=$(cat /proc/sys/fs/protected_hardlinks)
+  PROTECTED_HARDLINKS=$(cat /proc/sys/fs/protected_hardlinks)
   echo 0 >/proc/sys/fs/protected_hardlinks
   as_user $NOBODY ln "$WORK/victim" "$BOARD/bull/TODAY.TXT" || true
-  echo "$protected" >/proc/sys/fs/protected_hardlinks
+  echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks
+  PROTECTED_HARDLINKS=
   [ -f "$BOARD/bull/TODAY.TXT" ] || fail "the board user could not link the victim"
 }
 can_switch_hardlink_protection() {
