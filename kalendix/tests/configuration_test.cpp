@@ -84,7 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadValueCase{"values longer than a read block",
                       std::string(1000, 'v') + "\r\nw",
                       {std::string(1000, 'v'), "w"},
-                      true}),
+                      true},
+        ReadValueCase{"a value of 64 KiB with its line end",
+                      std::string(MOST_VALUE_BYTES - 2, 'v') + "\r\nw",
+                      {std::string(MOST_VALUE_BYTES - 2, 'v'), "w"},
+                      true},
+        ReadValueCase{"a longer value", std::string(MOST_VALUE_BYTES + 1, 'v') + "\r\n", {}, true},
+        ReadValueCase{"a longer run of dropped line feeds",
+                      std::string(MOST_VALUE_BYTES + 1, '\n') + "v",
+                      {},
+                      true},
+        ReadValueCase{
+            "a longer quoted value", "\"" + std::string(MOST_VALUE_BYTES, 'v') + "\"", {}, true}),
     bbs_testing::NameFromWhat());
 
 std::string thirteenLines() {

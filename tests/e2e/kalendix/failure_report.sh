@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # For cron and logs: a failure's screen and the line that names it go to standard error, also
-# with standard output sent to /dev/null; no limit on descriptors makes the program abort.
+# with standard output sent to /dev/null; no limit on descriptors or memory makes the program
+# abort or take a failure for a missing file.
 source "$(dirname "$0")/lib.sh"
 
 # The line names the error and the configured name that failed.
@@ -25,26 +26,50 @@ grep -q 'Es ist Fehler 62 aufgetreten !' "$WORK/cron-mail" || fail "cron's mail 
 [ "$(tail -n 1 "$WORK/cron-mail")" = 'kalendix: error 62 (input past end of file): KALENDIX.CFG' ] ||
   fail "cron's mail lacks the line naming the failure: $(cat "$WORK/cron-mail")"
 
-# No free descriptor to open the configuration (4) or the bulletin (5) with: error 67 on its
-# screen, never an abort. The limit binds kalendix alone; the date plays no part here.
-write_config KALENDIX.CFG "${GERMAN[@]}"
+# No free descriptor to find or open the configuration, or to write the bulletin with: error 67
+# on its screen and named with the host's words, never an abort and never "not found", also
+# when the configuration is spelled otherwise and its folder must be listed to find it. The
+# limit binds kalendix alone; the date plays no part here.
 limits=(4 5)
 if [ -n "${KALENDIX_SANITIZED:-}" ]; then
   skip_case "descriptor limits" "the sanitizer runtime needs free descriptors of its own"
   limits=()
 fi
-for limit in "${limits[@]}"; do
-  set +e
-  (
-    for fd in /proc/$BASHPID/fd/*; do  # descriptors inherited from the test runner
-      [ "${fd##*/}" -gt 2 ] && eval "exec ${fd##*/}>&-"
-    done
-    ulimit -n "$limit" && exec "$KALENDIX"
-  ) >"$WORK/stdout" 2>"$WORK/stderr" </dev/null
-  status=$?
-  set -e
-  sort_output "kalendix under ulimit -n $limit"
-  expect_status 67 "ulimit -n $limit"
-  expect_screen "$(error_screen 67)" "ulimit -n $limit"
+for spelling in KALENDIX.CFG kalendix.cfg; do
+  rm -f KALENDIX.CFG kalendix.cfg
+  write_config "$spelling" "${GERMAN[@]}"
+  for limit in "${limits[@]}"; do
+    set +e
+    (
+      for fd in /proc/$BASHPID/fd/*; do  # descriptors inherited from the test runner
+        [ "${fd##*/}" -gt 2 ] && eval "exec ${fd##*/}>&-"
+      done
+      ulimit -n "$limit" && exec "$KALENDIX"
+    ) >"$WORK/stdout" 2>"$WORK/stderr" </dev/null
+    status=$?
+    set -e
+    sort_output "kalendix under ulimit -n $limit, $spelling"
+    expect_status 67 "ulimit -n $limit, $spelling"
+    expect_screen "$(error_screen 67)" "ulimit -n $limit, $spelling"
+    grep -q '^kalendix: error 67 (too many files: Too many open files): ' "$WORK/notice" ||
+      fail "ulimit -n $limit, $spelling: the failure is named as '$(cat "$WORK/notice")'"
+  done
 done
+rm -f kalendix.cfg
+
+# A configuration of one sparse gigabyte, one value without end: error 62 at once, within a
+# memory limit far below the file's size (the run's time is no test's business; the bound only
+# catches a hang).
+truncate -s 1G KALENDIX.CFG
+set +e
+if [ -n "${KALENDIX_SANITIZED:-}" ]; then
+  skip_case "a memory limit" "the sanitizer runtime reserves more address space than any limit"
+  run_kalendix
+else
+  (ulimit -v 65536 && run_kalendix && exit "$status") && status=0 || status=$?
+fi
+set -e
+sort_output "a sparse gigabyte of configuration"
+expect_status 62 "a sparse gigabyte of configuration"
+expect_notice "kalendix: error 62 (input past end of file): KALENDIX.CFG holds a value longer than 64 KiB" "a sparse gigabyte of configuration"
 finish "failure report"
