@@ -20,6 +20,7 @@
 
 #include "platform/files/path_parts.h"
 #include "platform/io/i_posix_io.h"
+#include "platform/new_file/i_replaceable_name.h"
 
 namespace platform {
 
@@ -148,9 +149,15 @@ Result<NewFile> NewFile::CreateIn(int directory, const std::string& name,
                                   const std::string& ownPath, const NewFileOptions& options) {
   const std::string& shownPath = options.shownPath.empty() ? ownPath : options.shownPath;
   if (options.kind == NewFileKind::Unnamed) {
-    if (UniqueFd file = OpenUnnamed(directory, options.mode))
+    if (UniqueFd file = OpenUnnamed(directory, options.mode)) {
+      if (Status can = CheckReplaceableName(directory, name, NewFileNaming::Unnamed, shownPath);
+          !can)
+        return Failure{can.Why()};
       return NewFile(directory, std::move(file), name, shownPath);
+    }
   }
+  if (Status can = CheckReplaceableName(directory, name, NewFileNaming::Named, shownPath); !can)
+    return Failure{can.Why()};
   return CreateNamed(directory, name, shownPath, options.mode);
 }
 
@@ -238,24 +245,34 @@ bool NewFile::LinkUnnamed() {
 }
 
 Failure NewFile::DiscardBecause(const std::string& what) {
-  Failure failure{what + ": " + ErrnoText()};
-  Discard();
-  return failure;
+  return Abandon(what + ": " + ErrnoText());
 }
 
-void NewFile::Discard() {
-  if (!file_) return;
-  if (!temporary_.empty()) ::unlinkat(directory_, temporary_.c_str(), 0);
+Failure NewFile::Abandon(const std::string& why) { return Failure{why + Discard()}; }
+
+std::string NewFile::Discard() {
+  if (!file_) return {};
+  std::string left;
+  if (!temporary_.empty() && ::unlinkat(directory_, temporary_.c_str(), 0) != 0 &&
+      errno != ENOENT) {
+    const std::string folder = SplitPath(shownPath_).directory;
+    left = "; its unfinished copy " +
+           (shownPath_.find('/') == std::string::npos
+                ? temporary_
+                : folder + (folder == "/" ? "" : "/") + temporary_) +
+           " cannot be removed: " + ErrnoText();
+  }
   temporary_.clear();
   removal_.Cancel();
   file_.Reset();
+  return left;
 }
 
 Status WriteNewFile(const Directory& directory, const std::string& name,
                     std::span<const std::uint8_t> bytes, NewFile::Flush flush) {
   auto file = NewFile::Create(directory, name);
   if (!file) return Failure{file.Why()};
-  if (const Status written = file->Write(bytes); !written) return written;
+  if (const Status written = file->Write(bytes); !written) return file->Abandon(written.Why());
   return file->Commit(flush);
 }
 

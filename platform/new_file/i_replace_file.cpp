@@ -73,11 +73,13 @@ Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
   auto replacement = NewFile::Create(*directory, name,
                                      {.mode = 0600, .kind = NewFileKind::Named, .shownPath = path});
   if (!replacement) return Failure{replacement.Why()};
-  if (const Status written = replacement->Write(*changed); !written) return written;
+  if (const Status written = replacement->Write(*changed); !written)
+    return replacement->Abandon(written.Why());
   if (const Status taken = TakeOverPermissions(*replacement, file.Get(), old, path); !taken)
-    return taken;
+    return replacement->Abandon(taken.Why());
   if (!StillTheSameFile(directory->Descriptor(), name, old))
-    return Failure{path + " was changed by someone else meanwhile; it was left as it is"};
+    return replacement->Abandon(path +
+                                " was changed by someone else meanwhile; it was left as it is");
   return replacement->Commit(NewFile::Flush::ToDisk);
 }
 
