@@ -124,10 +124,12 @@ std::string Directory::PathOf(std::string_view name) const {
   return path_ + (path_.ends_with('/') ? "" : "/") + std::string(name);
 }
 
-NewFile::NewFile(int directory, UniqueFd file, std::string name, std::string shownPath)
+NewFile::NewFile(int directory, UniqueFd file, std::string name, std::string ownPath,
+                 std::string shownPath)
     : directory_(directory),
       file_(std::move(file)),
       name_(std::move(name)),
+      ownPath_(std::move(ownPath)),
       shownPath_(std::move(shownPath)) {}
 
 Result<NewFile> NewFile::Create(const std::string& path, const NewFileOptions& options) {
@@ -153,16 +155,17 @@ Result<NewFile> NewFile::CreateIn(int directory, const std::string& name,
       if (Status can = CheckReplaceableName(directory, name, NewFileNaming::Unnamed, shownPath);
           !can)
         return Failure{can.Why()};
-      return NewFile(directory, std::move(file), name, shownPath);
+      return NewFile(directory, std::move(file), name, ownPath, shownPath);
     }
   }
   if (Status can = CheckReplaceableName(directory, name, NewFileNaming::Named, shownPath); !can)
     return Failure{can.Why()};
-  return CreateNamed(directory, name, shownPath, options.mode);
+  return CreateNamed(directory, name, ownPath, shownPath, options.mode);
 }
 
 Result<NewFile> NewFile::CreateNamed(int directory, const std::string& name,
-                                     const std::string& shownPath, mode_t mode) {
+                                     const std::string& ownPath, const std::string& shownPath,
+                                     mode_t mode) {
   const std::string cannot = "cannot create a new file beside " + shownPath + ": ";
   for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
     std::string temporary = TemporaryName(name);
@@ -180,7 +183,7 @@ Result<NewFile> NewFile::CreateNamed(int directory, const std::string& name,
       ::unlinkat(directory, temporary.c_str(), 0);
       return Failure{cannot + "too many at once"};
     }
-    NewFile made(directory, std::move(file), name, shownPath);
+    NewFile made(directory, std::move(file), name, ownPath, shownPath);
     made.temporary_ = std::move(temporary);
     made.removal_ = std::move(removal);
     return made;
@@ -255,12 +258,10 @@ std::string NewFile::Discard() {
   std::string left;
   if (!temporary_.empty() && ::unlinkat(directory_, temporary_.c_str(), 0) != 0 &&
       errno != ENOENT) {
-    const std::string folder = SplitPath(shownPath_).directory;
-    left = "; its unfinished copy " +
-           (shownPath_.find('/') == std::string::npos
-                ? temporary_
-                : folder + (folder == "/" ? "" : "/") + temporary_) +
-           " cannot be removed: " + ErrnoText();
+    const std::size_t slash = ownPath_.rfind('/');
+    const std::string leftBehind =
+        slash == std::string::npos ? temporary_ : ownPath_.substr(0, slash + 1) + temporary_;
+    left = "; its unfinished copy " + leftBehind + " cannot be removed: " + ErrnoText();
   }
   temporary_.clear();
   removal_.Cancel();

@@ -88,11 +88,13 @@ class NewFile {
   Failure Abandon(const std::string& why);
 
  private:
-  NewFile(int directory, UniqueFd file, std::string name, std::string shownPath);
+  NewFile(int directory, UniqueFd file, std::string name, std::string ownPath,
+          std::string shownPath);
   static Result<NewFile> CreateIn(int directory, const std::string& name,
                                   const std::string& ownPath, const NewFileOptions& options);
   static Result<NewFile> CreateNamed(int directory, const std::string& name,
-                                     const std::string& shownPath, mode_t mode);
+                                     const std::string& ownPath, const std::string& shownPath,
+                                     mode_t mode);
   Status TakeFinalName();
   bool LinkUnnamed();
   Failure DiscardBecause(const std::string& what);
@@ -102,7 +104,9 @@ class NewFile {
   UniqueFd ownDirectory_;  // when the NewFile opened the directory itself
   int directory_;
   UniqueFd file_;
-  std::string name_, shownPath_;
+  std::string name_;
+  std::string ownPath_;    // the final name in the directory it lies in
+  std::string shownPath_;  // the final name as failures show it
   std::string temporary_;  // the temporary name, while one stands in the directory
   RemovalOnStop removal_;  // of the temporary name
 };
