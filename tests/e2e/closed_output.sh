@@ -52,6 +52,7 @@ CASES=(
   "1||$PROMOSCREEN_MESSAGE --help"
   "1||$PROMOSCREEN_MESSAGE --version"
   "1||$PROMOSCREEN_MESSAGE show $PROMOSCREEN"
+  "1||$PROMOSCREEN_MESSAGE show --bytes $PROMOSCREEN"
   "1||$PROMOSCREEN_RENDER --help"
   "1||$PROMOSCREEN_RENDER --version"
   "1||$PROMOSCREEN_RENDER --exe $PROMOSCREEN --frames loop --out $work/frames"
