@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Append-only and immutable folders and files (chattr +a, +i), which refuse the rename that puts
-# a new file in place and keep whatever is made in them: set and the renderer say so before they
-# write anything, end with exit code 1, and leave the old files as they were and no copy beside
-# them. Where the temporary folder's file system keeps no such flags, the test makes an ext4
-# image and mounts it in a mount namespace of its own (as root); else it skips.
+# a new file in place and keep whatever is made in them, and another user's program in a sticky
+# folder: set and the renderer say so before they write anything, end with exit code 1, and
+# leave the old files as they were and no copy beside them. Where the temporary folder's file
+# system keeps no such flags, the test makes an ext4 image and mounts it in a mount namespace of
+# its own (as root); else it skips.
 if [ -z "${FIXED_FOLDERS_MOUNTED:-}" ]; then
   probe=$(mktemp -d)
   if ! chattr +a "$probe" 2>/dev/null; then
@@ -60,6 +61,29 @@ for row in "${SET_CASES[@]}"; do
   [ "$(ls -A "$work/bin")" = promoscreen ] || fail "set in $what left: $(ls -A "$work/bin")"
 done
 
+# Another user's program in a sticky folder, writable by all as /tmp is, cannot be replaced by
+# the user nobody either.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  chattr -R -a -i "$work/bin"
+  rm -rf "$work/bin"
+  mkdir -m 1777 "$work/bin"
+  chmod 755 "$work"
+  cp "$PROMOSCREEN" "$work/bin/promoscreen"
+  cp "$tool" "$work/tool"
+  chmod 666 "$work/bin/promoscreen"
+  chmod 644 "$work/msg.txt"
+  rc=0
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$work/tool" set "$work/msg.txt" "$work/bin/promoscreen" \
+    2>"$work/stderr" || rc=$?
+  [ "$rc" -eq 1 ] || fail "set of another user's program in a sticky folder: exit code $rc"
+  [ "$(cat "$work/stderr")" = "promoscreen-message: cannot put a new file at $work/bin/promoscreen: the file there belongs to another user, in a sticky folder" ] ||
+    fail "set of another user's program in a sticky folder: $(cat "$work/stderr")"
+  cmp -s "$PROMOSCREEN" "$work/bin/promoscreen" || fail "set in a sticky folder changed the program"
+  [ "$(ls -A "$work/bin")" = promoscreen ] || fail "set in a sticky folder left: $(ls -A "$work/bin")"
+else
+  skipped="another user's program in a sticky folder (needs root and setpriv)"
+fi
+
 # Frames rendered again into an append-only folder cannot replace the old ones; new frames can
 # still be added there.
 chattr +a "$work/frames"
@@ -75,4 +99,8 @@ diff -r "$work/frames-before" "$work/frames" >&2 || fail "the render changed the
   fail "a new frame in an append-only folder: $(cat "$work/stderr")"
 [ "$(ls -A "$work/frames" | tr '\n' ' ')" = "frame-00000.png frame-00001.png frame-00002.png " ] ||
   fail "an append-only folder holds: $(ls -A "$work/frames")"
+if [ -n "${skipped:-}" ]; then
+  echo "the other cases passed; skipped: $skipped"
+  exit 77
+fi
 echo "ok: fixed folders"
