@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +17,22 @@ namespace platform {
 
 namespace {
 
-// Everything to standard output or error; a reader that went away loses the text, nothing more.
-void writeToStandardOutput(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+// Everything to standard output or error. A reader that went away loses the text; standard
+// output keeps the first reason it failed, for the program to report at the end.
+class StandardOutput {
+ public:
+  void write(std::string_view text) {
+    if (!writeAll(STDOUT_FILENO, text) && !failed_) failed_ = Failure{std::strerror(errno)};
+  }
+  Status status() const {
+    if (failed_) return Failure{"standard output: " + failed_->why};
+    return Done{};
+  }
+
+ private:
+  std::optional<Failure> failed_;
+};
+
 void writeToStandardError(std::string_view text) { writeAll(STDERR_FILENO, text); }
 
 // The line that names a failure, on standard error after the screen.
@@ -31,7 +48,7 @@ class AnsiTerminal final : public ConsoleDevice {
  public:
   ~AnsiTerminal() override {
     if (!finished_) {
-      writeToStandardOutput(NORMAL_ATTRIBUTES);
+      output_.write(NORMAL_ATTRIBUTES);
     }
   }
 
@@ -42,17 +59,19 @@ class AnsiTerminal final : public ConsoleDevice {
       text += ansiRow(console, row);
     }
     text += ansiCursorTo(console.cursorRow(), console.cursorColumn());
-    writeToStandardOutput(text);
+    output_.write(text);
   }
 
   // Normal attributes again, the text stays, the cursor on the row where the program left it.
-  void finish(const Console& console, std::string_view failureNotice) override {
+  Status finish(const Console& console, std::string_view failureNotice) override {
     finished_ = true;
-    writeToStandardOutput(std::string(NORMAL_ATTRIBUTES) + ansiCursorTo(console.cursorRow(), 1));
+    output_.write(std::string(NORMAL_ATTRIBUTES) + ansiCursorTo(console.cursorRow(), 1));
     writeFailureNotice(failureNotice);
+    return output_.status();
   }
 
  private:
+  StandardOutput output_;
   bool started_ = false;
   bool finished_ = false;
 };
@@ -63,13 +82,15 @@ class AnsiTerminal final : public ConsoleDevice {
 class PlainText final : public ConsoleDevice {
  public:
   void changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
-  void finish(const Console& console, std::string_view failureNotice) override {
+  Status finish(const Console& console, std::string_view failureNotice) override {
     if (failureNotice.empty()) {
-      writeToStandardOutput(plainScreenText(console));
-      return;
+      StandardOutput output;
+      output.write(plainScreenText(console));
+      return output.status();
     }
     writeToStandardError(plainScreenText(console));
     writeFailureNotice(failureNotice);
+    return Done{};
   }
 };
 

@@ -14,7 +14,7 @@ namespace {
 class NullDevice : public ConsoleDevice {
  public:
   void changed(const Console&, int, int) override {}
-  void finish(const Console&, std::string_view) override {}
+  Status finish(const Console&, std::string_view) override { return Done{}; }
 };
 
 class ScreenTextTest : public ::testing::Test {
