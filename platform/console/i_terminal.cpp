@@ -57,8 +57,9 @@ class AnsiTerminal final : public ConsoleDevice {
   bool finished_ = false;
 };
 
-// For cron and pipes: nothing while running, the final screen as plain UTF-8 text at the end,
-// on standard output after success and on standard error after a failure, so that a crontab's
+// For pipes with a terminal beside them: nothing while running, the final screen as plain UTF-8
+// text at the end, on standard output after success and on standard error after a failure, so that
+// a crontab's
 // ">/dev/null" keeps failures in the mail.
 class PlainText final : public ConsoleDevice {
  public:
@@ -73,6 +74,22 @@ class PlainText final : public ConsoleDevice {
   }
 };
 
+// For the journal and cron's mail, where no one looks at a screen and every line is an entry of
+// its own: after a failure only the screen's last line, its own sentence of what went wrong, and
+// the line that names the failure; after success the final screen as plain text.
+class LogLines final : public ConsoleDevice {
+ public:
+  void changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
+  void finish(const Console& console, std::string_view failureNotice) override {
+    if (failureNotice.empty()) {
+      writeToStandardOutput(plainScreenText(console));
+      return;
+    }
+    writeToStandardError(lastScreenLine(console) + "\n");
+    writeFailureNotice(failureNotice);
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<ConsoleDevice> makeConsoleDevice() {
@@ -80,7 +97,8 @@ std::unique_ptr<ConsoleDevice> makeConsoleDevice() {
     restoreTerminalOnStopSignals();
     return std::make_unique<AnsiTerminal>();
   }
-  return std::make_unique<PlainText>();
+  if (isatty(STDERR_FILENO)) return std::make_unique<PlainText>();
+  return std::make_unique<LogLines>();
 }
 
 }  // namespace platform
