@@ -57,37 +57,29 @@ class AnsiTerminal final : public ConsoleDevice {
   bool finished_ = false;
 };
 
-// For pipes with a terminal beside them: nothing while running, the final screen as plain UTF-8
-// text at the end, on standard output after success and on standard error after a failure, so that
-// a crontab's
-// ">/dev/null" keeps failures in the mail.
+// For pipes, cron and the journal: nothing while running, the final screen as plain UTF-8 text at
+// the end, on standard output after success and on standard error after a failure, so that a
+// crontab's ">/dev/null" keeps failures in the mail. Where no one looks at a screen and every
+// line is a log entry of its own (no terminal at all), a failure shows only the screen's last
+// line, its own sentence of what went wrong.
 class PlainText final : public ConsoleDevice {
  public:
-  void changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
-  void finish(const Console& console, std::string_view failureNotice) override {
-    if (failureNotice.empty()) {
-      writeToStandardOutput(plainScreenText(console));
-      return;
-    }
-    writeToStandardError(plainScreenText(console));
-    writeFailureNotice(failureNotice);
-  }
-};
+  enum class Failures { WholeScreen, LastLine };
+  explicit PlainText(Failures failures) : failures_(failures) {}
 
-// For the journal and cron's mail, where no one looks at a screen and every line is an entry of
-// its own: after a failure only the screen's last line, its own sentence of what went wrong, and
-// the line that names the failure; after success the final screen as plain text.
-class LogLines final : public ConsoleDevice {
- public:
   void changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
   void finish(const Console& console, std::string_view failureNotice) override {
     if (failureNotice.empty()) {
       writeToStandardOutput(plainScreenText(console));
       return;
     }
-    writeToStandardError(lastScreenLine(console) + "\n");
+    writeToStandardError(failures_ == Failures::WholeScreen ? plainScreenText(console)
+                                                            : lastScreenLine(console) + "\n");
     writeFailureNotice(failureNotice);
   }
+
+ private:
+  Failures failures_;
 };
 
 }  // namespace
@@ -97,8 +89,8 @@ std::unique_ptr<ConsoleDevice> makeConsoleDevice() {
     restoreTerminalOnStopSignals();
     return std::make_unique<AnsiTerminal>();
   }
-  if (isatty(STDERR_FILENO)) return std::make_unique<PlainText>();
-  return std::make_unique<LogLines>();
+  return std::make_unique<PlainText>(isatty(STDERR_FILENO) ? PlainText::Failures::WholeScreen
+                                                           : PlainText::Failures::LastLine);
 }
 
 }  // namespace platform
