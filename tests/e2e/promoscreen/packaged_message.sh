@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# A promoscreen that a package owns (listed in a dpkg database of its own, through DPKG_ADMINDIR
-# as dpkg itself reads it) is never rewritten: set refuses and names the way that works, and
+# A promoscreen that a package owns (in a dpkg database of its own, through DPKG_ADMINDIR as
+# dpkg-query reads it) is never rewritten: set refuses and names the way that works, and
 # set --to writes a changed copy elsewhere that starts, shows and renders its message.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../package/dpkg_database.sh"
+command -v dpkg-query >/dev/null || { echo "SKIP: no dpkg-query, so no package owns a file"; exit 77; }
 
-mkdir -p "$work/usr/bin" "$work/admin/info" "$work/local"
+mkdir -p "$work/usr/bin" "$work/local"
 cp "$PROMOSCREEN" "$PROMOSCREEN_MESSAGE" "$work/usr/bin/"
 tool="$work/usr/bin/promoscreen-message" packaged="$work/usr/bin/promoscreen"
-printf '/.\n%s\n%s\n%s\n' "$work/usr" "$work/usr/bin" "$packaged" >"$work/admin/info/bbs-door-kit:amd64.list"
-printf '/.\n/usr/bin/true\n' >"$work/admin/info/coreutils.list"
+printf '/.\n%s\n%s\n%s\n' "$work/usr" "$work/usr/bin" "$packaged" | dpkg_database "$work/admin" bbs-door-kit
 export DPKG_ADMINDIR="$work/admin"
 cp "$packaged" "$work/packaged.before"
 printf 'Packaged, and still our own message.   \n' >"$work/msg.txt"
@@ -19,7 +20,7 @@ for target in "" "$packaged" "$work/link"; do
   rc=0
   "$tool" set "$work/msg.txt" ${target:+"$target"} 2>"$work/err" || rc=$?
   [ "$rc" -eq 1 ] || fail "set on the packaged program ($target) gave exit code $rc"
-  grep -qF "belongs to the package bbs-door-kit:amd64" "$work/err" || fail "refusal: $(cat "$work/err")"
+  grep -qF "belongs to the package bbs-door-kit" "$work/err" || fail "refusal: $(cat "$work/err")"
   grep -qF -- "--to /usr/local/bin/promoscreen" "$work/err" || fail "refusal names no way out: $(cat "$work/err")"
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "refusal is not one line: $(cat "$work/err")"
   cmp -s "$packaged" "$work/packaged.before" || fail "the packaged program was changed"
