@@ -48,20 +48,27 @@ std::optional<unsigned> ReadBlockLength(platform::FileServices& files, int handl
   return bytes[0] | (unsigned{bytes[1]} << 8);
 }
 
+// The block's section among `parts`, if it stands there once and in its form.
+std::optional<FileRange> BlockSection(const ElfParts& parts) {
+  std::optional<FileRange> found;
+  for (const ElfSectionPart& section : parts.sections) {
+    if (section.name != MESSAGE_SECTION) continue;
+    if (found || section.type != SHT_PROGBITS || (section.flags & SHF_ALLOC) == 0 ||
+        section.bytes.size != TEXT_BLOCK_SIZE)
+      return std::nullopt;
+    found = section.bytes;
+  }
+  return found;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> TextBlockOffset(std::span<const std::uint8_t> file) {
   const auto parts = ReadElfParts(file);
   if (!parts) return std::nullopt;
-  std::optional<std::uint64_t> found;
-  for (const ElfSectionPart& section : parts->sections) {
-    if (section.name != MESSAGE_SECTION) continue;
-    if (found || section.type != SHT_PROGBITS || (section.flags & SHF_ALLOC) != 0 ||
-        section.bytes.size != TEXT_BLOCK_SIZE)
-      return std::nullopt;
-    found = section.bytes.offset;
-  }
-  return found;
+  const auto block = BlockSection(*parts);
+  if (!block) return std::nullopt;
+  return block->offset;
 }
 
 std::optional<std::vector<std::uint8_t>> LoadedImage(std::span<const std::uint8_t> file) {
@@ -70,12 +77,19 @@ std::optional<std::vector<std::uint8_t>> LoadedImage(std::span<const std::uint8_
   std::vector<FileRange> loaded = parts->segments;
   loaded.push_back(parts->header);
   loaded.push_back(parts->programHeaders);
+  // An empty range has no bytes, whatever offset it gives.
+  std::erase_if(loaded, [](const FileRange& range) { return range.size == 0; });
   std::uint64_t end = 0;
   for (const FileRange& range : loaded) end = std::max(end, range.offset + range.size);
   std::vector<std::uint8_t> image(end, 0);
   for (const FileRange& range : loaded) CopyRange(file, range, image);
-  for (const FileRange& field : parts->sectionTableFields)
-    std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size, 0);
+  std::vector<FileRange> left = parts->sectionTableFields;
+  if (const auto block = BlockSection(*parts)) left.push_back(*block);
+  for (const FileRange& range : left) {
+    if (range.offset >= image.size()) continue;
+    const auto size = std::min<std::uint64_t>(range.size, image.size() - range.offset);
+    std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(range.offset), size, 0);
+  }
   return image;
 }
 

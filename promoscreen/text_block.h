@@ -1,9 +1,9 @@
 #pragma once
 // The message block in promoscreen's executable, and the check that the program is unaltered.
 //
-// The block is the ELF section MESSAGE_SECTION of exactly 2 + 5000 bytes, which is not loaded:
+// The block is the ELF section MESSAGE_SECTION of exactly 2 + 5000 bytes, loaded read-only:
 // [N: 16-bit little-endian][the N characters][zero bytes up to the end of the section]. Being a
-// section of its own, it stays where it is and as it is when the program is stripped.
+// loaded section of its own, it stays where it is and as it is when the program is stripped.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,19 +27,19 @@ constexpr std::size_t MAX_EXECUTABLE_SIZE = std::size_t{64} << 20;
 constexpr std::string_view MESSAGE_SECTION = ".promoscreen.message";
 constexpr std::size_t TEXT_BLOCK_SIZE = 2 + TEXT_BUFFER_SIZE;
 
-// The file offset of the message block: the one section named MESSAGE_SECTION, not loaded and
+// The file offset of the message block: the one section named MESSAGE_SECTION, loaded and
 // exactly TEXT_BLOCK_SIZE bytes long. Empty when the file is no ELF file or has no such block.
 std::optional<std::uint64_t> TextBlockOffset(std::span<const std::uint8_t> file);
 
 // What the program loader reads of an ELF file: a copy of the file's length up to the end of its
 // last loaded byte that holds the ELF header, the program header table and the bytes of every
-// loadable segment at their offsets, with zero everywhere else and in the header's fields that
-// locate the section header table. `strip` changes none of it.
+// loadable segment at their offsets, with zero everywhere else, in the header's fields that
+// locate the section header table and in the message block. `strip` changes none of it.
 std::optional<std::vector<std::uint8_t>> LoadedImage(std::span<const std::uint8_t> file);
 
 // True when the file holds a message block of the right form (N <= 5000, zeros behind the
 // characters) and the loaded image carries a stamp that matches it. The checksum covers the
-// loaded image only, so the message can change and the program can be stripped.
+// loaded image without the message, so the message can change and the program can be stripped.
 bool ImageIsIntact(std::span<const std::uint8_t> file);
 
 // Writes the checksum of the loaded image of `file` into its stamp; false when the image holds

@@ -25,7 +25,7 @@ std::vector<std::uint8_t> FileFrom(const std::uint8_t* data, std::size_t size) {
   plan.shoff = 200;
   plan.segments = {{0, 150}};
   plan.sections = {
-      {0, 0, 0}, {3, 150, 40}, {8, 300, 1000}, {1, 600, promoscreen::TEXT_BLOCK_SIZE, 0, 1}};
+      {0, 0, 0}, {3, 150, 40}, {8, 300, 1000}, {1, 600, promoscreen::TEXT_BLOCK_SIZE, 2, 1}};
   plan.namesIndex = 1;
   plan.fileSize = (data[0] & 4) != 0 ? 600 + promoscreen::TEXT_BLOCK_SIZE : 0;
   auto file = promoscreen::testing::BuildElf(plan);

@@ -34,7 +34,7 @@ ElfPlan BasePlan() {
           {{NULL_SECTION, 0, 0},
            {PROGBITS, 400, 100, ALLOC, OTHER_NAME},
            {STRTAB, NAMES_AT, 40},
-           {PROGBITS, BLOCK_AT, TEXT_BLOCK_SIZE, 0, BLOCK_NAME},
+           {PROGBITS, BLOCK_AT, TEXT_BLOCK_SIZE, ALLOC, BLOCK_NAME},
            {NOBITS, 900000, 4096, ALLOC}},
           0,
           2};
@@ -62,7 +62,7 @@ TEST(ReadElfParts, FindsTheLoadableSegmentsAndTheNamedSections) {
   EXPECT_EQ(parts->programHeaders.size, 3u * 56);
 }
 
-TEST(TextBlockOffset, TheOneUnloadedSectionOfTheRightNameAndSize) {
+TEST(TextBlockOffset, TheOneLoadedSectionOfTheRightNameAndSize) {
   EXPECT_EQ(TextBlockOffset(BaseFile()), std::optional<std::uint64_t>(BLOCK_AT));
   struct Case {
     const char* name;
@@ -70,12 +70,12 @@ TEST(TextBlockOffset, TheOneUnloadedSectionOfTheRightNameAndSize) {
   };
   const Case cases[] = {
       {"one byte short", [](ElfPlan& p) { p.sections[3].size -= 1; }},
-      {"loaded", [](ElfPlan& p) { p.sections[3].flags = ALLOC; }},
+      {"not loaded", [](ElfPlan& p) { p.sections[3].flags = 0; }},
       {"no file bytes", [](ElfPlan& p) { p.sections[3].type = NOBITS; }},
       {"another name", [](ElfPlan& p) { p.sections[3].name = OTHER_NAME; }},
       {"twice",
        [](ElfPlan& p) {
-         p.sections.push_back({PROGBITS, BLOCK_AT, TEXT_BLOCK_SIZE, 0, BLOCK_NAME});
+         p.sections.push_back({PROGBITS, BLOCK_AT, TEXT_BLOCK_SIZE, ALLOC, BLOCK_NAME});
        }},
       {"past the end of the file", [](ElfPlan& p) { p.sections[3].offset = 1 << 20; }},
       {"names index out of range", [](ElfPlan& p) { p.namesIndex = 9; }},
@@ -106,6 +106,23 @@ TEST(LoadedImage, HoldsTheLoadedBytesAndNothingThatStripChanges) {
   PutLe(stripped, 60, 0, 2);
   PutLe(stripped, 62, 0, 2);
   EXPECT_EQ(LoadedImage(stripped), image);
+  // The message block, loaded too, is left out.
+  ElfPlan withLoadedBlock = BasePlan();
+  withLoadedBlock.segments.push_back({BLOCK_AT - 8, TEXT_BLOCK_SIZE + 16});
+  auto loadedBlock = BaseFile(withLoadedBlock);
+  loadedBlock[BLOCK_AT - 1] = 0x11;
+  loadedBlock[BLOCK_AT + TEXT_BLOCK_SIZE] = 0x22;
+  const auto blockImage = LoadedImage(loadedBlock);
+  ASSERT_TRUE(blockImage);
+  EXPECT_EQ((*blockImage)[BLOCK_AT - 1], 0x11);
+  EXPECT_EQ((*blockImage)[BLOCK_AT + TEXT_BLOCK_SIZE], 0x22);
+  loadedBlock[BLOCK_AT] = 0x33;
+  loadedBlock[BLOCK_AT + 4000] = 0x44;
+  EXPECT_EQ(LoadedImage(loadedBlock), blockImage);
+  // An empty segment far out adds nothing.
+  ElfPlan withEmptySegment = BasePlan();
+  withEmptySegment.segments.push_back({~std::uint64_t{0} / 2, 0});
+  EXPECT_EQ(LoadedImage(BaseFile(withEmptySegment))->size(), 500u);
   // A loaded byte, or the program header table, does count.
   for (const std::size_t at : {std::size_t{20}, std::size_t{64 + 8}, std::size_t{450}}) {
     auto changed = file;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Altered copies of promoscreen end with exit code 1 and one line that names them before they
 # look for a display: a patched byte of what the loader reads, a message block out of form or
-# removed. Stripped copies (strip, the steps of Debian's dh_strip, cmake --install --strip) start
-# and keep their message.
+# removed. Stripped copies (strip, the steps of Debian's dh_strip, cmake --install --strip, LLVM's
+# strip) start and keep their message.
 source "$(dirname "$0")/lib.sh"
 
 cp "$PROMOSCREEN" "$work/promoscreen"
@@ -78,7 +78,12 @@ strip --remove-section=.comment --remove-section=.note --strip-unneeded -o "$wor
 objcopy --add-gnu-debuglink="$work/stripped" "$work/dh-stripped"
 cmake --install "$BUILD_DIR" --strip --prefix "$work/prefix" >"$work/install.log" ||
   fail "cmake --install --strip failed: $(cat "$work/install.log")"
-for copy in "$work/stripped" "$work/dh-stripped" "$work/prefix/bin/promoscreen"; do
+copies=("$work/stripped" "$work/dh-stripped" "$work/prefix/bin/promoscreen")
+if command -v llvm-strip >/dev/null; then  # LLVM's drops every section that is not loaded
+  llvm-strip -o "$work/llvm-stripped" "$PROMOSCREEN"
+  copies+=("$work/llvm-stripped")
+fi
+for copy in "${copies[@]}"; do
   [ "$(stat -c %s "$copy")" -lt "$size" ] || fail "$copy is not smaller than the built program"
   readelf -SW "$copy" | grep -q ' \.symtab ' && fail "$copy still has its symbols"
   expect_intact "$copy"
