@@ -76,11 +76,16 @@ class AnsiTerminal final : public ConsoleDevice {
   bool finished_ = false;
 };
 
-// For cron and pipes: nothing while running, the final screen as plain UTF-8 text at the end,
-// on standard output after success and on standard error after a failure, so that a crontab's
-// ">/dev/null" keeps failures in the mail.
+// For pipes, cron and the journal: nothing while running, the final screen as plain UTF-8 text at
+// the end, on standard output after success and on standard error after a failure, so that a
+// crontab's ">/dev/null" keeps failures in the mail. Where no one looks at a screen and every
+// line is a log entry of its own (no terminal at all), a failure shows only the screen's last
+// line, its own sentence of what went wrong.
 class PlainText final : public ConsoleDevice {
  public:
+  enum class Failures { WholeScreen, LastLine };
+  explicit PlainText(Failures failures) : failures_(failures) {}
+
   void changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
   Status finish(const Console& console, std::string_view failureNotice) override {
     if (failureNotice.empty()) {
@@ -88,10 +93,14 @@ class PlainText final : public ConsoleDevice {
       output.write(plainScreenText(console));
       return output.status();
     }
-    writeToStandardError(plainScreenText(console));
+    writeToStandardError(failures_ == Failures::WholeScreen ? plainScreenText(console)
+                                                            : lastScreenLine(console) + "\n");
     writeFailureNotice(failureNotice);
     return Done{};
   }
+
+ private:
+  Failures failures_;
 };
 
 }  // namespace
@@ -101,7 +110,8 @@ std::unique_ptr<ConsoleDevice> makeConsoleDevice() {
     restoreTerminalOnStopSignals();
     return std::make_unique<AnsiTerminal>();
   }
-  return std::make_unique<PlainText>();
+  return std::make_unique<PlainText>(isatty(STDERR_FILENO) ? PlainText::Failures::WholeScreen
+                                                           : PlainText::Failures::LastLine);
 }
 
 }  // namespace platform

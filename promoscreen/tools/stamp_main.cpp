@@ -1,5 +1,5 @@
-// Build step: makes a freshly linked promoscreen the finished program by appending the shipped
-// message block and stamping the image's checksum into it.
+// Build step: makes a freshly linked promoscreen the finished program by writing the shipped
+// message into its block and stamping the loaded image's checksum into it.
 //
 //   promoscreen-stamp EXECUTABLE MESSAGE_FILE
 
@@ -12,7 +12,6 @@
 #include "platform/process/i_process_setup.h"
 #include "platform/process/version_text.h"
 #include "platform/stdio/i_stdio.h"
-#include "promoscreen/integrity.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/tool_files.h"
 
@@ -31,14 +30,13 @@ int Fail(const std::string& executable, const std::string& why) {
   return 1;
 }
 
-// The linked program with the message behind it and its checksum stamped in.
+// The linked program with the message in its block and its checksum stamped in.
 platform::Result<std::vector<std::uint8_t>> Finished(const std::string& executable,
                                                      std::span<const std::uint8_t> linked,
                                                      const std::string& message) {
   auto finished = promoscreen::WithMessage(linked, message);
   if (!finished) return platform::Failure{executable + ": " + finished.Why()};
-  const auto imageSize = static_cast<std::size_t>(*promoscreen::ElfImageSize(*finished));
-  if (!promoscreen::StampImage(std::span(*finished).first(imageSize)))
+  if (!promoscreen::StampProgram(*finished))
     return platform::Failure{executable + ": the image holds no single integrity stamp"};
   if (!promoscreen::ImageIsIntact(*finished))
     return platform::Failure{executable + ": the stamped program fails its own check"};

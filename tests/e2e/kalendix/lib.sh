@@ -115,10 +115,21 @@ HANG_LIMIT=(timeout -s KILL 60)
 # Runs kalendix at the fixed date with the arguments given; see sort_output for what it leaves.
 run_kalendix() {
   set +e
-  "${HANG_LIMIT[@]}" "$AT_FIXED_DATE" "$KALENDIX" "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null
+  with_terminal_stderr "${HANG_LIMIT[@]}" "$AT_FIXED_DATE" "$KALENDIX" "$@"
   status=$?
   set -e
   sort_output "kalendix $*"
+}
+
+# Runs a command with standard output in $WORK/stdout and standard error on a terminal of its
+# own (script(1), without the terminal's CR before each LF), whose text lands in $WORK/stderr:
+# as a sysop sees a run with its output sent to a file, where failures show their whole screen.
+# (With neither on a terminal, a failure writes its last line alone; failure_report.sh.)
+with_terminal_stderr() {
+  local command
+  printf -v command '%q ' "$@"
+  script -qec "stty -onlcr; exec $command >$(printf %q "$WORK/stdout") </dev/null" /dev/null \
+    >"$WORK/stderr" </dev/null
 }
 
 # The same as the user $1 (a number), in the working directory; needs root and setpriv.
@@ -126,8 +137,8 @@ run_kalendix_as() {
   local user=$1
   shift
   set +e
-  "${HANG_LIMIT[@]}" setpriv --reuid="$user" --regid="$user" --clear-groups "$AT_FIXED_DATE" \
-    "$KALENDIX" "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null
+  with_terminal_stderr "${HANG_LIMIT[@]}" setpriv --reuid="$user" --regid="$user" --clear-groups \
+    "$AT_FIXED_DATE" "$KALENDIX" "$@"
   status=$?
   set -e
   sort_output "kalendix $* as user $user"

@@ -12,7 +12,10 @@ mkdir "$work/bin" "$work/elsewhere"
 cp "$PROMOSCREEN" "$work/bin/promoscreen"
 cp "$PROMOSCREEN_MESSAGE" "$work/bin/promoscreen-message"
 cp "$PROMOSCREEN" "$work/altered"
-printf 'x' >>"$work/altered"
+# One letter of a text that is shown only after the check changed: the loader does not mind,
+# the check does.
+text_at=$(grep -obUaF 'No VGACard detected' "$PROMOSCREEN" | head -n 1 | cut -d: -f1)
+printf 'n' | dd of="$work/altered" bs=1 seek="$text_at" conv=notrunc status=none
 printf 'Started through the loader   ' >"$work/msg.txt"
 
 # through WHERE COMMAND...: runs the command through the loader in the folder WHERE; sets rc.
