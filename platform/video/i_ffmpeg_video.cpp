@@ -1,6 +1,7 @@
 // The FFmpeg backend of VideoEncoder: one stream, written through an AVIOContext on a descriptor.
 #include "platform/video/i_ffmpeg_video.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +152,11 @@ int OpenReadBack(AVFormatContext* format, AVIOContext** pb, const char*, int fla
                  AVDictionary**) {
   if ((flags & AVIO_FLAG_WRITE) != 0) return AVERROR(ENOSYS);
   const int fd = *static_cast<int*>(format->opaque);
+  // An output open for writing only cannot be read back: the muxer then fails the file
+  // instead of moving unread bytes.
+  const int access = fcntl(fd, F_GETFL);
+  if (access < 0) return AVERROR(errno);
+  if ((access & O_ACCMODE) != O_RDWR) return AVERROR(EBADF);
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(IO_BUFFER_SIZE));
   auto* readBack = new (std::nothrow) ReadBack{fd, 0};
   *pb = buffer != nullptr && readBack != nullptr
