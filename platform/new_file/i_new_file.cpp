@@ -108,7 +108,7 @@ bool ProcIsThere() {
 // or EINVAL) or /proc is missing.
 UniqueFd OpenUnnamed(int directory, mode_t mode) {
   if (!ProcIsThere()) return UniqueFd();
-  return UniqueFd(::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  return UniqueFd(::openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
 }
 
 }  // namespace
@@ -171,7 +171,7 @@ Result<NewFile> NewFile::CreateNamed(int directory, const std::string& name,
     std::string temporary = TemporaryName(name);
     const StopSignalsHeld held;  // until the file is registered for removal
     UniqueFd file(::openat(directory, temporary.c_str(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
     if (!file && errno == EEXIST) continue;
     if (!file) return Failure{cannot + ErrnoText()};
     // Locked from the start, so that RemoveLeftoverNewFiles never takes it for a killed

@@ -76,7 +76,8 @@ class NewFile {
   // Without Commit, the new file is removed and the final name left as it was.
   ~NewFile() { Ignore(Discard()); }
 
-  // The new file, open for writing and seeking: for write(2), fchmod(2), or an encoder's output.
+  // The new file, open for reading, writing and seeking: for write(2), fchmod(2), or an
+  // encoder's output that it reads back (the MP4 muxer moves its index to the front).
   int Descriptor() const { return file_.Get(); }
 
   Status Write(std::span<const std::uint8_t> bytes);

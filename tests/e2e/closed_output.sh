@@ -6,7 +6,7 @@
 # exit code 0; only its report is lost, which the line says. SIGPIPE is put back to its default
 # for each run, so a program that does not ignore it itself would die of it.
 # The environment names the programs: KALENDIX, PROMOSCREEN, PROMOSCREEN_MESSAGE,
-# PROMOSCREEN_RENDER and PROMOSCREEN_STAMP.
+# PROMOSCREEN_RENDER, PROMOSCREEN_STAMP and BULLETIN_VIEW.
 set -euo pipefail
 
 fail() {
@@ -58,6 +58,10 @@ CASES=(
   "1||$PROMOSCREEN_RENDER --exe $PROMOSCREEN --frames loop --out $work/frames"
   "1||$PROMOSCREEN_STAMP --help"
   "1||$PROMOSCREEN_STAMP --version"
+  "1||$BULLETIN_VIEW --help"
+  "1||$BULLETIN_VIEW --version"
+  "1||$BULLETIN_VIEW $work/kalendix.cfg --ansi"
+  "1||$BULLETIN_VIEW $work/kalendix.cfg --html"
 )
 
 for way_case in "${WAYS[@]}"; do

@@ -46,7 +46,7 @@ lintian --fail-on error,warning "$work"/bbs-door-kit_"$version"_*.changes >"$wor
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 bin="$root/usr/bin" doc="$root/usr/share/doc/bbs-door-kit"
-for program in kalendix promoscreen promoscreen-message promoscreen-render; do
+for program in kalendix bulletin-view promoscreen promoscreen-message promoscreen-render; do
   [ "$("$bin/$program" --version | head -n 1)" = "$program (bbs-door-kit) $version" ] ||
     fail "$program --version: $("$bin/$program" --version)"
   [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
