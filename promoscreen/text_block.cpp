@@ -166,6 +166,10 @@ platform::Result<std::vector<std::uint8_t>> WithMessage(std::span<const std::uin
   block[1] = static_cast<std::uint8_t>(message.size() >> 8);
   const auto characters = block.subspan(BLOCK_LENGTH_SIZE);
   std::fill(std::copy(message.begin(), message.end(), characters.begin()), characters.end(), 0);
+  // A block that overlaps the tables which locate it would move itself when written.
+  if (TextBlockOffset(result) != blockAt)
+    return platform::Failure{
+        "not a promoscreen executable (its message block overlaps its headers)"};
   return result;
 }
 

@@ -88,6 +88,19 @@ TEST(TextBlockOffset, TheOneLoadedSectionOfTheRightNameAndSize) {
   }
 }
 
+// A block laid over the section names that locate it would lose itself when written: the
+// message is refused instead of leaving a program whose block cannot be found again.
+TEST(WithMessage, RefusesABlockThatOverlapsTheTablesThatLocateIt) {
+  ElfPlan plan = BasePlan();
+  plan.sections[3].offset = NAMES_AT;
+  const auto file = BaseFile(plan);
+  ASSERT_EQ(TextBlockOffset(file), std::optional<std::uint64_t>(NAMES_AT));
+  const auto changed = WithMessage(file, "CALL");
+  ASSERT_FALSE(changed);
+  EXPECT_EQ(changed.Why(), "not a promoscreen executable (its message block overlaps its headers)");
+  EXPECT_TRUE(WithMessage(BaseFile(), "CALL"));
+}
+
 TEST(LoadedImage, HoldsTheLoadedBytesAndNothingThatStripChanges) {
   auto file = BaseFile();
   for (std::size_t i = 64 + 3 * 56; i < NAMES_AT; ++i)
