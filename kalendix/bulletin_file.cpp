@@ -104,7 +104,7 @@ void writeClosingLines(const KalendixState& state, BulletinOutput& out) {
   out.line({state.footerLine});
   out.line({state.ruleColor, ruleLine, "@X08"});
   out.line({});
-  out.line({bannerLine});
+  out.line({creditLine});
   out.line({});
   out.piece(state.closingText);
 }
