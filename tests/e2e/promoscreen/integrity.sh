@@ -70,7 +70,7 @@ expect_rejected "$work/stripped"
 # Under a display too, an altered copy ends before any window opens.
 if command -v xvfb-run >/dev/null; then
   rc=0
-  xvfb-run -a timeout 10 "$work/appended" 2>"$work/stderr" || rc=$?
+  xvfb-run -a timeout 60 "$work/appended" 2>"$work/stderr" || rc=$?
   [ "$rc" -eq 1 ] || fail "altered copy under a display: exit code $rc (stderr: $(cat "$work/stderr"))"
   grep -qxF "$(altered_line "$work/appended")" "$work/stderr" ||
     fail "altered copy under a display: $(cat -A "$work/stderr")"

@@ -5,17 +5,23 @@ SCREEN_SIZE=1600x1200 NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"
 
 start_intro "$PROMOSCREEN"
 xdotool windowmove "$wid" 0 0
-xdotool windowsize "$wid" 1600 1200
-sleep 0.5
-import -window "$wid" "$work/shot.png"
-[ "$(identify -format '%wx%h' "$work/shot.png")" = 1600x1200 ] ||
-  fail "window not 1600x1200: $(identify -format '%wx%h' "$work/shot.png")"
-expect_letterboxed "$work/shot.png" "window six times as tall"
+expect_letterboxed_at 1600x1200 "window six times as tall"
 
-# One row of every six, enlarged back, is the whole picture again.
-convert "$work/shot.png" -sample '1600x200!' -sample '1600x1200!' "$work/rows.png"
-differ=$(compare -metric AE "$work/shot.png" "$work/rows.png" null: 2>&1 || true)
-[ "$differ" = 0 ] || fail "$differ pixels differ from the rest of their six-row block"
+# One row of every six, enlarged back, is the whole picture again. A 4:3 window has no bars to
+# tell a picture still drawn for the old size from the new one: screenshots are taken until the
+# picture fills the window.
+rows_differ() {
+  convert "$work/shot.png" -sample '1600x200!' -sample '1600x1200!' "$work/rows.png"
+  compare -metric AE "$work/shot.png" "$work/rows.png" null: 2>&1 || true
+}
+tries=0
+until [ "$(rows_differ)" = 0 ]; do
+  [ "$tries" -lt 600 ] || fail "$(rows_differ) pixels differ from the rest of their six-row block"
+  running || fail "the intro ended (stderr: $(cat "$work/stderr"))"
+  import -window "$wid" "$work/shot.png"
+  tries=$((tries + 1))
+done
+[ "$tries" -eq 0 ] || expect_letterboxed "$work/shot.png" "window six times as tall"
 
 # The rows that hold the white slogan (above the scroller's band, which moves) are those of the
 # renderer's picture, six window rows each.
