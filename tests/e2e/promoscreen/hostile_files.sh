@@ -12,7 +12,9 @@ mkfifo "$work/fifo"
 truncate -s 65M "$work/huge"
 mkdir "$work/directory"
 
-refused() {  # refused WHAT COMMAND...: exit code 1 (within a minute, a bound that only catches a hang), and a message naming WHAT
+# refused WHAT COMMAND...: exit code 1 and a message naming WHAT (within a minute: a bound
+# that only catches a hang)
+refused() {
   local what=$1 rc=0
   shift
   timeout 60 "$tool" "$@" >"$work/stdout" 2>"$work/stderr" || rc=$?
