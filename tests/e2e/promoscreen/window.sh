@@ -7,9 +7,14 @@ NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"
 start_intro "$PROMOSCREEN"
 [ "$(xdotool getwindowname "$wid")" = "promoscreen - MARLIN BBS" ] ||
   fail "window title: $(xdotool getwindowname "$wid")"
+# A screenshot between two updates of one frame may lack the slogan: another is taken then.
 wait_for_letterboxed 640x480 "$work/shot.png" "first window"
-white=$(count_pixels "$work/shot.png" 'r == 255 && g == 255 && b == 255')
-[ "$white" -gt 300 ] || fail "only $white white pixels in the window"
+tries=0
+until white=$(count_pixels "$work/shot.png" 'r == 255 && g == 255 && b == 255') && [ "$white" -gt 300 ]; do
+  [ "$tries" -lt 600 ] || fail "only $white white pixels in the window"
+  wait_for_letterboxed 640x480 "$work/shot.png" "first window"
+  tries=$((tries + 1))
+done
 first_title=$title
 
 # Resized, the 4:3 picture stays whole and sharp inside black bars: wide, tall, larger.
