@@ -81,10 +81,17 @@ int ConfigurationReader::peek() {
 }
 
 void ConfigurationReader::skip() {
-  if (position_ < filled_) ++position_;
+  if (position_ == filled_) return;
+  ++position_;
+  if (++valueBytes_ > MOST_VALUE_BYTES) {
+    platform::RunTimeError tooLong{NO_VALUE_LEFT};
+    tooLong.cause = "holds a value longer than 64 KiB";
+    throw tooLong;
+  }
 }
 
 std::string readValue(ConfigurationReader& reader) {
+  reader.startValue();
   skipWhile(reader, [](int byte) { return byte == BLANK; });
   const int first = reader.peek();
   if (first == ConfigurationReader::END_OF_FILE || first == END_OF_FILE_MARK) {
@@ -96,7 +103,8 @@ std::string readValue(ConfigurationReader& reader) {
 void readConfiguration(KalendixState& state, platform::Dos& dos) {
   platform::naming(state.configFileName, [&] {
     requireFileName(state.configFileName);
-    const platform::FileHandle handle = dos.openForReading(state.configFileName);
+    const platform::FileHandle handle = dos.openForReading(
+        state.configFileSpelling.empty() ? state.configFileName : state.configFileSpelling);
     ConfigurationReader reader(dos, handle, state.configurationLineEnds);
     for (auto value : CONFIGURATION_VALUES) state.*value = readValue(reader);
     dos.close(handle);

@@ -13,6 +13,9 @@ namespace kalendix {
 
 constexpr int CONFIGURATION_VALUE_COUNT = 13;
 constexpr std::size_t CONFIGURATION_BLOCK_SIZE = 128;
+// The most bytes of the file that one value, with the blanks and separators around it, may
+// take: far more than any screen or bulletin line needs, and little memory and time.
+constexpr std::size_t MOST_VALUE_BYTES = 64 * 1024;
 
 // The open configuration file, read a small block at a time through the DOS read call,
 // so a file of any size costs no more than the values it holds. Notes in `lineEnds` which
@@ -21,8 +24,11 @@ class ConfigurationReader {
  public:
   ConfigurationReader(platform::Dos& dos, platform::FileHandle handle, LineEndsSeen& lineEnds);
   static constexpr int END_OF_FILE = -1;
-  int peek();   // the next byte (0-255) without consuming it, or END_OF_FILE
-  void skip();  // consumes the byte that peek() showed
+  int peek();  // the next byte (0-255) without consuming it, or END_OF_FILE
+  // Consumes the byte that peek() showed; throws RunTimeError 62 when the value being read
+  // has taken more than MOST_VALUE_BYTES.
+  void skip();
+  void startValue() { valueBytes_ = 0; }
 
  private:
   platform::Dos& dos_;
@@ -32,10 +38,11 @@ class ConfigurationReader {
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;
+  std::size_t valueBytes_ = 0;
 };
 
 // One value from the current position; moves past it and past the separator that ended it.
-// Throws RunTimeError 62 when no value is left.
+// Throws RunTimeError 62 when no value is left, or when the value is too long.
 std::string readValue(ConfigurationReader& reader);
 
 // Opens configFileName, reads the thirteen values into the state in file order, closes it.

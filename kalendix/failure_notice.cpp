@@ -36,8 +36,13 @@ std::string failureNotice(const KalendixState& state) {
   }
   notice += "error " + std::to_string(state.errorNumber) + " (";
   notice += platform::dosErrorName(state.errorNumber);
+  if (!state.errorSystemText.empty()) notice += ": " + state.errorSystemText;
   notice += ")";
   if (!state.errorSubject.empty()) notice += ": " + platform::cp437Glyphs(state.errorSubject);
+  if (!state.errorCause.empty()) {
+    notice += state.errorSubject.empty() ? ": " : " ";
+    notice += platform::cp437Glyphs(state.errorCause);
+  }
   if (lacksBulletinDirectory(state)) notice += EMPTY_DIRECTORY_HINT;
   if (hasUnixLineEnds(state.configurationLineEnds)) notice += LINE_FEED_HINT;
   return notice;

@@ -20,9 +20,12 @@ struct LineEndsSeen {
 struct KalendixState {
   // Run sequence
   std::string configFileName;
+  std::string configFileSpelling;  // the same name as typed, before it was upper-cased
   std::string startDirectory;
   int errorNumber = 0;
-  std::string errorSubject;  // the DOS name of the file or directory that the error concerns
+  std::string errorSubject;     // the DOS name of the file or directory that the error concerns
+  std::string errorSystemText;  // the host's words for the failure, when it came from the host
+  std::string errorCause;       // what was wrong with the subject, when that is known
   int exitCode = 0;
   LineEndsSeen configurationLineEnds;
 

@@ -24,6 +24,11 @@ int main(int argc, char** argv) {
   kalendix::KalendixState state;
   kalendix::KalendixPlatform kalendixPlatform{*dos, console, *speaker};
   const int exitCode = kalendix::runKalendix(state, kalendixPlatform);
-  console.finish(kalendix::failureNotice(state));
+  // A report that cannot be shown loses only the report: the bulletin stands, and the exit code
+  // still says so. After a failure, standard error has already named it.
+  if (const platform::Status shown = console.finish(kalendix::failureNotice(state));
+      !shown && exitCode == 0)
+    platform::WriteStandardError("kalendix: " + shown.Why() +
+                                 "; the bulletin was written, its report is lost\n");
   return exitCode;
 }

@@ -27,6 +27,8 @@ void handleRunTimeError(KalendixState& state, KalendixPlatform& platform,
                         const platform::RunTimeError& error) {
   state.errorNumber = error.number;
   state.errorSubject = error.subject;
+  state.errorSystemText = error.systemText;
+  state.errorCause = error.cause;
   errorScreen(state, platform);
   state.exitCode = state.errorNumber;
 }
@@ -36,8 +38,12 @@ void handleRunTimeError(KalendixState& state, KalendixPlatform& platform,
 int runKalendix(KalendixState& state, KalendixPlatform& platform) {
   setUpConsole(platform.console);
   try {
-    state.configFileName = configFileNameFrom(platform.dos.commandTail());
-    if (!platform.dos.findFirstOrdinaryFile(state.configFileName)) {
+    state.configFileSpelling = configFileSpellingFrom(platform.dos.commandTail());
+    state.configFileName = upperCased(state.configFileSpelling);
+    const bool found = platform::naming(state.configFileName, [&] {
+      return platform.dos.findFirstOrdinaryFile(state.configFileSpelling);
+    });
+    if (!found) {
       missingConfigScreen(state, platform);
       return state.exitCode;
     }

@@ -1,8 +1,9 @@
 #pragma once
-// The message block stored behind promoscreen's load image, and the check that the
-// executable file is unaltered.
+// The message block in promoscreen's executable, and the check that the program is unaltered.
 //
-// File layout: [ELF image, as its own headers size it][N: 16-bit little-endian][N bytes].
+// The block is the ELF section MESSAGE_SECTION of exactly 2 + 5000 bytes, loaded read-only:
+// [N: 16-bit little-endian][the N characters][zero bytes up to the end of the section]. Being a
+// loaded section of its own, it stays where it is and as it is when the program is stripped.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,18 +24,31 @@ constexpr std::size_t TEXT_BUFFER_SIZE = 5000;
 std::string MessageTooLong(std::size_t size);
 // Far above any promoscreen build, and a bound on what is read of a strange file.
 constexpr std::size_t MAX_EXECUTABLE_SIZE = std::size_t{64} << 20;
+constexpr std::string_view MESSAGE_SECTION = ".promoscreen.message";
+constexpr std::size_t TEXT_BLOCK_SIZE = 2 + TEXT_BUFFER_SIZE;
 
-// The size an ELF file's headers give for it: the furthest end of the ELF header, the program
-// and section header tables and every section and segment stored in the file.
-std::optional<std::uint64_t> ElfImageSize(std::span<const std::uint8_t> file);
+// The file offset of the message block: the one section named MESSAGE_SECTION, loaded and
+// exactly TEXT_BLOCK_SIZE bytes long. Empty when the file is no ELF file or has no such block.
+std::optional<std::uint64_t> TextBlockOffset(std::span<const std::uint8_t> file);
 
-// True when the stamped checksum of the image matches and exactly 2 + N bytes (N <= 5000)
-// stand behind it. The checksum covers the image; the block is checked for its form only.
+// What the program loader reads of an ELF file: a copy of the file's length up to the end of its
+// last loaded byte that holds the ELF header, the program header table and the bytes of every
+// loadable segment at their offsets, with zero everywhere else, in the header's fields that
+// locate the section header table and in the message block. `strip` changes none of it.
+std::optional<std::vector<std::uint8_t>> LoadedImage(std::span<const std::uint8_t> file);
+
+// True when the file holds a message block of the right form (N <= 5000, zeros behind the
+// characters) and the loaded image carries a stamp that matches it. The checksum covers the
+// loaded image without the message, so the message can change and the program can be stripped.
 bool ImageIsIntact(std::span<const std::uint8_t> file);
 
+// Writes the checksum of the loaded image of `file` into its stamp; false when the image holds
+// no single stamp.
+bool StampProgram(std::span<std::uint8_t> file);
+
 // Start-up check: reads the program's own executable through `files` and checks it. When it is
-// intact, gives TEXT_BLOCK_OFFSET, where its block begins (the image size its header gives);
-// otherwise why not, naming the file and what to do.
+// intact, gives TEXT_BLOCK_OFFSET, where its block begins; otherwise why not, naming the file
+// and what to do.
 platform::Result<std::uint64_t> VerifyOwnExecutable(platform::FileServices& files);
 
 // Reads the block at `textBlockOffset` of the own executable: textLength (cut to 5000) and up
@@ -42,8 +56,8 @@ platform::Result<std::uint64_t> VerifyOwnExecutable(platform::FileServices& file
 void ReadTextBlock(platform::FileServices& files, std::uint64_t textBlockOffset,
                    std::uint16_t& textLength, std::span<std::uint8_t, TEXT_BUFFER_SIZE> textBuffer);
 
-// A copy of an ELF executable whose block holds `message` instead; why not when it is no ELF
-// file or the message does not fit.
+// A copy of a promoscreen executable whose block holds `message` instead; why not when it has no
+// message block or the message does not fit.
 platform::Result<std::vector<std::uint8_t>> WithMessage(std::span<const std::uint8_t> executable,
                                                         std::string_view message);
 

@@ -74,7 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadValueCase{"last line without a line end", "a\r\nlast", {"a", "last"}},
         ReadValueCase{"values longer than a read block",
                       std::string(1000, 'v') + "\r\nw",
-                      {std::string(1000, 'v'), "w"}}),
+                      {std::string(1000, 'v'), "w"}},
+        ReadValueCase{"a value of 64 KiB with its line end",
+                      std::string(MOST_VALUE_BYTES - 2, 'v') + "\r\nw",
+                      {std::string(MOST_VALUE_BYTES - 2, 'v'), "w"}},
+        ReadValueCase{"a longer value", std::string(MOST_VALUE_BYTES + 1, 'v') + "\r\n", {}},
+        ReadValueCase{"a longer run of dropped line feeds",
+                      std::string(MOST_VALUE_BYTES + 1, '\n') + "v",
+                      {}},
+        ReadValueCase{
+            "a longer quoted value", "\"" + std::string(MOST_VALUE_BYTES, 'v') + "\"", {}}),
     bbs_testing::NameFromWhat());
 
 std::string thirteenLines() {

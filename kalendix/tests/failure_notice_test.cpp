@@ -71,6 +71,32 @@ TEST_F(KalendixRun, AFullDiskNamesTheBulletin) {
   EXPECT_EQ(failureNotice(state), "kalendix: error 61 (disk full): C:\\BBS\\BULL\\TODAY.TXT");
 }
 
+// The host's words for a failure follow the error's name; what was wrong follows what failed.
+TEST(FailureNotice, CarriesTheHostsWordsAndTheCause) {
+  struct Case {
+    std::string subject, systemText, cause, notice;
+  };
+  const Case cases[] = {
+      {"KALENDIX.CFG", "Too many open files", "",
+       "kalendix: error 70 (permission denied: Too many open files): KALENDIX.CFG"},
+      {"C:\\BULL\\TODAY.TXT", "", "is locked by another process",
+       "kalendix: error 70 (permission denied): C:\\BULL\\TODAY.TXT is locked by another process"},
+      {"", "Permission denied", "is read-only",
+       "kalendix: error 70 (permission denied: Permission denied): is read-only"},
+      {"C:\\BULL", "", "is reached through /b\x1B[2J",
+       "kalendix: error 70 (permission denied): C:\\BULL is reached through /b←[2J"},
+  };
+  for (const Case& c : cases) {
+    KalendixState state;
+    state.exitCode = 70;
+    state.errorNumber = 70;
+    state.errorSubject = c.subject;
+    state.errorSystemText = c.systemText;
+    state.errorCause = c.cause;
+    EXPECT_EQ(failureNotice(state), c.notice);
+  }
+}
+
 TEST(FailureNotice, EveryNumberTheRunCanGiveHasItsName) {
   KalendixState state;
   state.exitCode = 1;

@@ -74,7 +74,9 @@ void Console::lineEnd() {
   }
 }
 
-void Console::finish(std::string_view failureNotice) { device_.finish(*this, failureNotice); }
+Status Console::finish(std::string_view failureNotice) {
+  return device_.finish(*this, failureNotice);
+}
 
 std::string Console::rowText(int row) const {
   std::string text;

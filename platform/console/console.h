@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace platform {
 
 constexpr int CONSOLE_COLUMNS = 80;
@@ -34,7 +36,8 @@ class ConsoleDevice {
   virtual void changed(const Console& console, int firstRow, int lastRow) = 0;
   // Called once when the program ends: restore the terminal or print the final screen.
   // `failureNotice` is empty after success, else the one line that names the failure for a log.
-  virtual void finish(const Console& console, std::string_view failureNotice) = 0;
+  // A failure when the screen could not be written on standard output.
+  virtual Status finish(const Console& console, std::string_view failureNotice) = 0;
 };
 
 class Console {
@@ -47,9 +50,9 @@ class Console {
   void setColour(int foreground, int background);
   void setForeground(int foreground);  // keeps the background; 16-31 blink
   void locate(int row, int column);
-  void write(std::string_view cp437);           // wraps after column 80, scrolls past row 25
-  void lineEnd();                               // column 1 of the next row; scrolls on row 25
-  void finish(std::string_view failureNotice);  // hands the final screen to the device
+  void write(std::string_view cp437);             // wraps after column 80, scrolls past row 25
+  void lineEnd();                                 // column 1 of the next row; scrolls on row 25
+  Status finish(std::string_view failureNotice);  // hands the final screen to the device
 
   const ConsoleCells& cells() const { return cells_; }
   int cursorRow() const { return row_; }

@@ -12,9 +12,10 @@ namespace platform {
 class HeadlessConsoleDevice : public ConsoleDevice {
  public:
   void changed(const Console&, int, int) override {}
-  void finish(const Console&, std::string_view notice) override {
+  Status finish(const Console&, std::string_view notice) override {
     finished = true;
     failureNotice = notice;
+    return Done{};
   }
   bool finished = false;
   std::string failureNotice;

@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +17,22 @@ namespace platform {
 
 namespace {
 
-// Everything to standard output or error; a reader that went away loses the text, nothing more.
-void writeToStandardOutput(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+// Everything to standard output or error. A reader that went away loses the text; standard
+// output keeps the first reason it failed, for the program to report at the end.
+class StandardOutput {
+ public:
+  void write(std::string_view text) {
+    if (!writeAll(STDOUT_FILENO, text) && !failed_) failed_ = Failure{std::strerror(errno)};
+  }
+  Status status() const {
+    if (failed_) return Failure{"standard output: " + failed_->why};
+    return Done{};
+  }
+
+ private:
+  std::optional<Failure> failed_;
+};
+
 void writeToStandardError(std::string_view text) { writeAll(STDERR_FILENO, text); }
 
 // The line that names a failure, on standard error after the screen.
@@ -31,7 +48,7 @@ class AnsiTerminal final : public ConsoleDevice {
  public:
   ~AnsiTerminal() override {
     if (!finished_) {
-      writeToStandardOutput(NORMAL_ATTRIBUTES);
+      output_.write(NORMAL_ATTRIBUTES);
     }
   }
 
@@ -42,35 +59,48 @@ class AnsiTerminal final : public ConsoleDevice {
       text += ansiRow(console, row);
     }
     text += ansiCursorTo(console.cursorRow(), console.cursorColumn());
-    writeToStandardOutput(text);
+    output_.write(text);
   }
 
   // Normal attributes again, the text stays, the cursor on the row where the program left it.
-  void finish(const Console& console, std::string_view failureNotice) override {
+  Status finish(const Console& console, std::string_view failureNotice) override {
     finished_ = true;
-    writeToStandardOutput(std::string(NORMAL_ATTRIBUTES) + ansiCursorTo(console.cursorRow(), 1));
+    output_.write(std::string(NORMAL_ATTRIBUTES) + ansiCursorTo(console.cursorRow(), 1));
     writeFailureNotice(failureNotice);
+    return output_.status();
   }
 
  private:
+  StandardOutput output_;
   bool started_ = false;
   bool finished_ = false;
 };
 
-// For cron and pipes: nothing while running, the final screen as plain UTF-8 text at the end,
-// on standard output after success and on standard error after a failure, so that a crontab's
-// ">/dev/null" keeps failures in the mail.
+// For pipes, cron and the journal: nothing while running, the final screen as plain UTF-8 text at
+// the end, on standard output after success and on standard error after a failure, so that a
+// crontab's ">/dev/null" keeps failures in the mail. Where no one looks at a screen and every
+// line is a log entry of its own (no terminal at all), a failure shows only the screen's last
+// line, its own sentence of what went wrong.
 class PlainText final : public ConsoleDevice {
  public:
+  enum class Failures { WholeScreen, LastLine };
+  explicit PlainText(Failures failures) : failures_(failures) {}
+
   void changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
-  void finish(const Console& console, std::string_view failureNotice) override {
+  Status finish(const Console& console, std::string_view failureNotice) override {
     if (failureNotice.empty()) {
-      writeToStandardOutput(plainScreenText(console));
-      return;
+      StandardOutput output;
+      output.write(plainScreenText(console));
+      return output.status();
     }
-    writeToStandardError(plainScreenText(console));
+    writeToStandardError(failures_ == Failures::WholeScreen ? plainScreenText(console)
+                                                            : lastScreenLine(console) + "\n");
     writeFailureNotice(failureNotice);
+    return Done{};
   }
+
+ private:
+  Failures failures_;
 };
 
 }  // namespace
@@ -80,7 +110,8 @@ std::unique_ptr<ConsoleDevice> makeConsoleDevice() {
     restoreTerminalOnStopSignals();
     return std::make_unique<AnsiTerminal>();
   }
-  return std::make_unique<PlainText>();
+  return std::make_unique<PlainText>(isatty(STDERR_FILENO) ? PlainText::Failures::WholeScreen
+                                                           : PlainText::Failures::LastLine);
 }
 
 }  // namespace platform

@@ -9,7 +9,9 @@ namespace platform {
 
 // An ANSI terminal when standard output is one, whose normal attributes SIGINT, SIGTERM, SIGHUP
 // and SIGQUIT give back before they end the program; otherwise the final screen as plain UTF-8
-// text (on standard error after a failure). A failure's notice follows on standard error.
+// text (on standard error after a failure), except that a failure shows only the screen's last
+// line when standard error is no terminal either (the journal, cron's mail). A failure's notice
+// follows on standard error.
 std::unique_ptr<ConsoleDevice> makeConsoleDevice();
 
 // The stop signals made to give the terminal its normal attributes back before they end the

@@ -20,15 +20,34 @@ int lastNonBlankColumn(const Console& console, int row) {
   return 0;
 }
 
-}  // namespace
-
-std::string plainScreenText(const Console& console) {
+int lastNonBlankRow(const Console& console) {
   int lastRow = 0;
   for (int row = 1; row <= CONSOLE_ROWS; ++row) {
     if (lastNonBlankColumn(console, row) > 0) {
       lastRow = row;
     }
   }
+  return lastRow;
+}
+
+}  // namespace
+
+std::string lastScreenLine(const Console& console) {
+  const int lastRow = lastNonBlankRow(console);
+  if (lastRow == 0) return {};
+  int firstRow = lastRow;
+  while (firstRow > 1 && lastNonBlankColumn(console, firstRow - 1) == CONSOLE_COLUMNS) --firstRow;
+  std::string line;
+  for (int row = firstRow; row <= lastRow; ++row) line += console.rowText(row);
+  const auto first = line.find_first_not_of(std::string_view(" \0", 2));
+  const auto last = line.find_last_not_of(std::string_view(" \0", 2));
+  std::string text;
+  for (auto at = first; at <= last; ++at) text += cp437Glyph(static_cast<std::uint8_t>(line[at]));
+  return text;
+}
+
+std::string plainScreenText(const Console& console) {
+  const int lastRow = lastNonBlankRow(console);
   std::string text;
   for (int row = 1; row <= lastRow; ++row) {
     const auto& cells = console.cells()[static_cast<std::size_t>(row - 1)];

@@ -12,6 +12,11 @@ namespace platform {
 // UTF-8 ended by "\n"; no escape sequences. Empty when the whole screen is blank.
 std::string plainScreenText(const Console& console);
 
+// The last line of text on the screen as one UTF-8 line without leading and trailing blanks: the
+// last row holding a non-blank character, joined to the rows above it that it continues (a row
+// filled to column 80 wraps into the next). Empty when the whole screen is blank.
+std::string lastScreenLine(const Console& console);
+
 // The ANSI select-graphic-rendition sequence for a cell attribute (colours and blink).
 std::string ansiAttribute(std::uint8_t attribute);
 

@@ -18,7 +18,9 @@ struct RunTimeError {
   explicit RunTimeError(int errorNumber, std::string failingName = {})
       : number(errorNumber), subject(std::move(failingName)) {}
   int number;
-  std::string subject;  // the file or directory concerned, as its DOS name; empty when unknown
+  std::string subject;     // the file or directory concerned, as its DOS name; empty when unknown
+  std::string systemText;  // the host's own words for the failure ("Too many open files"), if any
+  std::string cause;       // what was wrong with the subject ("is locked by another process")
 };
 
 // Runs `action`; a run-time error raised in it that names nothing yet goes on naming `subject`.
@@ -72,11 +74,14 @@ class Dos {
   virtual DosDate getDate() = 0;
 
   // Find first (4Eh) with normal attributes: true when an ordinary, non-hidden, non-system
-  // file matches `name` (DOS wildcards allowed in its last component). Never throws.
+  // file matches `name` (DOS wildcards allowed in its last component); false when nothing
+  // matches or a part of the path does not exist. A lookup that fails for another reason (no
+  // descriptor or memory left, a directory that cannot be read, a link refused) throws.
   virtual bool findFirstOrdinaryFile(std::string_view name) = 0;
 
   // Open (3Dh) for reading; create or truncate (3Ch) for writing. An existing file is cut to
-  // length zero only once this run holds it alone, and a read-only one is refused (75).
+  // length zero only once this run holds it alone, and a read-only one is refused (75). Run as
+  // root, a file to read must be root's own and writable by root alone (75).
   virtual FileHandle openForReading(std::string_view name) = 0;
   virtual FileHandle createFile(std::string_view name) = 0;
   // Read (3Fh): up to `buffer.size()` bytes, fewer at the end of the file, 0 at its end.

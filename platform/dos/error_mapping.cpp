@@ -2,6 +2,7 @@
 #include "platform/dos/error_mapping.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dos/dos.h"
 
@@ -36,6 +37,22 @@ int runTimeErrorForErrno(int error) {
 
 int runTimeErrorForDirectoryErrno(int error) {
   return error == ENOENT ? dos_error::PATH_NOT_FOUND : runTimeErrorForErrno(error);
+}
+
+namespace {
+
+RunTimeError failureNumbered(int number, int error) {
+  RunTimeError failure{number};
+  failure.systemText = std::strerror(error);
+  return failure;
+}
+
+}  // namespace
+
+RunTimeError fileFailure(int error) { return failureNumbered(runTimeErrorForErrno(error), error); }
+
+RunTimeError directoryFailure(int error) {
+  return failureNumbered(runTimeErrorForDirectoryErrno(error), error);
 }
 
 }  // namespace platform

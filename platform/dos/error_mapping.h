@@ -1,6 +1,8 @@
 #pragma once
 // Operating-system error codes as kalendix's run-time error numbers.
 
+#include "platform/dos/dos.h"
+
 namespace platform {
 
 // The run-time error number for an errno value of a file operation (ENOENT is a missing
@@ -9,5 +11,10 @@ namespace platform {
 int runTimeErrorForErrno(int error);
 // The same for an operation on a directory, where a missing entry is a missing path (76).
 int runTimeErrorForDirectoryErrno(int error);
+
+// The run-time error of a failed file or directory operation: the number mapped as above,
+// carrying the host's own words for `error`.
+RunTimeError fileFailure(int error);
+RunTimeError directoryFailure(int error);
 
 }  // namespace platform

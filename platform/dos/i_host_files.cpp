@@ -1,12 +1,15 @@
-// DOS names resolved on the host file system.
+// DOS names resolved on the host file system from directory handles, links held to their owner.
 #include "platform/dos/i_host_files.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -21,114 +24,236 @@ namespace {
 constexpr unsigned DOS_READ_ONLY = 0x01;
 constexpr unsigned DOS_HIDDEN = 0x02;
 constexpr unsigned DOS_SYSTEM = 0x04;
+constexpr const char* DOS_ATTRIBUTES = "user.DOSATTRIB";
 
-std::string directoryForSystem(const std::string& directory) {
-  return directory.empty() ? std::string("./") : directory;
+// As many links as the kernel itself follows in one path.
+constexpr int MOST_LINKS = 40;
+constexpr int HOLD_FLAGS = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+
+// What a missing entry looks like: no such name, a file where a directory was expected, a name
+// longer than the system takes.
+bool isMissing(int error) { return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG; }
+
+struct stat statusOf(const UniqueFd& handle) {
+  struct stat status {};
+  if (fstat(handle.Get(), &status) != 0) throw fileFailure(errno);
+  return status;
+}
+
+HostDirectory duplicate(const HostDirectory& directory) {
+  UniqueFd copy(fcntl(directory.handle.Get(), F_DUPFD_CLOEXEC, 0));
+  if (!copy) throw fileFailure(errno);
+  return {std::move(copy), directory.path};
+}
+
+HostDirectory asDirectory(HostEntry&& entry) {
+  return {std::move(entry.handle), entry.path == "/" ? entry.path : entry.path + "/"};
+}
+
+std::string linkTarget(const UniqueFd& link) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t length = readlinkat(link.Get(), "", target.data(), target.size());
+  if (length < 0) throw fileFailure(errno);
+  if (static_cast<std::size_t>(length) >= target.size()) throw fileFailure(ENAMETOOLONG);
+  target.resize(static_cast<std::size_t>(length));
+  return target;
+}
+
+// The components of a host path; empty ones and "." dropped.
+std::vector<std::string> hostComponents(const std::string& path) {
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    std::string component = path.substr(start, end - start);
+    if (!component.empty() && component != ".") components.push_back(std::move(component));
+    start = end + 1;
+  }
+  return components;
+}
+
+RunTimeError refusedLink(const std::string& path, uid_t owner) {
+  RunTimeError refusal{dos_error::ACCESS_DENIED};
+  refusal.cause = "is reached through " + hostTextAsCp437(path) + ", a symbolic link of " +
+                  ownerText(owner) + "; only links of root and of the running user are followed";
+  return refusal;
+}
+
+std::optional<HostEntry> reach(const HostDirectory& directory, const std::string& name,
+                               int& linksLeft);
+
+// Where the link `link` (at `path`, in `directory`) leads.
+std::optional<HostEntry> followLink(const HostDirectory& directory, const UniqueFd& link,
+                                    int& linksLeft) {
+  if (--linksLeft < 0) throw fileFailure(ELOOP);
+  const std::string target = linkTarget(link);
+  HostDirectory current = target.starts_with('/') ? openStartDirectory(true) : duplicate(directory);
+  const std::vector<std::string> components = hostComponents(target);
+  if (components.empty()) {
+    UniqueFd itself(openat(current.handle.Get(), ".", HOLD_FLAGS));
+    if (!itself) throw fileFailure(errno);
+    const struct stat status = statusOf(itself);
+    std::string path = current.path;
+    return HostEntry{std::move(current), ".", std::move(itself), status, std::move(path)};
+  }
+  for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+    std::optional<HostEntry> next = reach(current, components[i], linksLeft);
+    if (!next || !S_ISDIR(next->status.st_mode)) return std::nullopt;
+    current = asDirectory(std::move(*next));
+  }
+  return reach(current, components.back(), linksLeft);
+}
+
+std::optional<HostEntry> reach(const HostDirectory& directory, const std::string& name,
+                               int& linksLeft) {
+  UniqueFd handle(openat(directory.handle.Get(), name.c_str(), HOLD_FLAGS));
+  if (!handle) {
+    if (isMissing(errno)) return std::nullopt;
+    throw fileFailure(errno);
+  }
+  const struct stat status = statusOf(handle);
+  std::string path = directory.path + name;
+  if (S_ISLNK(status.st_mode)) {
+    if (!trustedOwner(status.st_uid)) throw refusedLink(path, status.st_uid);
+    return followLink(directory, handle, linksLeft);
+  }
+  return HostEntry{duplicate(directory), name, std::move(handle), status, std::move(path)};
 }
 
 // The first entry name (in byte order) whose code page 437 form equals `name` case-insensitively.
-std::optional<std::string> findEntryIgnoringCase(const std::string& directory,
+std::optional<std::string> findEntryIgnoringCase(const HostDirectory& directory,
                                                  const std::string& name) {
   for (const std::string& candidate : directoryEntries(directory)) {
-    if (equalsIgnoringCase(hostTextAsCp437(candidate), name)) {
-      return candidate;
-    }
+    if (equalsIgnoringCase(hostTextAsCp437(candidate), name)) return candidate;
   }
   return std::nullopt;
 }
 
-constexpr const char* DOS_ATTRIBUTES = "user.DOSATTRIB";
+std::string upperCased(std::string name) {
+  for (char& byte : name) byte = cp437UpperCase(byte);
+  return name;
+}
 
 // The user.DOSATTRIB value that `get` (getxattr or fgetxattr) reads; empty when there is none.
 template <typename Get>
 std::string dosAttributeValue(Get get) {
   const ssize_t size = get(nullptr, 0);
-  if (size <= 0) {
-    return {};
-  }
+  if (size <= 0) return {};
   std::string value(static_cast<std::size_t>(size), '\0');
   const ssize_t length = get(value.data(), value.size());
   value.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
   return value;
 }
 
-// The DOS attributes of a file (its target, for a link).
-unsigned dosAttributesOf(const std::string& path) {
+// The DOS attributes of a held entry, read through the descriptor's name in /proc (an O_PATH
+// descriptor takes no attribute calls of its own).
+unsigned dosAttributesOf(const HostEntry& entry) {
+  const std::string held = "/proc/self/fd/" + std::to_string(entry.handle.Get());
   return parseDosAttributes(dosAttributeValue([&](char* value, std::size_t size) {
-    return getxattr(path.c_str(), DOS_ATTRIBUTES, value, size);
+    return getxattr(held.c_str(), DOS_ATTRIBUTES, value, size);
   }));
 }
 
 }  // namespace
 
-std::vector<std::string> directoryEntries(const std::string& directory) {
-  std::vector<std::string> names;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directoryForSystem(directory).c_str()),
-                                                closedir);
+bool trustedOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
+
+std::string ownerText(uid_t owner) {
+  std::string text = "user " + std::to_string(owner);
+  const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+  passwd account{};
+  passwd* found = nullptr;
+  if (getpwuid_r(owner, &account, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+    text += " (" + hostTextAsCp437(found->pw_name) + ")";
+  }
+  return text;
+}
+
+HostDirectory openStartDirectory(bool fromRoot) {
+  const char* path = fromRoot ? "/" : ".";
+  UniqueFd handle(::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!handle) throw directoryFailure(errno);
+  if (fromRoot) return {std::move(handle), "/"};
+  const std::unique_ptr<char, void (*)(void*)> cwd(getcwd(nullptr, 0), std::free);
+  return {std::move(handle), cwd && std::string_view(cwd.get()) != "/"
+                                 ? cwd.get() + std::string("/")
+                                 : std::string(cwd ? "/" : "./")};
+}
+
+std::vector<std::string> directoryEntries(const HostDirectory& directory) {
+  const int readable = openat(directory.handle.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable < 0) throw directoryFailure(errno);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(readable), closedir);
   if (!dir) {
-    return names;
+    const int error = errno;
+    ::close(readable);
+    throw directoryFailure(error);
   }
-  while (const dirent* entry = readdir(dir.get())) {
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir.get());
+    if (entry == nullptr) break;
     const std::string name = entry->d_name;
-    if (name != "." && name != "..") {
-      names.push_back(name);
-    }
+    if (name != "." && name != "..") names.push_back(name);
   }
+  if (errno != 0) throw directoryFailure(errno);
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::optional<std::string> findEntry(const std::string& directory, const std::string& name) {
-  struct stat status {};
-  if (lstat((directoryForSystem(directory) + name).c_str(), &status) == 0) {
-    return name;
-  }
-  if (errno != ENOENT) {
-    throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
+std::optional<std::string> findEntry(const HostDirectory& directory, const std::string& name) {
+  for (const std::string& spelling : {name, upperCased(name)}) {
+    struct stat status {};
+    if (fstatat(directory.handle.Get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+      return spelling;
+    }
+    if (!isMissing(errno)) throw directoryFailure(errno);
   }
   return findEntryIgnoringCase(directory, name);
 }
 
-std::string resolveDirectory(const DosPath& path, std::size_t count) {
-  std::string directory = path.fromRoot ? "/" : "./";
+std::optional<HostEntry> reachEntry(const HostDirectory& directory, const std::string& name) {
+  int linksLeft = MOST_LINKS;
+  return reach(directory, name, linksLeft);
+}
+
+std::optional<HostDirectory> reachDosDirectory(const DosPath& path, std::size_t count) {
+  HostDirectory directory = openStartDirectory(path.fromRoot);
   for (std::size_t i = 0; i < count && i < path.components.size(); ++i) {
-    const std::optional<std::string> entry = findEntry(directory, path.components[i]);
-    if (!entry) {
-      throw RunTimeError{dos_error::PATH_NOT_FOUND};
-    }
-    const std::string next = directory + *entry;
-    struct stat status {};
-    if (stat(next.c_str(), &status) != 0) {
-      throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
-    }
-    if (!S_ISDIR(status.st_mode)) {
-      throw RunTimeError{dos_error::PATH_NOT_FOUND};
-    }
-    directory = next + "/";
+    const std::optional<std::string> name = findEntry(directory, path.components[i]);
+    if (!name) return std::nullopt;
+    std::optional<HostEntry> entry = reachEntry(directory, *name);
+    if (!entry || !S_ISDIR(entry->status.st_mode)) return std::nullopt;
+    directory = asDirectory(std::move(*entry));
+  }
+  return directory;
+}
+
+std::optional<HostDirectory> reachHostDirectory(const std::string& path) {
+  HostDirectory directory = openStartDirectory(true);
+  for (const std::string& component : hostComponents(path)) {
+    std::optional<HostEntry> entry = reachEntry(directory, component);
+    if (!entry || !S_ISDIR(entry->status.st_mode)) return std::nullopt;
+    directory = asDirectory(std::move(*entry));
   }
   return directory;
 }
 
 unsigned parseDosAttributes(const std::string& value) {
   const std::string text = value.substr(0, value.find('\0'));
-  if (text.empty()) {
-    return 0;
-  }
+  if (text.empty()) return 0;
   char* end = nullptr;
   const unsigned long bits = std::strtoul(text.c_str(), &end, 0);
   return end == text.c_str() ? 0 : static_cast<unsigned>(bits & 0xFFFF);
 }
 
-bool isOrdinaryFile(const std::string& directory, const std::string& entry) {
-  if (entry.empty() || entry.front() == '.') {
+bool isOrdinaryFile(const std::string& entryName, const HostEntry& entry) {
+  if (entryName.empty() || entryName.front() == '.' || !S_ISREG(entry.status.st_mode)) {
     return false;
   }
-  const std::string path = directoryForSystem(directory) + entry;
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return false;
-  }
-  return (dosAttributesOf(path) & (DOS_HIDDEN | DOS_SYSTEM)) == 0;
+  return (dosAttributesOf(entry) & (DOS_HIDDEN | DOS_SYSTEM)) == 0;
 }
 
 bool hasDosReadOnlyBit(int fd) {

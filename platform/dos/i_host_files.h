@@ -1,32 +1,66 @@
 #pragma once
-// DOS names resolved on the host file system: drive C: is the root, each component is taken
-// as spelled or else matched case-insensitively.
+// DOS names resolved on the host file system from directory handles, one component at a time:
+// each is taken as spelled, else in upper case, else matched case-insensitively, and a symbolic
+// link on the way is followed only when it belongs to the running user or to root.
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos_path.h"
+#include "platform/io/i_unique_fd.h"
 
 namespace platform {
 
-// The host directory (ending in '/': "/" for the root, "./" for the working directory) that the
-// first `count` components of `path` lead to. Throws RunTimeError 76 when one is missing or no
-// directory, or the mapped number of another failure.
-std::string resolveDirectory(const DosPath& path, std::size_t count);
+// A directory held open (O_PATH), with its host path for notices ("/", "./", "/srv/bbs/").
+struct HostDirectory {
+  UniqueFd handle;
+  std::string path;
+};
 
-// The name of the entry in `directory` that `name` (code page 437) means: the exact spelling
-// when it exists, else the first (in byte order) entry whose code page 437 form (converted
-// from UTF-8 where it can be, else its bytes) matches it under the code page's case fold;
-// none when neither.
-std::optional<std::string> findEntry(const std::string& directory, const std::string& name);
+// An entry reached with every link on the way followed: the directory that holds it, its name
+// there ("." when a link led to a directory itself), a handle on it (O_PATH, never a link),
+// its status and its host path.
+struct HostEntry {
+  HostDirectory directory;
+  std::string name;
+  UniqueFd handle;
+  struct stat status {};
+  std::string path;
+};
 
-// The names in `directory` (without "." and ".."), in byte order; none when it cannot be read.
-std::vector<std::string> directoryEntries(const std::string& directory);
+// The root or the working directory.
+HostDirectory openStartDirectory(bool fromRoot);
 
-// A regular file (a symbolic link counts as its target) that is neither hidden (name begins
-// with '.') nor marked hidden or system in its user.DOSATTRIB extended attribute.
-bool isOrdinaryFile(const std::string& directory, const std::string& entry);
+// The name of the entry in `directory` that the DOS name `name` (code page 437) means: the
+// spelling given, else its upper case, else the first (in byte order) entry whose code page
+// 437 form (converted from UTF-8 where it can be, else its bytes) matches it under the code
+// page's case fold; none when there is no such entry.
+std::optional<std::string> findEntry(const HostDirectory& directory, const std::string& name);
+
+// The entry `name` (a host name) of `directory`, with its links followed: none when it, or
+// what a link of it leads to, does not exist. Throws RunTimeError 75 for a link of another user
+// (its cause names the link and its owner) and the mapped number of any other failure.
+std::optional<HostEntry> reachEntry(const HostDirectory& directory, const std::string& name);
+
+// The directory that the first `count` components of `path` lead to; none when one of them is
+// missing or no directory. Other failures throw as reachEntry does.
+std::optional<HostDirectory> reachDosDirectory(const DosPath& path, std::size_t count);
+
+// The directory at an absolute host path, each component taken as spelled.
+std::optional<HostDirectory> reachHostDirectory(const std::string& path);
+
+// The names in `directory` (without "." and ".."), in byte order. Throws the mapped number
+// when it cannot be read.
+std::vector<std::string> directoryEntries(const HostDirectory& directory);
+
+// True for a regular file whose name in its directory (`entryName`, the link's own name for a
+// link) does not begin with '.' and that is not marked hidden or system in its user.DOSATTRIB
+// extended attribute.
+bool isOrdinaryFile(const std::string& entryName, const HostEntry& entry);
 
 // True when the open file's user.DOSATTRIB attribute carries the DOS read-only bit (01h).
 bool hasDosReadOnlyBit(int fd);
@@ -34,5 +68,12 @@ bool hasDosReadOnlyBit(int fd);
 // The attribute bits of a user.DOSATTRIB value ("0x22", as Samba, Wine and DOSEMU2 store
 // it, possibly followed by a NUL and binary data); 0 when it holds no number.
 unsigned parseDosAttributes(const std::string& value);
+
+// True when the running user may follow a link, or trust a file, that `owner` owns: it is the
+// running user or root.
+bool trustedOwner(uid_t owner);
+
+// "user 65534 (nobody)", or "user 1234" when the account has no name.
+std::string ownerText(uid_t owner);
 
 }  // namespace platform

@@ -40,123 +40,92 @@ constexpr std::string_view UNNAMED_DIRECTORY = "?";
 
 bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-[[noreturn]] void failWithErrno(int error) { throw RunTimeError{runTimeErrorForErrno(error)}; }
+// How long a write to a pipe or device may make no progress before the run gives up.
+constexpr int STALLED_WRITE_MILLISECONDS = 5000;
 
-// A file name split into its host directory and the last component as given.
+RunTimeError causedBy(int number, std::string cause) {
+  RunTimeError failure{number};
+  failure.cause = std::move(cause);
+  return failure;
+}
+
+// A DOS file name split into the directory that holds it and its last component as given.
 struct FileLocation {
-  std::string directory;
+  HostDirectory directory;
   std::string name;
 };
 
 // Where a DOS file name lies; throws 64 for a bad name, 76 for a bad directory part.
 FileLocation locateFile(std::string_view dosName) {
-  if (hasNul(dosName)) {
-    throw RunTimeError{BAD_FILE_NAME};
-  }
+  if (hasNul(dosName)) throw RunTimeError{BAD_FILE_NAME};
   const DosPath path = parseDosPath(dosName);
-  if (!onDriveC(path)) {
-    throw RunTimeError{PATH_NOT_FOUND};
-  }
-  if (path.endsWithSeparator || path.components.empty()) {
-    throw RunTimeError{BAD_FILE_NAME};
-  }
+  if (!onDriveC(path)) throw RunTimeError{PATH_NOT_FOUND};
+  if (path.endsWithSeparator || path.components.empty()) throw RunTimeError{BAD_FILE_NAME};
   const std::size_t directories = path.components.size() - 1;
   for (std::size_t i = 0; i < directories; ++i) {
-    if (hasWildcard(path.components[i])) {
-      throw RunTimeError{PATH_NOT_FOUND};
-    }
+    if (hasWildcard(path.components[i])) throw RunTimeError{PATH_NOT_FOUND};
   }
-  if (hasWildcard(path.components.back())) {
-    throw RunTimeError{BAD_FILE_NAME};
-  }
-  return {resolveDirectory(path, directories), path.components.back()};
+  if (hasWildcard(path.components.back())) throw RunTimeError{BAD_FILE_NAME};
+  std::optional<HostDirectory> directory = reachDosDirectory(path, directories);
+  if (!directory) throw RunTimeError{PATH_NOT_FOUND};
+  return {std::move(*directory), path.components.back()};
 }
 
-// Blocking mode again after an open that must not wait (a FIFO without a reader).
-int madeBlocking(int fd) {
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) {
-    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the entry that was reached and checked, never waiting (a FIFO without a reader fails
+// instead), and makes sure it is still that entry.
+UniqueFd openReached(const HostEntry& entry, int flags) {
+  UniqueFd fd(openat(entry.directory.handle.Get(), entry.name.c_str(),
+                     flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd) throw fileFailure(errno);
+  struct stat status {};
+  if (fstat(fd.Get(), &status) != 0) throw fileFailure(errno);
+  if (!sameFile(status, entry.status)) {
+    throw causedBy(ACCESS_DENIED, "was replaced while it was being opened");
   }
   return fd;
 }
 
-int openExisting(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    failWithErrno(errno);
+// Run as root, kalendix reads only a file that root owns and root alone may write, as sudo and
+// sshd treat their own configuration.
+void requireTrustedToRead(const struct stat& status) {
+  if (geteuid() != 0) return;
+  if (status.st_uid != 0)
+    throw causedBy(ACCESS_DENIED, "belongs to " + ownerText(status.st_uid) + ", not to root");
+  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    throw causedBy(ACCESS_DENIED, "may be written by its group or by others");
   }
-  return madeBlocking(fd);
 }
 
-constexpr int WRITE_FLAGS = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
-// Opens what the symbolic link `entry` of `directory` points to, for writing, when the link
-// belongs to the user the program runs as; another's link fails with 75 before anything is
-// opened. The link itself is held while its owner and target are read, so it cannot be
-// swapped for another in between.
-int openThroughOwnLink(int directory, const std::string& entry) {
-  const UniqueFd link(openat(directory, entry.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-  struct stat status {};
-  if (link.Get() < 0 || fstat(link.Get(), &status) != 0) {
-    failWithErrno(errno);
+// What may be written at the bulletin's name, before it is opened for writing: a pipe, device
+// or socket only when it is the running user's or root's; a regular file with more than one
+// name only by its owner, and never by root, since whoever may write the bulletin's folder
+// could have linked any file there (where the kernel lets them).
+void requireSafeToWrite(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) {
+    if (!trustedOwner(status.st_uid)) {
+      throw causedBy(ACCESS_DENIED,
+                     "is no regular file and belongs to " + ownerText(status.st_uid));
+    }
+    return;
   }
-  if (!S_ISLNK(status.st_mode) || status.st_uid != geteuid()) {
-    throw RunTimeError{ACCESS_DENIED};
-  }
-  std::string target(PATH_MAX, '\0');
-  const ssize_t length = readlinkat(link.Get(), "", target.data(), target.size());
-  if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
-    failWithErrno(length < 0 ? errno : ENAMETOOLONG);
-  }
-  target.resize(static_cast<std::size_t>(length));
-  const int fd =
-      openat(directory, target.c_str(), WRITE_FLAGS);  // a relative target starts beside the link
-  if (fd < 0) {
-    failWithErrno(errno);
-  }
-  return madeBlocking(fd);
-}
-
-// Opens `entry` of `directory` for writing without cutting it: creates it when it is missing
-// (O_EXCL: a dangling link creates nothing elsewhere); a symbolic link is followed only when
-// it is the running user's own.
-int openForWriting(int directory, const std::string& entry) {
-  for (;;) {
-    const int fd = openat(directory, entry.c_str(), WRITE_FLAGS | O_NOFOLLOW);
-    if (fd >= 0) {
-      return madeBlocking(fd);
-    }
-    if (errno == ELOOP) {
-      return openThroughOwnLink(directory, entry);
-    }
-    if (errno != ENOENT) {
-      failWithErrno(errno);
-    }
-    const int created =
-        openat(directory, entry.c_str(),
-               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (created >= 0) {
-      return created;
-    }
-    if (errno != EEXIST) {
-      failWithErrno(errno);
-    }
-    // created meanwhile by someone else: open what is there now
+  if (status.st_nlink > 1 && (status.st_uid != geteuid() || geteuid() == 0)) {
+    throw causedBy(ACCESS_DENIED, "has " + std::to_string(status.st_nlink) +
+                                      " hard links and belongs to " + ownerText(status.st_uid) +
+                                      "; such a file is written only by its owner, never by root");
   }
 }
 
 // Waits, a bounded time, until this process alone holds the file; 70 when it stays locked.
 void lockAlone(int fd) {
   for (int attempt = 0; flock(fd, LOCK_EX | LOCK_NB) != 0; ++attempt) {
-    if (errno == EINTR) {
-      continue;
-    }
-    if (errno != EWOULDBLOCK) {
-      failWithErrno(errno);
-    }
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) throw fileFailure(errno);
     if (attempt + 1 >= LOCK_TRIES) {
-      throw RunTimeError{PERMISSION_DENIED};  // as DOS reports a lock violation
+      throw causedBy(PERMISSION_DENIED, "is locked by another process");  // as DOS reports it
     }
     timespec pause{0, LOCK_RETRY_NANOSECONDS};
     while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
@@ -166,21 +135,38 @@ void lockAlone(int fd) {
 
 // A regular file that is read-only (no write permission bit at all, or the DOS read-only bit)
 // is refused with 75, also for root; otherwise it is locked and only then cut to length zero.
-void prepareForWriting(int fd) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0) {
-    failWithErrno(errno);
-  }
-  if (!S_ISREG(status.st_mode)) {
-    return;  // a device such as /dev/null: nothing to cut
-  }
+void prepareForWriting(int fd, const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) return;  // a device such as /dev/null: nothing to cut
   if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || hasDosReadOnlyBit(fd)) {
-    throw RunTimeError{ACCESS_DENIED};
+    throw causedBy(ACCESS_DENIED, "is read-only");
   }
   lockAlone(fd);
-  if (ftruncate(fd, 0) != 0) {
-    failWithErrno(errno);
+  if (ftruncate(fd, 0) != 0) throw fileFailure(errno);
+}
+
+// The entry at a bulletin's name, created as spelled when there is none (O_EXCL: nothing is
+// created through a link); what stands there already is checked before it is opened.
+UniqueFd openForWriting(const HostDirectory& directory, const std::string& dosName) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<std::string> name = findEntry(directory, dosName);
+    if (!name) {
+      UniqueFd created(openat(directory.handle.Get(), dosName.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                              0666));
+      if (created || errno != EEXIST) {
+        if (!created) throw fileFailure(errno);
+        return created;
+      }
+      continue;  // created meanwhile by someone else: look at what is there now
+    }
+    const std::optional<HostEntry> entry = reachEntry(directory, *name);
+    if (!entry) throw fileFailure(ENOENT);  // a link that leads nowhere
+    requireSafeToWrite(entry->status);
+    UniqueFd fd = openReached(*entry, O_WRONLY);
+    prepareForWriting(fd.Get(), entry->status);
+    return fd;
   }
+  throw fileFailure(EEXIST);
 }
 
 // The DOS form of a host directory: no leading slash, backslashes between the components.
@@ -194,10 +180,6 @@ std::string dosDirectoryOf(std::string directory) {
     }
   }
   return directory;
-}
-
-bool sameDirectory(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 class LinuxDos final : public Dos {
@@ -256,86 +238,79 @@ class LinuxDos final : public Dos {
 };
 
 bool LinuxDos::findFirstOrdinaryFile(std::string_view name) {
-  try {
-    if (hasNul(name)) {
-      return false;
-    }
-    const DosPath path = parseDosPath(name);
-    if (!onDriveC(path) || path.endsWithSeparator || path.components.empty()) {
-      return false;
-    }
-    const std::string& last = path.components.back();
-    const std::string directory = resolveDirectory(path, path.components.size() - 1);
-    if (!hasWildcard(last)) {
-      const std::optional<std::string> entry = findEntry(directory, last);
-      return entry && isOrdinaryFile(directory, *entry);
-    }
-    for (const std::string& entry : directoryEntries(directory)) {
-      if (matchesDosWildcard(last, hostTextAsCp437(entry)) && isOrdinaryFile(directory, entry)) {
-        return true;
-      }
-    }
-    return false;
-  } catch (...) {
-    return false;  // no such drive, path or file: the lookup just finds nothing
+  if (hasNul(name)) return false;
+  const DosPath path = parseDosPath(name);
+  if (!onDriveC(path) || path.endsWithSeparator || path.components.empty()) return false;
+  const std::optional<HostDirectory> directory =
+      reachDosDirectory(path, path.components.size() - 1);
+  if (!directory) return false;  // no such path
+  const std::string& last = path.components.back();
+  const auto ordinary = [&](const std::string& entryName) {
+    const std::optional<HostEntry> entry = reachEntry(*directory, entryName);
+    return entry && isOrdinaryFile(entryName, *entry);
+  };
+  if (!hasWildcard(last)) {
+    const std::optional<std::string> entryName = findEntry(*directory, last);
+    return entryName && ordinary(*entryName);
   }
+  for (const std::string& entryName : directoryEntries(*directory)) {
+    if (matchesDosWildcard(last, hostTextAsCp437(entryName)) && ordinary(entryName)) return true;
+  }
+  return false;
 }
 
 FileHandle LinuxDos::openForReading(std::string_view name) {
   const FileLocation location = locateFile(name);
-  const std::optional<std::string> entry = findEntry(location.directory, location.name);
-  if (!entry) {
-    throw RunTimeError{FILE_NOT_FOUND};
+  const std::optional<std::string> entryName = findEntry(location.directory, location.name);
+  std::optional<HostEntry> entry;
+  if (entryName) entry = reachEntry(location.directory, *entryName);
+  if (!entry) throw fileFailure(ENOENT);
+  if (!S_ISREG(entry->status.st_mode)) {
+    throw causedBy(ACCESS_DENIED, "is no regular file");  // a directory, device or FIFO
   }
-  const int fd = openExisting(location.directory + *entry, O_RDONLY);
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    throw RunTimeError{ACCESS_DENIED};  // a directory, device or FIFO is no file to read
-  }
-  return fd;
+  UniqueFd fd = openReached(*entry, O_RDONLY);
+  requireTrustedToRead(entry->status);
+  return fd.Release();
 }
 
 // An existing entry (any spelling) is cut to length zero once it is locked; otherwise the
 // file is created as spelled.
 FileHandle LinuxDos::createFile(std::string_view name) {
   const FileLocation location = locateFile(name);
-  const UniqueFd directory(::open(location.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (directory.Get() < 0) {
-    throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
-  }
-  const std::string entry = findEntry(location.directory, location.name).value_or(location.name);
-  UniqueFd file(openForWriting(directory.Get(), entry));
-  prepareForWriting(file.Get());
-  return file.Release();
+  return openForWriting(location.directory, location.name).Release();
 }
 
 std::size_t LinuxDos::read(FileHandle handle, std::span<std::uint8_t> buffer) {
   std::size_t done = 0;
-  if (!readFully(handle, buffer.data(), buffer.size(), done)) {
-    failWithErrno(errno);
-  }
+  if (!readFully(handle, buffer.data(), buffer.size(), done)) throw fileFailure(errno);
   return done;
 }
 
-// One write(2) per call; a short write is continued, and one that writes nothing is a full disk.
+// A short write is continued; one that writes nothing is a full disk, and a pipe or device
+// that takes nothing for five seconds stops the run as a lock does (70).
 void LinuxDos::write(FileHandle handle, std::string_view bytes) {
-  if (!writeAll(handle, bytes)) {
-    failWithErrno(errno);
+  if (writeAll(handle, bytes, STALLED_WRITE_MILLISECONDS)) return;
+  if (errno == ETIMEDOUT) {
+    throw causedBy(PERMISSION_DENIED, "took nothing for five seconds");
   }
+  throw fileFailure(errno);
 }
 
 void LinuxDos::close(FileHandle handle) {
   if (::close(handle) != 0 && errno != EINTR) {
-    failWithErrno(errno);  // a late write error (EIO, ENOSPC) must not pass as success
+    throw fileFailure(errno);  // a late write error (EIO, ENOSPC) must not pass as success
   }
+}
+
+void enter(const UniqueFd& directory) {
+  if (fchdir(directory.Get()) != 0) throw directoryFailure(errno);
 }
 
 bool LinuxDos::inStartDirectory() const {
   struct stat start {};
   struct stat current {};
   return startDirectory_.Get() >= 0 && fstat(startDirectory_.Get(), &start) == 0 &&
-         stat(".", &current) == 0 && sameDirectory(start, current);
+         stat(".", &current) == 0 && sameFile(start, current);
 }
 
 // The start directory is reported even when the host cannot name it; it is gone back to
@@ -345,7 +320,7 @@ std::string LinuxDos::currentDirectory() {
   const int error = errno;
   const bool isStart = inStartDirectory();
   if (!cwd && !isStart) {
-    throw RunTimeError{runTimeErrorForDirectoryErrno(error)};
+    throw directoryFailure(error);
   }
   reported_.known = true;
   reported_.host = cwd ? cwd.get() : "";
@@ -361,11 +336,13 @@ bool LinuxDos::namesReportedDirectory(std::string_view name) const {
 }
 
 void LinuxDos::returnToReportedDirectory() const {
-  const int result =
-      reported_.isStart ? fchdir(startDirectory_.Get()) : ::chdir(reported_.host.c_str());
-  if (result != 0) {
-    throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
+  if (reported_.isStart) {
+    enter(startDirectory_);
+    return;
   }
+  const std::optional<HostDirectory> directory = reachHostDirectory(reported_.host);
+  if (!directory) throw directoryFailure(ENOENT);
+  enter(directory->handle);
 }
 
 void LinuxDos::changeDirectory(std::string_view name) {
@@ -380,10 +357,9 @@ void LinuxDos::changeDirectory(std::string_view name) {
   if (!onDriveC(path)) {
     throw RunTimeError{PATH_NOT_FOUND};
   }
-  const std::string directory = resolveDirectory(path, path.components.size());
-  if (::chdir(directory.c_str()) != 0) {
-    throw RunTimeError{runTimeErrorForDirectoryErrno(errno)};
-  }
+  const std::optional<HostDirectory> directory = reachDosDirectory(path, path.components.size());
+  if (!directory) throw RunTimeError{PATH_NOT_FOUND};
+  enter(directory->handle);
 }
 
 }  // namespace

@@ -1,16 +1,39 @@
 // Whole reads and writes on file descriptors.
 #include "platform/io/i_posix_io.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace platform {
 
-bool writeAll(int fd, std::string_view bytes) {
+namespace {
+
+// Waits until `fd` takes bytes again; false with ETIMEDOUT when it does not in time.
+bool waitUntilWritable(int fd, int milliseconds) {
+  pollfd watched{fd, POLLOUT, 0};
+  for (;;) {
+    const int ready = poll(&watched, 1, milliseconds);
+    if (ready > 0) return true;
+    if (ready == 0) {
+      errno = ETIMEDOUT;
+      return false;
+    }
+    if (errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
+bool writeAll(int fd, std::string_view bytes, int stallMilliseconds) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!waitUntilWritable(fd, stallMilliseconds)) return false;
+      continue;
+    }
     if (n < 0) return false;
     if (n == 0) {
       errno = ENOSPC;

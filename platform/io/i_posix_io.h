@@ -9,8 +9,10 @@
 namespace platform {
 
 // Writes every byte, one write(2) after another. False with errno set when a write fails; a
-// write that takes nothing counts as a full disk (ENOSPC).
-bool writeAll(int fd, std::string_view bytes);
+// write that takes nothing counts as a full disk (ENOSPC). On a non-blocking descriptor that
+// cannot take more (EAGAIN), waits until it can, but gives up with ETIMEDOUT when
+// `stallMilliseconds` pass without progress (a negative value waits for ever).
+bool writeAll(int fd, std::string_view bytes, int stallMilliseconds = -1);
 
 // Reads until `count` bytes or the end of the file; `done` says how many arrived. False with
 // errno set when a read fails (`done` then counts the bytes before the failure).

@@ -20,6 +20,7 @@
 
 #include "platform/files/path_parts.h"
 #include "platform/io/i_posix_io.h"
+#include "platform/new_file/i_replaceable_name.h"
 
 namespace platform {
 
@@ -107,7 +108,7 @@ bool ProcIsThere() {
 // or EINVAL) or /proc is missing.
 UniqueFd OpenUnnamed(int directory, mode_t mode) {
   if (!ProcIsThere()) return UniqueFd();
-  return UniqueFd(::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  return UniqueFd(::openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
 }
 
 }  // namespace
@@ -123,10 +124,12 @@ std::string Directory::PathOf(std::string_view name) const {
   return path_ + (path_.ends_with('/') ? "" : "/") + std::string(name);
 }
 
-NewFile::NewFile(int directory, UniqueFd file, std::string name, std::string shownPath)
+NewFile::NewFile(int directory, UniqueFd file, std::string name, std::string ownPath,
+                 std::string shownPath)
     : directory_(directory),
       file_(std::move(file)),
       name_(std::move(name)),
+      ownPath_(std::move(ownPath)),
       shownPath_(std::move(shownPath)) {}
 
 Result<NewFile> NewFile::Create(const std::string& path, const NewFileOptions& options) {
@@ -148,20 +151,27 @@ Result<NewFile> NewFile::CreateIn(int directory, const std::string& name,
                                   const std::string& ownPath, const NewFileOptions& options) {
   const std::string& shownPath = options.shownPath.empty() ? ownPath : options.shownPath;
   if (options.kind == NewFileKind::Unnamed) {
-    if (UniqueFd file = OpenUnnamed(directory, options.mode))
-      return NewFile(directory, std::move(file), name, shownPath);
+    if (UniqueFd file = OpenUnnamed(directory, options.mode)) {
+      if (Status can = CheckReplaceableName(directory, name, NewFileNaming::Unnamed, shownPath);
+          !can)
+        return Failure{can.Why()};
+      return NewFile(directory, std::move(file), name, ownPath, shownPath);
+    }
   }
-  return CreateNamed(directory, name, shownPath, options.mode);
+  if (Status can = CheckReplaceableName(directory, name, NewFileNaming::Named, shownPath); !can)
+    return Failure{can.Why()};
+  return CreateNamed(directory, name, ownPath, shownPath, options.mode);
 }
 
 Result<NewFile> NewFile::CreateNamed(int directory, const std::string& name,
-                                     const std::string& shownPath, mode_t mode) {
+                                     const std::string& ownPath, const std::string& shownPath,
+                                     mode_t mode) {
   const std::string cannot = "cannot create a new file beside " + shownPath + ": ";
   for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
     std::string temporary = TemporaryName(name);
     const StopSignalsHeld held;  // until the file is registered for removal
     UniqueFd file(::openat(directory, temporary.c_str(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
     if (!file && errno == EEXIST) continue;
     if (!file) return Failure{cannot + ErrnoText()};
     // Locked from the start, so that RemoveLeftoverNewFiles never takes it for a killed
@@ -173,7 +183,7 @@ Result<NewFile> NewFile::CreateNamed(int directory, const std::string& name,
       ::unlinkat(directory, temporary.c_str(), 0);
       return Failure{cannot + "too many at once"};
     }
-    NewFile made(directory, std::move(file), name, shownPath);
+    NewFile made(directory, std::move(file), name, ownPath, shownPath);
     made.temporary_ = std::move(temporary);
     made.removal_ = std::move(removal);
     return made;
@@ -238,24 +248,32 @@ bool NewFile::LinkUnnamed() {
 }
 
 Failure NewFile::DiscardBecause(const std::string& what) {
-  Failure failure{what + ": " + ErrnoText()};
-  Discard();
-  return failure;
+  return Abandon(what + ": " + ErrnoText());
 }
 
-void NewFile::Discard() {
-  if (!file_) return;
-  if (!temporary_.empty()) ::unlinkat(directory_, temporary_.c_str(), 0);
+Failure NewFile::Abandon(const std::string& why) { return Failure{why + Discard()}; }
+
+std::string NewFile::Discard() {
+  if (!file_) return {};
+  std::string left;
+  if (!temporary_.empty() && ::unlinkat(directory_, temporary_.c_str(), 0) != 0 &&
+      errno != ENOENT) {
+    const std::size_t slash = ownPath_.rfind('/');
+    const std::string leftBehind =
+        slash == std::string::npos ? temporary_ : ownPath_.substr(0, slash + 1) + temporary_;
+    left = "; its unfinished copy " + leftBehind + " cannot be removed: " + ErrnoText();
+  }
   temporary_.clear();
   removal_.Cancel();
   file_.Reset();
+  return left;
 }
 
 Status WriteNewFile(const Directory& directory, const std::string& name,
                     std::span<const std::uint8_t> bytes, NewFile::Flush flush) {
   auto file = NewFile::Create(directory, name);
   if (!file) return Failure{file.Why()};
-  if (const Status written = file->Write(bytes); !written) return written;
+  if (const Status written = file->Write(bytes); !written) return file->Abandon(written.Why());
   return file->Commit(flush);
 }
 

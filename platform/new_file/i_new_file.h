@@ -9,7 +9,9 @@
 // with O_EXCL and O_NOFOLLOW as ".NAME.new-XXXXXX" and locked (flock) while it is written; it is
 // removed on every failure, when its NewFile goes without Commit, and when a stop signal ends the
 // program at once (platform/process/i_stop_signals.h). One that a SIGKILL left behind is unlocked,
-// so RemoveLeftoverNewFiles can recognise and remove it.
+// so RemoveLeftoverNewFiles can recognise and remove it; one that cannot be removed is named in
+// the failure. What would refuse the final rename (platform/new_file/i_replaceable_name.h) is
+// checked before a new file is made.
 
 #include <sys/types.h>
 
@@ -71,31 +73,40 @@ class NewFile {
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
   // Without Commit, the new file is removed and the final name left as it was.
-  ~NewFile() { Discard(); }
+  ~NewFile() { Ignore(Discard()); }
 
-  // The new file, open for writing and seeking: for write(2), fchmod(2), or an encoder's output.
+  // The new file, open for reading, writing and seeking: for write(2), fchmod(2), or an
+  // encoder's output that it reads back (the MP4 muxer moves its index to the front).
   int Descriptor() const { return file_.Get(); }
 
   Status Write(std::span<const std::uint8_t> bytes);
   // Puts the file under its final name, replacing what stands there. On failure the new file is
   // removed and the final name left as it was. Either way the NewFile is finished.
   Status Commit(Flush flush = Flush::ToDisk);
+  // Removes the new file now, leaving the final name as it was; `why` the new file is given up,
+  // and the temporary name that stays if it cannot be removed. The NewFile is finished.
+  Failure Abandon(const std::string& why);
 
  private:
-  NewFile(int directory, UniqueFd file, std::string name, std::string shownPath);
+  NewFile(int directory, UniqueFd file, std::string name, std::string ownPath,
+          std::string shownPath);
   static Result<NewFile> CreateIn(int directory, const std::string& name,
                                   const std::string& ownPath, const NewFileOptions& options);
   static Result<NewFile> CreateNamed(int directory, const std::string& name,
-                                     const std::string& shownPath, mode_t mode);
+                                     const std::string& ownPath, const std::string& shownPath,
+                                     mode_t mode);
   Status TakeFinalName();
   bool LinkUnnamed();
   Failure DiscardBecause(const std::string& what);
-  void Discard();
+  // Empty, or the note that names the temporary name left behind.
+  std::string Discard();
 
   UniqueFd ownDirectory_;  // when the NewFile opened the directory itself
   int directory_;
   UniqueFd file_;
-  std::string name_, shownPath_;
+  std::string name_;
+  std::string ownPath_;    // the final name in the directory it lies in
+  std::string shownPath_;  // the final name as failures show it
   std::string temporary_;  // the temporary name, while one stands in the directory
   RemovalOnStop removal_;  // of the temporary name
 };

@@ -13,6 +13,7 @@
 #include "platform/files/i_file_services.h"
 #include "platform/files/path_parts.h"
 #include "platform/io/i_unique_fd.h"
+#include "platform/new_file/i_kept_attributes.h"
 #include "platform/new_file/i_new_file.h"
 
 namespace platform {
@@ -29,13 +30,16 @@ Result<std::string> RealPath(const std::string& path) {
   return std::string(resolved.get());
 }
 
-// The replacement takes the permissions of the file it replaces and, for root, its owner.
-Status TakeOverPermissions(NewFile& file, const struct stat& old, const std::string& path) {
+// The replacement takes the permissions of the file it replaces, its ACL, capabilities and user
+// attributes, and, for root, its owner. Taken once the content is written, since a write drops
+// the capabilities and a change of owner the set-user-ID bits.
+Status TakeOverPermissions(NewFile& file, int oldFile, const struct stat& old,
+                           const std::string& path) {
   // Keeping the owner is a courtesy; the content and permissions are what matter.
   if (::geteuid() == 0) Ignore(::fchown(file.Descriptor(), old.st_uid, old.st_gid));
   if (::fchmod(file.Descriptor(), old.st_mode & 07777) != 0)
     return Failure{"cannot write " + path + ": " + ErrnoText()};
-  return Done{};
+  return CopyKeptAttributes(oldFile, file.Descriptor(), path);
 }
 
 // True while `name` in `directory` is still the file described by `read`.
@@ -69,10 +73,13 @@ Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
   auto replacement = NewFile::Create(*directory, name,
                                      {.mode = 0600, .kind = NewFileKind::Named, .shownPath = path});
   if (!replacement) return Failure{replacement.Why()};
-  if (const Status taken = TakeOverPermissions(*replacement, old, path); !taken) return taken;
-  if (const Status written = replacement->Write(*changed); !written) return written;
+  if (const Status written = replacement->Write(*changed); !written)
+    return replacement->Abandon(written.Why());
+  if (const Status taken = TakeOverPermissions(*replacement, file.Get(), old, path); !taken)
+    return replacement->Abandon(taken.Why());
   if (!StillTheSameFile(directory->Descriptor(), name, old))
-    return Failure{path + " was changed by someone else meanwhile; it was left as it is"};
+    return replacement->Abandon(path +
+                                " was changed by someone else meanwhile; it was left as it is");
   return replacement->Commit(NewFile::Flush::ToDisk);
 }
 

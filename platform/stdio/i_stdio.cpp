@@ -26,6 +26,8 @@ Status WriteStandardOutputAndClose(std::string_view text) {
   return Done{};
 }
 
+bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 void WriteStandardError(std::string_view text) {
   // A failed report has nowhere left to go.
   Ignore(writeAll(STDERR_FILENO, text));

@@ -14,6 +14,9 @@ Status WriteStandardOutput(std::string_view text);
 // reports only at the close is not missed either.
 Status WriteStandardOutputAndClose(std::string_view text);
 
+// True when standard output is a terminal.
+bool StandardOutputIsTerminal();
+
 // Nothing can be reported when standard error fails.
 void WriteStandardError(std::string_view text);
 

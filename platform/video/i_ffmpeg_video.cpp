@@ -1,6 +1,7 @@
 // The FFmpeg backend of VideoEncoder: one stream, written through an AVIOContext on a descriptor.
 #include "platform/video/i_ffmpeg_video.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,24 +34,29 @@ constexpr int IO_BUFFER_SIZE = 1 << 16;
 constexpr AVRational RETRACE_PERIOD = {RETRACE_PERIOD_NUMERATOR, RETRACE_PERIOD_DENOMINATOR};
 constexpr AVRational RETRACE_RATE = {RETRACE_PERIOD_DENOMINATOR, RETRACE_PERIOD_NUMERATOR};
 constexpr AVRational PIXEL_ASPECT = {PIXEL_ASPECT_WIDTH, PIXEL_ASPECT_HEIGHT};
+// FFmpeg's PNG encoder writes the aspect's numerator as pHYs' pixels per unit along x and the
+// denominator along y, the inverse of the pixel's width to height: pixels 5:6 (taller than
+// wide) are 6 per unit across and 5 down.
+constexpr AVRational PNG_PIXELS_PER_UNIT = {PIXEL_ASPECT_HEIGHT, PIXEL_ASPECT_WIDTH};
 
 // How each container is encoded.
 struct Recipe {
   const char* muxer;
   const char* encoder;
   AVPixelFormat pixelFormat;
+  AVRational aspect;  // the pixels' aspect as the encoder takes it
 };
 
 Recipe RecipeFor(VideoContainer container) {
   switch (container) {
     case VideoContainer::Webm:
-      return {"webm", "libvpx-vp9", AV_PIX_FMT_GBRP};
+      return {"webm", "libvpx-vp9", AV_PIX_FMT_GBRP, PIXEL_ASPECT};
     case VideoContainer::Mp4:
-      return {"mp4", "libx264", AV_PIX_FMT_YUV420P};
+      return {"mp4", "libx264", AV_PIX_FMT_YUV420P, PIXEL_ASPECT};
     case VideoContainer::Apng:
       break;
   }
-  return {"apng", "apng", AV_PIX_FMT_RGB24};
+  return {"apng", "apng", AV_PIX_FMT_RGB24, PNG_PIXELS_PER_UNIT};
 }
 
 // FFmpeg's own error lines are kept, not printed: the last one goes into the failure's reason.
@@ -104,6 +110,79 @@ std::int64_t SeekDescriptor(void* opaque, std::int64_t offset, int whence) {
   }
   const off_t position = lseek(fd, offset, whence & ~AVSEEK_FORCE);
   return position >= 0 ? position : AVERROR(errno);
+}
+
+// A second, reading view of the file being written, at its own offset: what the MP4 muxer opens
+// to move the index in front of the frames once they are all written.
+struct ReadBack {
+  int fd;
+  std::int64_t position;
+};
+
+int ReadAtPosition(void* opaque, std::uint8_t* buffer, int size) {
+  auto& readBack = *static_cast<ReadBack*>(opaque);
+  ssize_t got;
+  do {
+    got = pread(readBack.fd, buffer, static_cast<std::size_t>(size), readBack.position);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return AVERROR(errno);
+  if (got == 0) return AVERROR_EOF;
+  readBack.position += got;
+  return static_cast<int>(got);
+}
+
+std::int64_t SeekPosition(void* opaque, std::int64_t offset, int whence) {
+  auto& readBack = *static_cast<ReadBack*>(opaque);
+  struct stat status {};
+  if (fstat(readBack.fd, &status) != 0) return AVERROR(errno);
+  switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+      return status.st_size;
+    case SEEK_SET:
+      break;
+    case SEEK_CUR:
+      offset += readBack.position;
+      break;
+    case SEEK_END:
+      offset += status.st_size;
+      break;
+    default:
+      return AVERROR(EINVAL);
+  }
+  if (offset < 0) return AVERROR(EINVAL);
+  readBack.position = offset;
+  return offset;
+}
+
+// The muxer's way to open a file besides its output: only the output again, for reading.
+int OpenReadBack(AVFormatContext* format, AVIOContext** pb, const char*, int flags,
+                 AVDictionary**) {
+  if ((flags & AVIO_FLAG_WRITE) != 0) return AVERROR(ENOSYS);
+  const int fd = *static_cast<int*>(format->opaque);
+  // An output open for writing only cannot be read back: the muxer then fails the file
+  // instead of moving unread bytes.
+  const int access = fcntl(fd, F_GETFL);
+  if (access < 0) return AVERROR(errno);
+  if ((access & O_ACCMODE) != O_RDWR) return AVERROR(EBADF);
+  auto* buffer = static_cast<std::uint8_t*>(av_malloc(IO_BUFFER_SIZE));
+  auto* readBack = new (std::nothrow) ReadBack{fd, 0};
+  *pb = buffer != nullptr && readBack != nullptr
+            ? avio_alloc_context(buffer, IO_BUFFER_SIZE, 0, readBack, ReadAtPosition, nullptr,
+                                 SeekPosition)
+            : nullptr;
+  if (*pb == nullptr) {
+    av_free(buffer);
+    delete readBack;
+    return AVERROR(ENOMEM);
+  }
+  return 0;
+}
+
+int CloseReadBack(AVFormatContext*, AVIOContext* pb) {
+  delete static_cast<ReadBack*>(pb->opaque);
+  av_freep(&pb->buffer);
+  avio_context_free(&pb);
+  return 0;
 }
 
 class FfmpegVideo final : public VideoEncoder {
@@ -160,7 +239,7 @@ Status FfmpegVideo::OpenEncoder() {
   codec_->pix_fmt = recipe_.pixelFormat;
   codec_->time_base = RETRACE_PERIOD;
   codec_->framerate = RETRACE_RATE;
-  codec_->sample_aspect_ratio = PIXEL_ASPECT;
+  codec_->sample_aspect_ratio = recipe_.aspect;
   codec_->thread_count = 0;  // as many as the encoder finds useful
   AVDictionary* options = nullptr;
   if (settings_.container == VideoContainer::Webm) {
@@ -203,16 +282,23 @@ Status FfmpegVideo::OpenContainer() {
   }
   format_->pb = io_;
   format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  format_->opaque = &fd_;
+  format_->io_open = OpenReadBack;
+  format_->io_close2 = CloseReadBack;
   stream_ = avformat_new_stream(format_, nullptr);
   if (stream_ == nullptr) return Failure{"out of memory"};
   stream_->time_base = RETRACE_PERIOD;
   stream_->avg_frame_rate = RETRACE_RATE;
   stream_->r_frame_rate = RETRACE_RATE;
-  stream_->sample_aspect_ratio = PIXEL_ASPECT;
+  stream_->sample_aspect_ratio = recipe_.aspect;
   result = avcodec_parameters_from_context(stream_->codecpar, codec_);
   if (result < 0) return Failed("cannot describe the stream", result);
   AVDictionary* options = nullptr;
   if (settings_.container == VideoContainer::Apng) av_dict_set(&options, "plays", "0", 0);
+  // The index in front of the frames, so that a browser starts playing before the whole file
+  // has arrived; the muxer moves it there when the frames are written, reading the file back.
+  if (settings_.container == VideoContainer::Mp4)
+    av_dict_set(&options, "movflags", "+faststart", 0);
   result = avformat_write_header(format_, &options);
   av_dict_free(&options);
   if (result < 0) return Failed("cannot begin the file", result);
@@ -228,7 +314,7 @@ Status FfmpegVideo::Open() {
   frame_->format = recipe_.pixelFormat;
   frame_->width = codec_->width;
   frame_->height = codec_->height;
-  frame_->sample_aspect_ratio = PIXEL_ASPECT;
+  frame_->sample_aspect_ratio = recipe_.aspect;
   if (const int result = av_frame_get_buffer(frame_, 0); result < 0)
     return Failed("cannot hold a frame", result);
   if (recipe_.pixelFormat != AV_PIX_FMT_RGB24) {

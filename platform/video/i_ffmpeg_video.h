@@ -11,9 +11,10 @@
 
 namespace platform {
 
-// An encoder that writes the file through `fd`, which must be open for writing and seeking and
-// stay open until the encoder is gone. Fails with the encoder's reason when it refuses the
-// settings (for example a frame size it cannot take).
+// An encoder that writes the file through `fd`, which must be open for reading, writing and
+// seeking (an MP4 is read back to put its index in front of the frames; one open for writing
+// only fails when it is finished) and stay open until the encoder is gone. Fails with the encoder's
+// reason when it refuses the settings (for example a frame size it cannot take).
 Result<std::unique_ptr<VideoEncoder>> OpenFfmpegVideo(int fd, const VideoSettings& settings);
 
 }  // namespace platform

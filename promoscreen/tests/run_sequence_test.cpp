@@ -10,6 +10,7 @@
 #include "platform/files/memory_file_services.h"
 #include "platform/message_console/headless_message_console.h"
 #include "promoscreen/tests/intro_fixture.h"
+#include "promoscreen/text_block.h"
 
 namespace promoscreen::testing {
 namespace {
@@ -118,16 +119,16 @@ TEST_F(RunSequence, AWindowThatCannotOpenOrIsLostEndsWith1InTextModeAndSaysWhy) 
 
 TEST_F(RunSequence, AnAlteredExecutableEndsWith1BeforeTheDisplayIsTouched) {
   std::vector<std::vector<std::uint8_t>> altered(3, executable);
-  altered[0][100] ^= 0x01;    // patched image
-  altered[1].push_back(' ');  // bytes behind the block
-  altered[2].clear();         // empty
+  altered[0][100] ^= 0x01;                                // patched image
+  altered[1][*TextBlockOffset(executable) + 4000] = ' ';  // a byte behind the characters
+  altered[2].clear();                                     // empty
   for (const auto& image : altered) {
     const Run run = RunWith(true, 0, image);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.modes.empty());
-    EXPECT_EQ(run.console,
-              "[colour 14][error line]promoscreen: /opt/promoscreen has been altered (patched, "
-              "stripped or extended); reinstall it, and do not strip it");
+    EXPECT_EQ(
+        run.console,
+        "[colour 14][error line]promoscreen: /opt/promoscreen has been altered; reinstall it");
   }
 }
 

@@ -14,9 +14,12 @@ namespace promoscreen::testing {
 struct ElfSection {
   std::uint32_t type;
   std::uint64_t offset, size;
+  std::uint64_t flags = 0;
+  std::uint32_t name = 0;  // offset of the name in the section names' table
 };
 struct ElfSegment {
   std::uint64_t offset, fileSize;
+  std::uint32_t type = 1;  // PT_LOAD
 };
 
 // Describes a little-endian ELF file; the tables are written where phoff and shoff say.
@@ -25,7 +28,8 @@ struct ElfPlan {
   std::uint64_t phoff = 0, shoff = 0;
   std::vector<ElfSegment> segments;
   std::vector<ElfSection> sections;
-  std::size_t fileSize = 0;  // grown to hold the header and tables
+  std::size_t fileSize = 0;      // grown to hold the header and tables
+  std::uint16_t namesIndex = 0;  // the section that holds the section names
 };
 
 inline void PutLe(std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint64_t value,
@@ -59,19 +63,28 @@ inline std::vector<std::uint8_t> BuildElf(const ElfPlan& plan) {
   PutLe(bytes, counts + 4, plan.segments.size(), 2);
   PutLe(bytes, counts + 6, sectionSize, 2);
   PutLe(bytes, counts + 8, plan.sections.size(), 2);
+  PutLe(bytes, counts + 10, plan.namesIndex, 2);
   for (std::size_t i = 0; i < plan.segments.size(); ++i) {
     const std::uint64_t at = plan.phoff + i * segmentSize;
-    PutLe(bytes, at, 1, 4);  // PT_LOAD
+    PutLe(bytes, at, plan.segments[i].type, 4);
     PutLe(bytes, at + (plan.is64 ? 8 : 4), plan.segments[i].offset, word);
     PutLe(bytes, at + (plan.is64 ? 32 : 16), plan.segments[i].fileSize, word);
   }
   for (std::size_t i = 0; i < plan.sections.size(); ++i) {
     const std::uint64_t at = plan.shoff + i * sectionSize;
+    PutLe(bytes, at, plan.sections[i].name, 4);
     PutLe(bytes, at + 4, plan.sections[i].type, 4);
+    PutLe(bytes, at + 8, plan.sections[i].flags, word);
     PutLe(bytes, at + (plan.is64 ? 24 : 16), plan.sections[i].offset, word);
     PutLe(bytes, at + (plan.is64 ? 32 : 20), plan.sections[i].size, word);
   }
   return bytes;
+}
+
+// Writes `text` and a terminating zero at `at`.
+inline void PutText(std::vector<std::uint8_t>& bytes, std::uint64_t at, const std::string& text) {
+  std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  bytes[at + text.size()] = 0;
 }
 
 // Reads a real file from disk, for tests on built executables.

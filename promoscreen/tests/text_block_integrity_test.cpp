@@ -1,11 +1,12 @@
 // The integrity check on a stamped copy of a real executable (this test program, which carries
-// the stamp too), and the edits that must make it fail.
+// the stamp and a message block too), and the edits that must make it fail.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/files/memory_file_services.h"
+#include "promoscreen/elf_parts.h"
 #include "promoscreen/integrity.h"
 #include "promoscreen/tests/text_block_fixtures.h"
 #include "promoscreen/text_block.h"
@@ -16,10 +17,11 @@ namespace {
 class StampedExecutable : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    unstamped_ = new std::vector<std::uint8_t>(testing::ReadDiskFile("/proc/self/exe"));
-    stamped_ = new std::vector<std::uint8_t>(*WithMessage(*unstamped_, "CALL MARLIN BBS   "));
-    imageSize_ = static_cast<std::size_t>(*ElfImageSize(*stamped_));
-    ASSERT_TRUE(StampImage(std::span(*stamped_).first(imageSize_)));
+    unstamped_ = new std::vector<std::uint8_t>(
+        *WithMessage(testing::ReadDiskFile("/proc/self/exe"), "CALL MARLIN BBS   "));
+    stamped_ = new std::vector<std::uint8_t>(*unstamped_);
+    ASSERT_TRUE(StampProgram(*stamped_));
+    blockAt_ = static_cast<std::size_t>(*TextBlockOffset(*stamped_));
   }
   static void TearDownTestSuite() {
     delete unstamped_;
@@ -27,27 +29,37 @@ class StampedExecutable : public ::testing::Test {
   }
   static std::vector<std::uint8_t>* unstamped_;
   static std::vector<std::uint8_t>* stamped_;
-  static std::size_t imageSize_;
+  static std::size_t blockAt_;
 };
 std::vector<std::uint8_t>* StampedExecutable::unstamped_ = nullptr;
 std::vector<std::uint8_t>* StampedExecutable::stamped_ = nullptr;
-std::size_t StampedExecutable::imageSize_ = 0;
+std::size_t StampedExecutable::blockAt_ = 0;
 
 TEST_F(StampedExecutable, StampedCopyIsIntactAndUnstampedIsNot) {
   EXPECT_TRUE(ImageIsIntact(*stamped_));
-  EXPECT_FALSE(ImageIsIntact(*WithMessage(*unstamped_, "CALL MARLIN BBS   ")));
+  EXPECT_FALSE(ImageIsIntact(*unstamped_));
 }
 
-TEST_F(StampedExecutable, AnySingleChangedImageByteIsDetected) {
-  const auto checksumAt = *FindStampChecksum(std::span(*stamped_).first(imageSize_));
+// The first, a middle and the last byte of every loadable segment, the stamp and its neighbours,
+// and the headers' bytes that the loader reads.
+TEST_F(StampedExecutable, AnySingleChangedLoadedByteIsDetected) {
+  const auto parts = ReadElfParts(*stamped_);
+  ASSERT_TRUE(parts);
+  const auto checksumAt = *FindStampChecksum(*LoadedImage(*stamped_));
   std::vector<std::size_t> offsets = {0,
                                       7,
-                                      imageSize_ - 1,
+                                      24,
                                       checksumAt,
                                       checksumAt + 7,
                                       checksumAt - 1,
-                                      checksumAt - STAMP_MARKER_SIZE};
-  for (std::size_t i = 1; i < 16; ++i) offsets.push_back(imageSize_ * i / 16);
+                                      checksumAt - STAMP_MARKER_SIZE,
+                                      parts->programHeaders.offset + 8};
+  for (const FileRange& segment : parts->segments) {
+    if (segment.size == 0) continue;
+    offsets.push_back(segment.offset);
+    offsets.push_back(segment.offset + segment.size / 2);
+    offsets.push_back(segment.offset + segment.size - 1);
+  }
   for (const std::size_t at : offsets) {
     SCOPED_TRACE("offset " + std::to_string(at));
     auto file = *stamped_;
@@ -56,48 +68,48 @@ TEST_F(StampedExecutable, AnySingleChangedImageByteIsDetected) {
   }
 }
 
+void SetLength(std::vector<std::uint8_t>& f, std::size_t at, unsigned length) {
+  f[at] = static_cast<std::uint8_t>(length & 0xFF);
+  f[at + 1] = static_cast<std::uint8_t>(length >> 8);
+}
+
 struct BlockCase {
   const char* name;
-  void (*edit)(std::vector<std::uint8_t>& file, std::size_t imageSize);
+  void (*edit)(std::vector<std::uint8_t>& file, std::size_t blockAt);
   bool intact;
 };
 
 const BlockCase BLOCK_CASES[] = {
     {"as stamped", [](auto&, std::size_t) {}, true},
-    {"bytes appended", [](auto& f, std::size_t) { f.push_back(' '); }, false},
-    {"block removed", [](auto& f, std::size_t size) { f.resize(size); }, false},
-    {"only one length byte", [](auto& f, std::size_t size) { f.resize(size + 1); }, false},
-    {"last character missing", [](auto& f, std::size_t) { f.pop_back(); }, false},
-    {"message characters changed", [](auto& f, std::size_t size) { f[size + 2] = 'X'; }, true},
-    {"empty message",
-     [](auto& f, std::size_t size) {
-       f.resize(size + 2);
-       f[size] = f[size + 1] = 0;
-     },
+    {"bytes appended, which the loader never reads", [](auto& f, std::size_t) { f.push_back(' '); },
      true},
+    {"message characters changed", [](auto& f, std::size_t at) { f[at + 2] = 'X'; }, true},
+    {"empty message", [](auto& f, std::size_t at) { std::fill_n(f.begin() + at, 20, 0); }, true},
     {"5000 characters",
-     [](auto& f, std::size_t size) {
-       f.resize(size);
-       f.push_back(5000 & 0xFF);
-       f.push_back(5000 >> 8);
-       f.resize(size + 2 + 5000, 'A');
+     [](auto& f, std::size_t at) {
+       SetLength(f, at, 5000);
+       std::fill_n(f.begin() + at + 2, 5000, 'A');
      },
      true},
-    {"5001 characters",
-     [](auto& f, std::size_t size) {
-       f.resize(size);
-       f.push_back(5001 & 0xFF);
-       f.push_back(5001 >> 8);
-       f.resize(size + 2 + 5001, 'A');
+    {"5001 characters claimed", [](auto& f, std::size_t at) { SetLength(f, at, 5001); }, false},
+    {"a byte behind the characters set", [](auto& f, std::size_t at) { f[at + 2 + 18] = 'A'; },
+     false},
+    {"the last byte of the block set", [](auto& f, std::size_t at) { f[at + 5001] = 1; }, false},
+    {"section renamed",
+     [](auto& f, std::size_t) {
+       const auto found =
+           std::search(f.begin(), f.end(), MESSAGE_SECTION.begin(), MESSAGE_SECTION.end());
+       (*found) = 'x';
      },
      false},
+    {"file cut inside the block", [](auto& f, std::size_t at) { f.resize(at + 100); }, false},
 };
 
-TEST_F(StampedExecutable, BlockMustFillTheRestOfTheFileExactly) {
+TEST_F(StampedExecutable, TheBlockIsCheckedForItsForm) {
   for (const auto& c : BLOCK_CASES) {
     SCOPED_TRACE(c.name);
     auto file = *stamped_;
-    c.edit(file, imageSize_);
+    c.edit(file, blockAt_);
     EXPECT_EQ(ImageIsIntact(file), c.intact);
   }
 }
@@ -106,13 +118,16 @@ TEST_F(StampedExecutable, WithMessageKeepsTheImageAndReplacesTheBlock) {
   const std::string message(321, 'm');
   const auto changed = WithMessage(*stamped_, message);
   ASSERT_TRUE(changed) << changed.Why();
-  ASSERT_EQ(changed->size(), imageSize_ + 2 + message.size());
-  EXPECT_TRUE(std::equal(stamped_->begin(), stamped_->begin() + imageSize_, changed->begin()));
-  EXPECT_EQ((*changed)[imageSize_], 321 & 0xFF);
-  EXPECT_EQ((*changed)[imageSize_ + 1], 321 >> 8);
-  EXPECT_EQ(std::string(changed->begin() + imageSize_ + 2, changed->end()), message);
+  ASSERT_EQ(changed->size(), stamped_->size());
+  EXPECT_TRUE(std::equal(stamped_->begin(), stamped_->begin() + blockAt_, changed->begin()));
+  EXPECT_EQ((*changed)[blockAt_], 321 & 0xFF);
+  EXPECT_EQ((*changed)[blockAt_ + 1], 321 >> 8);
+  const auto characters = changed->begin() + blockAt_ + 2;
+  EXPECT_EQ(std::string(characters, characters + 321), message);
+  EXPECT_TRUE(std::all_of(characters + 321, characters + 5000, [](auto b) { return b == 0; }));
   EXPECT_TRUE(ImageIsIntact(*changed));
-  EXPECT_TRUE(ImageIsIntact(*WithMessage(*changed, "")));
+  const auto shorter = WithMessage(*changed, "");
+  EXPECT_TRUE(ImageIsIntact(*shorter)) << "the longer message leaves no bytes behind";
 }
 
 TEST_F(StampedExecutable, WithMessageRefusesWhatItCannotBuild) {
@@ -122,17 +137,17 @@ TEST_F(StampedExecutable, WithMessageRefusesWhatItCannotBuild) {
   const std::vector<std::uint8_t> notElf(100, 'x');
   const auto notAnExecutable = WithMessage(notElf, "hi");
   EXPECT_FALSE(notAnExecutable);
-  EXPECT_EQ(notAnExecutable.Why(), "not an ELF executable");
+  EXPECT_EQ(notAnExecutable.Why(), "not a promoscreen executable (it has no message block)");
 }
 
 TEST_F(StampedExecutable, VerifyOwnExecutableReadsItThroughTheFileServices) {
   platform::MemoryFileServices files("/memory/promoscreen", *stamped_);
   const auto verified = VerifyOwnExecutable(files);
   ASSERT_TRUE(verified) << verified.Why();
-  EXPECT_EQ(*verified, ElfImageSize(*stamped_)) << "where the block begins";
-  auto extended = *stamped_;
-  extended.push_back(0);
-  files.Put("/memory/promoscreen", extended);
+  EXPECT_EQ(*verified, blockAt_) << "where the block begins";
+  auto patched = *stamped_;
+  patched[blockAt_ + 3000] = 1;
+  files.Put("/memory/promoscreen", patched);
   EXPECT_FALSE(VerifyOwnExecutable(files));
   EXPECT_EQ(files.OpenHandles(), 0u);
 }
@@ -161,7 +176,7 @@ TEST(ImageChecksum, EveryByteCountsExceptTheZeroedOnesAndSoDoesTheLength) {
 TEST(Stamp, NeedsExactlyOneMarker) {
   const std::vector<std::uint8_t> noMarker(200, 0);
   EXPECT_FALSE(FindStampChecksum(noMarker));
-  auto twoMarkers = testing::ReadDiskFile("/proc/self/exe");
+  auto twoMarkers = *LoadedImage(testing::ReadDiskFile("/proc/self/exe"));
   const auto at = FindStampChecksum(twoMarkers);
   ASSERT_TRUE(at);
   const auto markerStart =

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> Image() {
   return testing::BuildElf({true, 64, 300, {{0, 200}}, {{0, 0, 0}, {1, 200, 100}}, 0});
 }
 
-std::uint64_t ImageSize() { return *ElfImageSize(Image()); }
+std::uint64_t ImageSize() { return Image().size(); }
 
 std::vector<std::uint8_t> Block(unsigned length, std::size_t characters) {
   std::vector<std::uint8_t> block = {static_cast<std::uint8_t>(length & 0xFF),
@@ -111,9 +111,7 @@ TEST(VerifyOwnExecutable, NamesTheFileAndWhatToDoWhenItFails) {
   files.Put(OWN_PATH, file);
   const auto unstamped = VerifyOwnExecutable(files);
   EXPECT_FALSE(unstamped);
-  EXPECT_EQ(unstamped.Why(),
-            "/memory/promoscreen has been altered (patched, stripped or extended); reinstall it, "
-            "and do not strip it");
+  EXPECT_EQ(unstamped.Why(), "/memory/promoscreen has been altered; reinstall it");
   EXPECT_EQ(files.OpenHandles(), 0u);
 }
 

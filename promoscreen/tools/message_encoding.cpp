@@ -29,20 +29,25 @@ std::string Hex(const char* format, unsigned value) {
 platform::Result<std::string> GlyphBytesFromUtf8(std::string_view utf8) {
   if (utf8.starts_with(BYTE_ORDER_MARK)) utf8.remove_prefix(BYTE_ORDER_MARK.size());
   std::string glyphs;
-  unsigned line = 1, column = 1;
+  // A message is one line: the first line break inside it is refused.
+  const unsigned line = 1;
+  unsigned column = 1;
   for (std::size_t at = 0; at < utf8.size(); ++column) {
     const auto place = [&] { return std::to_string(line) + ":" + std::to_string(column) + ": "; };
     const auto decoded = platform::decodeUtf8(utf8.substr(at));
     if (!decoded)
       return platform::Failure{place() + "not UTF-8 (byte " +
                                Hex("0x%02X", static_cast<unsigned char>(utf8[at])) + ")"};
+    if (decoded->codePoint == '\n' || decoded->codePoint == '\r')
+      return platform::Failure{place() + "a line break (" + Hex("U+%04X", decoded->codePoint) +
+                               "); the message must be a single line (\u25D9 U+25D9 and \u266A "
+                               "U+266A are the glyphs of 0Ah and 0Dh)"};
     const auto glyph = GlyphOf(decoded->codePoint);
     if (!glyph)
       return platform::Failure{place() + Hex("U+%04X", decoded->codePoint) +
                                " has no glyph in the intro's font"};
     glyphs += static_cast<char>(*glyph);
     at += decoded->length;
-    if (decoded->codePoint == '\n') line += 1, column = 0;
   }
   return glyphs;
 }

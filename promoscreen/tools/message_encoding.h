@@ -17,8 +17,10 @@ enum class MessageEncoding {
   Bytes,  // the file holds the glyph bytes themselves
 };
 
-// The glyph bytes of a UTF-8 text. Fails with "LINE:COLUMN: U+20AC has no glyph in the intro's
-// font" (columns count characters from 1) or "LINE:COLUMN: not UTF-8 (byte 0xE4)".
+// The glyph bytes of a UTF-8 text of one line: the pictures of 0Ah and 0Dh (U+25D9, U+266A) are
+// stored as those bytes like the other control pictures. Fails with "LINE:COLUMN: U+20AC has no
+// glyph in the intro's font" (columns count characters from 1), "LINE:COLUMN: not UTF-8 (byte
+// 0xE4)" or, for a CR or LF inside, "LINE:COLUMN: a line break (U+000A); ...".
 platform::Result<std::string> GlyphBytesFromUtf8(std::string_view utf8);
 
 // The stored glyph bytes as UTF-8: 01h-1Fh and 7Fh as their pictures, every other byte as the

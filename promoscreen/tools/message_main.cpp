@@ -1,16 +1,21 @@
 // promoscreen-message: shows or replaces the message that promoscreen scrolls.
 //
 //   promoscreen-message show [--bytes] [EXECUTABLE]
-//   promoscreen-message set [--bytes] FILE [EXECUTABLE]
+//   promoscreen-message set [--bytes] FILE [EXECUTABLE] [--to PATH]
 //
 // Messages are UTF-8 text; with --bytes, the glyph bytes as stored.
-// EXECUTABLE defaults to the promoscreen installed beside this tool.
+// EXECUTABLE defaults to the promoscreen installed beside this tool. A program that a package
+// owns is left alone: --to writes the changed program to PATH instead.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/new_file/i_new_file.h"
 #include "platform/new_file/i_replace_file.h"
+#include "platform/packages/i_package_files.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/process/version_text.h"
 #include "platform/stdio/i_stdio.h"
@@ -26,11 +31,13 @@ constexpr int EXIT_USAGE = 2;
 
 constexpr std::string_view USAGE =
     "usage: promoscreen-message show [--bytes] [EXECUTABLE]\n"
-    "       promoscreen-message set [--bytes] FILE [EXECUTABLE]\n";
+    "       promoscreen-message set [--bytes] FILE [EXECUTABLE] [--to PATH]\n";
 constexpr std::string_view ABOUT =
     "Shows or replaces the message that promoscreen scrolls. EXECUTABLE defaults to the\n"
     "promoscreen beside this tool; FILE holds one line of at most 5000 characters, UTF-8\n"
-    "text, or with --bytes the glyph bytes themselves (show --bytes prints them as stored).\n";
+    "text, or with --bytes the glyph bytes themselves (show --bytes prints them as stored).\n"
+    "With --to, set leaves EXECUTABLE as it is and writes the changed program to PATH; a\n"
+    "promoscreen that a package installed is changed only that way.\n";
 
 int Fail(const std::string& why) {
   platform::WriteStandardError("promoscreen-message: " + why + "\n");
@@ -62,22 +69,69 @@ int Show(const std::string& executablePath, MessageEncoding encoding) {
                "\n");
 }
 
-int Set(const std::string& messagePath, const std::string& executablePath,
-        MessageEncoding encoding) {
-  const auto message = promoscreen::ReadMessageFile(messagePath, encoding);
-  if (!message) return Fail(message.Why());
+// The intact program with the message of `messagePath`.
+platform::Result<std::vector<std::uint8_t>> Changed(const std::string& executablePath,
+                                                    std::span<const std::uint8_t> executable,
+                                                    const std::string& message) {
+  if (const auto intact = promoscreen::CheckIntactPromoscreen(executablePath, executable); !intact)
+    return platform::Failure{intact.Why()};
+  auto changed = promoscreen::WithMessage(executable, message);
+  if (!changed || !promoscreen::ImageIsIntact(*changed))
+    return platform::Failure{executablePath + ": the changed program would fail its check"};
+  return changed;
+}
+
+// The package that owns `path`, in words, if one does.
+std::optional<std::string> OwningPackage(const std::string& path) {
+  const auto owner = platform::PackageOwning(path);
+  if (!owner) return std::nullopt;
+  return path + " belongs to the package " + *owner;
+}
+
+int SetInPlace(const std::string& messagePath, const std::string& message,
+               const std::string& executablePath) {
+  if (const auto owned = OwningPackage(executablePath))
+    return Fail(*owned + ", which would put its own message back; write a changed copy instead: " +
+                "promoscreen-message set " + messagePath + " " + executablePath +
+                " --to /usr/local/bin/promoscreen");
   const platform::Status replaced = platform::ReplaceFileContents(
-      executablePath, promoscreen::EXECUTABLE_LIMIT,
-      [&](std::span<const std::uint8_t> executable) -> platform::Result<std::vector<std::uint8_t>> {
-        if (const auto intact = promoscreen::CheckIntactPromoscreen(executablePath, executable);
-            !intact)
-          return platform::Failure{intact.Why()};
-        auto changed = promoscreen::WithMessage(executable, *message);
-        if (!changed || !promoscreen::ImageIsIntact(*changed))
-          return platform::Failure{executablePath + ": the changed program would fail its check"};
-        return changed;
+      executablePath, promoscreen::EXECUTABLE_LIMIT, [&](std::span<const std::uint8_t> executable) {
+        return Changed(executablePath, executable, message);
       });
   return replaced ? 0 : Fail(replaced.Why());
+}
+
+// A new program at `toPath`, executable by everyone, with `message`; the source stays as it is.
+int SetTo(const std::string& message, const std::string& executablePath,
+          const std::string& toPath) {
+  if (const auto owned = OwningPackage(toPath))
+    return Fail(*owned + "; write the changed copy to a place of your own, such as " +
+                "/usr/local/bin/promoscreen");
+  const auto executable = promoscreen::ReadIntactPromoscreen(executablePath);
+  if (!executable) return Fail(executable.Why());
+  const auto changed = Changed(executablePath, *executable, message);
+  if (!changed) return Fail(changed.Why());
+  auto file = platform::NewFile::Create(toPath, {0777, platform::NewFileKind::Unnamed, {}});
+  if (!file) return Fail(file.Why());
+  if (const auto written = file->Write(*changed); !written) return Fail(written.Why());
+  const platform::Status committed = file->Commit();
+  return committed ? 0 : Fail(committed.Why());
+}
+
+int Set(const std::string& messagePath, const std::string& executablePath,
+        const std::optional<std::string>& toPath, MessageEncoding encoding) {
+  const auto message = promoscreen::ReadMessageFile(messagePath, encoding);
+  if (!message) return Fail(message.Why());
+  return toPath ? SetTo(*message, executablePath, *toPath)
+                : SetInPlace(messagePath, *message, executablePath);
+}
+
+// Takes "--to PATH" off the end of `args`, if it stands there.
+std::optional<std::string> TakeTarget(std::vector<std::string>& args) {
+  if (args.size() < 2 || args[args.size() - 2] != "--to") return std::nullopt;
+  std::string target = args.back();
+  args.resize(args.size() - 2);
+  return target;
 }
 
 }  // namespace
@@ -93,10 +147,12 @@ int main(int argc, char** argv) {
   const bool bytes = args.size() >= 2 && args[1] == "--bytes";
   if (bytes) args.erase(args.begin() + 1);
   const auto encoding = bytes ? MessageEncoding::Bytes : MessageEncoding::Utf8;
-  const bool show = !args.empty() && args[0] == "show" && args.size() <= 2;
+  const std::optional<std::string> toPath = TakeTarget(args);
+  if (std::find(args.begin(), args.end(), "--to") != args.end()) return Usage();
+  const bool show = !args.empty() && args[0] == "show" && args.size() <= 2 && !toPath;
   const bool set = !args.empty() && args[0] == "set" && (args.size() == 2 || args.size() == 3);
   if (!show && !set) return Usage();
   const auto executable = ExecutableNamed(args, show ? 1 : 2);
   if (!executable) return Fail(executable.Why());
-  return show ? Show(*executable, encoding) : Set(args[1], *executable, encoding);
+  return show ? Show(*executable, encoding) : Set(args[1], *executable, toPath, encoding);
 }

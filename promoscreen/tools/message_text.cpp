@@ -1,4 +1,4 @@
-// A message file as the block takes it: one line, at most 5000 bytes.
+// A message file as the block takes it: at most 5000 bytes, one trailing line end dropped.
 #include "promoscreen/tools/message_text.h"
 
 #include "promoscreen/text_block.h"
@@ -17,7 +17,6 @@ std::string MessageFromFile(std::span<const std::uint8_t> bytes) {
 
 MessageFault CheckMessage(std::string_view message) {
   if (message.size() > TEXT_BUFFER_SIZE) return MessageFault::TooLong;
-  if (message.find_first_of("\r\n") != std::string_view::npos) return MessageFault::LineBreak;
   return MessageFault::None;
 }
 
@@ -25,8 +24,6 @@ std::string DescribeFault(MessageFault fault, std::string_view message) {
   switch (fault) {
     case MessageFault::TooLong:
       return MessageTooLong(message.size());
-    case MessageFault::LineBreak:
-      return "the message holds a line break; it must be a single line";
     case MessageFault::None:
       break;
   }

@@ -21,7 +21,8 @@ int Print(std::string_view text) { return platform::PrintAndEnd(PROGRAM, text); 
 constexpr const char* HELP =
     "Writes frames of the promoscreen intro without a display.\n\n"
     "  --frames A-B|N|loop  the frames: a range, one frame, or one seamless loop\n"
-    "  --out DIR            one 8-bit palette PNG per frame, DIR/frame-NNNNN.png\n"
+    "  --out DIR            one 8-bit palette PNG per frame, DIR/frame-NNNNN.png (at least\n"
+    "                       five digits)\n"
     "  --video FILE         one animation: .apng (lossless, loops), .webm (VP9 lossless),\n"
     "                       .mp4 (H.264), at the intro's 70.086 frames a second\n"
     "  --scale K            enlarge each pixel K times (default 1 for .apng, 4 otherwise)\n"

@@ -36,7 +36,7 @@ bool ParseFrames(std::string_view text, RenderOptions& options) {
 platform::Status TakeValue(std::string_view name, std::string_view value, RenderOptions& options) {
   if (name == "--frames") {
     if (!ParseFrames(value, options))
-      return Failure{"--frames wants A-B (0 <= A <= B <= 99999), a single frame N or loop, not " +
+      return Failure{"--frames wants A-B (0 <= A <= B <= 9999999), a single frame N or loop, not " +
                      std::string(value)};
   } else if (name == "--scale") {
     const auto scale = Number(value, 1u << 30);

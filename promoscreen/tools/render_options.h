@@ -16,7 +16,9 @@ constexpr const char* RENDER_USAGE =
     "       promoscreen-render --frames A-B|N|loop --video FILE.apng|.webm|.mp4 [--scale K]\n"
     "                          [--message FILE [--bytes]] [--exe PATH]\n"
     "       promoscreen-render --help | --version\n";
-constexpr unsigned LAST_RENDER_FRAME = 99999;  // five digits in the file names
+// Seven digits: beyond the last frame of the longest loop (1000120, for 4999 characters that
+// never repeat), so every frame of a loop can also be asked for as a range.
+constexpr unsigned LAST_RENDER_FRAME = 9999999;
 
 struct RenderOptions {
   bool loop = false;  // --frames loop: one seamless period, worked out from the message

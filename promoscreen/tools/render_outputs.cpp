@@ -18,6 +18,8 @@ using platform::Status;
 
 constexpr int PNG_COMPRESSION = 1;
 
+// Five digits, zero-padded, and more from frame 100000 on, as printf's %05u (and FFmpeg's
+// frame-%05d.png pattern) spell them.
 std::string FrameName(unsigned frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%05u.png", frame);

@@ -20,7 +20,8 @@ class FrameOutput {
   virtual platform::Status Finish() = 0;
 };
 
-// DIR/frame-NNNNN.png, 8-bit palette pictures; the directory is made when missing.
+// DIR/frame-NNNNN.png (more digits from frame 100000 on), 8-bit palette pictures; the directory is
+// made when missing.
 platform::Result<std::unique_ptr<FrameOutput>> OpenPngFrames(const std::string& directory);
 
 // One animation, its kind from the file name, enlarged `scale` times (0: the kind's default).

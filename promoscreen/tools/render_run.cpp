@@ -48,7 +48,7 @@ Status ChooseFrames(RenderState& state) {
     state.frames = {state.options.firstFrame, state.options.lastFrame};
     return platform::Done{};
   }
-  state.frames = SeamlessLoop(StoredMessage(state.executable).size());
+  state.frames = SeamlessLoop(StoredMessage(state.executable));
   return platform::WriteStandardOutput(
       "frames " + std::to_string(state.frames.first) + "-" + std::to_string(state.frames.last) +
       ": one seamless loop of " + std::to_string(state.frames.Count()) + " frames\n");

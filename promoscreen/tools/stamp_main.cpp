@@ -1,20 +1,26 @@
-// Build step: makes a freshly linked promoscreen the finished program by appending the shipped
-// message block and stamping the image's checksum into it.
+// Build step: makes a freshly linked promoscreen the finished program by writing the shipped
+// message into its block and stamping the loaded image's checksum into it.
 //
 //   promoscreen-stamp EXECUTABLE MESSAGE_FILE
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/i_file_system.h"
 #include "platform/new_file/i_replace_file.h"
 #include "platform/process/i_process_setup.h"
+#include "platform/process/version_text.h"
 #include "platform/stdio/i_stdio.h"
-#include "promoscreen/integrity.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/tool_files.h"
 
 namespace {
+
+constexpr std::string_view USAGE = "usage: promoscreen-stamp EXECUTABLE MESSAGE_FILE\n";
+constexpr std::string_view ABOUT =
+    "Makes a freshly linked promoscreen EXECUTABLE the finished program: appends the message\n"
+    "of MESSAGE_FILE and stamps the program's checksum into it.\n";
 
 // A half-made program must not look up to date to the build, so it is removed.
 int Fail(const std::string& executable, const std::string& why) {
@@ -24,14 +30,13 @@ int Fail(const std::string& executable, const std::string& why) {
   return 1;
 }
 
-// The linked program with the message behind it and its checksum stamped in.
+// The linked program with the message in its block and its checksum stamped in.
 platform::Result<std::vector<std::uint8_t>> Finished(const std::string& executable,
                                                      std::span<const std::uint8_t> linked,
                                                      const std::string& message) {
   auto finished = promoscreen::WithMessage(linked, message);
   if (!finished) return platform::Failure{executable + ": " + finished.Why()};
-  const auto imageSize = static_cast<std::size_t>(*promoscreen::ElfImageSize(*finished));
-  if (!promoscreen::StampImage(std::span(*finished).first(imageSize)))
+  if (!promoscreen::StampProgram(*finished))
     return platform::Failure{executable + ": the image holds no single integrity stamp"};
   if (!promoscreen::ImageIsIntact(*finished))
     return platform::Failure{executable + ": the stamped program fails its own check"};
@@ -43,8 +48,13 @@ platform::Result<std::vector<std::uint8_t>> Finished(const std::string& executab
 int main(int argc, char** argv) {
   platform::SetUpProcess(platform::OnStopSignal::EndAtOnce);
 
-  if (argc != 3) {
-    platform::WriteStandardError("usage: promoscreen-stamp EXECUTABLE MESSAGE_FILE\n");
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help")
+    return platform::PrintAndEnd("promoscreen-stamp", std::string(USAGE) + std::string(ABOUT));
+  if (args.size() == 1 && args[0] == "--version")
+    return platform::PrintAndEnd("promoscreen-stamp", platform::VersionText("promoscreen-stamp"));
+  if (args.size() != 2) {
+    platform::WriteStandardError(USAGE);
     return 2;
   }
   const std::string executable = argv[1], messageFile = argv[2];

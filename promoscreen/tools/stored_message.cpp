@@ -1,4 +1,4 @@
-// The block begins where the ELF headers say the image ends.
+// The characters of the block in the executable's message section.
 #include "promoscreen/tools/stored_message.h"
 
 #include "promoscreen/text_block.h"
@@ -6,9 +6,9 @@
 namespace promoscreen {
 
 std::string_view StoredMessage(std::span<const std::uint8_t> executable) {
-  const auto imageSize = static_cast<std::size_t>(*ElfImageSize(executable));
-  const auto* characters = reinterpret_cast<const char*>(executable.data() + imageSize + 2);
-  return {characters, executable.size() - imageSize - 2};
+  const auto blockAt = static_cast<std::size_t>(*TextBlockOffset(executable));
+  const std::size_t length = executable[blockAt] | (std::size_t{executable[blockAt + 1]} << 8);
+  return {reinterpret_cast<const char*>(executable.data() + blockAt + 2), length};
 }
 
 }  // namespace promoscreen

@@ -7,7 +7,7 @@
 
 namespace promoscreen {
 
-// `executable` must be intact (ImageIsIntact): its block is the 2-byte length and the bytes.
+// `executable` must be intact (ImageIsIntact): its block holds the 2-byte length and the bytes.
 std::string_view StoredMessage(std::span<const std::uint8_t> executable);
 
 }  // namespace promoscreen

@@ -17,7 +17,10 @@ class RecordingDevice : public ConsoleDevice {
   void changed(const Console&, int firstRow, int lastRow) override {
     changes.emplace_back(firstRow, lastRow);
   }
-  void finish(const Console&, std::string_view) override { ++finishes; }
+  Status finish(const Console&, std::string_view) override {
+    ++finishes;
+    return Done{};
+  }
   std::vector<std::pair<int, int>> changes;
   int finishes = 0;
 };
@@ -163,7 +166,7 @@ TEST_F(ConsoleTest, LocateKeepsTheCursorOnTheScreen) {
 }
 
 TEST_F(ConsoleTest, FinishHandsTheScreenToTheDevice) {
-  console.finish({});
+  EXPECT_TRUE(console.finish({}));
   EXPECT_EQ(device.finishes, 1);
 }
 

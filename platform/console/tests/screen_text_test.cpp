@@ -14,7 +14,7 @@ namespace {
 class NullDevice : public ConsoleDevice {
  public:
   void changed(const Console&, int, int) override {}
-  void finish(const Console&, std::string_view) override {}
+  Status finish(const Console&, std::string_view) override { return Done{}; }
 };
 
 class ScreenTextTest : public ::testing::Test {
@@ -26,6 +26,27 @@ class ScreenTextTest : public ::testing::Test {
 TEST_F(ScreenTextTest, BlankScreenGivesNothing) {
   console.clearScreen();
   EXPECT_EQ(plainScreenText(console), "");
+}
+
+// The sentence a failure screen ends with: trimmed, converted, and whole when it wraps.
+TEST_F(ScreenTextTest, LastScreenLine) {
+  EXPECT_EQ(lastScreenLine(console), "") << "blank screen";
+  console.write("KALENDIX v1.0 \xFE Utility");
+  console.locate(20, 1);
+  console.write("                        Es ist Fehler 76 aufgetreten ! ");
+  console.lineEnd();
+  console.lineEnd();
+  EXPECT_EQ(lastScreenLine(console), "Es ist Fehler 76 aufgetreten !");
+  console.locate(20, 22);
+  const std::string name(70, 'N');
+  console.write("Configurations file " + name + " not found!");
+  EXPECT_EQ(console.cursorRow(), 21) << "the line wraps";
+  EXPECT_EQ(lastScreenLine(console), "Configurations file " + name + " not found!");
+  console.locate(24, 1);
+  console.write(
+      "\x81"
+      "bel ");
+  EXPECT_EQ(lastScreenLine(console), "\u00FCbel") << "a row after a short one stands alone";
 }
 
 TEST_F(ScreenTextTest, PrintsRowsUpToTheLastNonBlankOneWithoutTrailingBlanks) {

@@ -345,6 +345,30 @@ TEST_F(LinuxDosTest, TheRunningUsersOwnLinkIsFollowed) {
   EXPECT_TRUE(fs::is_symlink(root / "Srv" / "bbs" / "today.txt"));
 }
 
+TEST_F(LinuxDosTest, AChainOfOwnLinksIsFollowedToItsEnd) {
+  writeHostFile(root / "target.txt", "old");
+  fs::create_symlink(root / "target.txt", root / "Srv" / "absolute");
+  fs::create_symlink("../absolute", root / "Srv" / "bbs" / "relative");
+  fs::create_symlink("Srv/bbs", root / "folder");
+  createThrough(dosName(root / "FOLDER" / "RELATIVE"), "new");
+  EXPECT_EQ(readHostFile(root / "target.txt"), "new");
+  dos->changeDirectory(dosName(root / "folder"));
+  EXPECT_EQ(fs::canonical(fs::current_path()), root / "Srv" / "bbs");
+}
+
+TEST_F(LinuxDosTest, ALoopOfLinksEndsInsteadOfGoingRound) {
+  fs::create_symlink("b", root / "a");
+  fs::create_symlink("a", root / "b");
+  try {
+    dos->createFile(dosName(root / "a"));
+    ADD_FAILURE() << "a loop of links was opened";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number, 75);
+    EXPECT_EQ(error.systemText, "Too many levels of symbolic links");
+  }
+  EXPECT_FALSE(dos->findFirstOrdinaryFile(dosName(root / "c")));
+}
+
 TEST_F(LinuxDosTest, AnotherUsersLinkIsRefusedBeforeAnythingIsWritten) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "giving a link to another user needs root";

@@ -20,6 +20,10 @@ TEST(MessageEncoding, EachCharacterBecomesTheByteOfItsGlyph) {
        "Gr\xFC\xDF"
        "e aus dem Norden"},
       {"pictures", "☺♥♪⌂", "\x01\x03\x0D\x7F"},
+      {"pictures of the line end bytes", "a◙b♪c",
+       "a\x0A"
+       "b\x0D"
+       "c"},
       {"controls as themselves", std::string("\x01\t\x7F", 3), "\x01\t\x7F"},
       {"c1 and the top of latin1", "\u0080\u009F\u00A0\u00FF", "\x80\x9F\xA0\xFF"},
       {"pilcrow and section sign take the latin1 glyphs", "¶§", "\xB6\xA7"},
@@ -33,14 +37,20 @@ TEST(MessageEncoding, EachCharacterBecomesTheByteOfItsGlyph) {
   }
 }
 
-TEST(MessageEncoding, RefusesWhatHasNoGlyphWithItsLineAndColumn) {
+TEST(MessageEncoding, RefusesWhatHasNoGlyphAndLineBreaksWithTheirLineAndColumn) {
   struct Case {
     std::string utf8;
     std::string why;
   };
   const std::vector<Case> cases = {
       {"Price €5", "1:7: U+20AC has no glyph in the intro's font"},
-      {"ok\nthen ═", "2:6: U+2550 has no glyph in the intro's font"},
+      {"ok then ═", "1:9: U+2550 has no glyph in the intro's font"},
+      {"ok\nthen",
+       "1:3: a line break (U+000A); the message must be a single line (◙ U+25D9 and "
+       "♪ U+266A are the glyphs of 0Ah and 0Dh)"},
+      {"ab\r",
+       "1:3: a line break (U+000D); the message must be a single line (◙ U+25D9 and "
+       "♪ U+266A are the glyphs of 0Ah and 0Dh)"},
       {"smile 😀", "1:7: U+1F600 has no glyph in the intro's font"},
       {"Gr\xE4\xDF"
        "e",

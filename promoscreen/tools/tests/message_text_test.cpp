@@ -1,4 +1,4 @@
-// The message rules of the tools: one trailing line end dropped, one line of at most 5000 bytes.
+// The message rules of the tools: one trailing line end dropped, at most 5000 bytes.
 #include "promoscreen/tools/message_text.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +9,16 @@
 namespace promoscreen {
 namespace {
 
-TEST(MessageText, MessageLosesOneLineEndAndMustBeOneLineOfAtMost5000Bytes) {
+TEST(MessageText, MessageLosesOneLineEndAndFitsInAtMost5000Bytes) {
   struct Case {
     std::string text, kept;
     bool ok;
   };
   const Case cases[] = {{"Hello\n", "Hello", true},
                         {"Hello\r\n", "Hello", true},
-                        {"Hello\n\n", "Hello\n", false},
+                        {"Hello\n\n", "Hello\n", true},  // glyph bytes: 0Ah is ◙
                         {"", "", true},
-                        {"a\rb", "a\rb", false},
+                        {"a\rb", "a\rb", true},
                         {std::string(5000, 'x') + "\n", std::string(5000, 'x'), true},
                         {std::string(5001, 'x'), std::string(5001, 'x'), false}};
   for (const Case& c : cases) {

@@ -8,20 +8,59 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/offscreen_intro.h"
+#include "promoscreen/tools/render_options.h"
 #include "promoscreen/tools/stored_message.h"
 
 namespace promoscreen {
 namespace {
 
-TEST(PicturePeriod, IsTheLeastCommonMultipleOfBarsAndScroller) {
-  const std::map<std::size_t, unsigned> periods = {{0, 200},  {1, 200},    {3, 600},
-                                                   {25, 200}, {190, 7600}, {5000, 40000}};
-  for (const auto& [length, period] : periods) EXPECT_EQ(PicturePeriod(length), period) << length;
+// A text of `length` characters that never repeats itself: "abbb...".
+std::string NeverRepeating(std::size_t length) {
+  std::string text(length, 'b');
+  if (length > 0) text[0] = 'a';
+  return text;
+}
+
+TEST(MessagePeriod, IsTheShortestTextWhoseRepetitionsMakeTheMessage) {
+  const std::map<std::string, std::size_t> periods = {
+      {"", 0},       {"A", 1},        {"AAAA", 1},      {"ABAB", 2},    {"ABABA", 5},
+      {"ABCA", 4},   {"ABCABC", 3},   {"ABCABD", 6},    {"AABAAB", 3},  {"AABAABA", 7},
+      {"  x  x", 3}, {"xyxyxyxy", 2}, {"xyxyxyx y", 9}, {"abcabcab", 8}};
+  for (const auto& [message, period] : periods)
+    EXPECT_EQ(MessagePeriod(message), period) << message;
+}
+
+TEST(PicturePeriod, IsTheLeastCommonMultipleOfBarsAndTheScrollersShortestPeriod) {
+  const std::map<std::string, unsigned> periods = {
+      {"", 200},
+      {"A", 200},
+      {"ABC", 600},
+      {"ABAB", 400},  // not 800: the scroller repeats after "AB"
+      {"ABCABC", 600},
+      {"ABCABD", 1200},
+      {"   ", 200},
+      {NeverRepeating(25), 200},
+      {NeverRepeating(190), 7600},
+      {std::string(95, 'x') + std::string(95, 'y'), 7600},
+      {NeverRepeating(4999), 999800},
+      {NeverRepeating(5000), 40000}};
+  for (const auto& [message, period] : periods)
+    EXPECT_EQ(PicturePeriod(message), period) << message.size() << " characters";
+}
+
+// Every frame of the longest loop can be asked for as a range, and named.
+TEST(SeamlessLoop, OfEveryMessageLengthEndsWithinTheFramesARangeMayName) {
+  unsigned longest = 0;
+  for (std::size_t length = 0; length <= TEXT_BUFFER_SIZE; ++length)
+    longest = std::max(longest, SeamlessLoop(NeverRepeating(length)).last);
+  EXPECT_EQ(longest, 1000120u);  // 4999 characters: 321 + 999800 - 1
+  EXPECT_LE(longest, LAST_RENDER_FRAME);
 }
 
 #ifdef PROMOSCREEN_EXE
@@ -54,7 +93,8 @@ TEST(SeamlessLoop, StartsWhenTheStripIsFullAndRepeatsFromThere) {
     const char* name;
     std::string message;  // glyph bytes; "shipped" keeps the program's own
     unsigned first;
-    bool earlierLoops;  // whether the frame before first comes back P frames later too
+    std::optional<bool> earlierLoops;  // whether the frame before first comes back P frames later
+                                       // too; none: not checked
   };
   const std::vector<Case> cases = {
       {"ends in an inked column", "H_", 321, false},  // '_' fills its bottom row to column 8
@@ -63,14 +103,15 @@ TEST(SeamlessLoop, StartsWhenTheStripIsFullAndRepeatsFromThere) {
       {"ends in blank columns", "HI", 321, true},     // the last 3 columns of I are blank
       {"empty", "", 1, false},                        // only the bars move: from frame 1
       {"blanks only", "   ", 321, true},
+      {"repeats itself", "AB_AB_", 321, std::nullopt},  // P = 600 for "AB_", not 1200
   };
   const auto shipped = Shipped();
   ASSERT_FALSE(shipped.empty());
   for (const Case& c : cases) {
     const auto exe = std::string(c.name) == "shipped" ? shipped : *WithMessage(shipped, c.message);
     const std::string_view message = StoredMessage(exe);
-    const FrameRange loop = SeamlessLoop(message.size());
-    const unsigned period = PicturePeriod(message.size());
+    const FrameRange loop = SeamlessLoop(message);
+    const unsigned period = PicturePeriod(message);
     EXPECT_EQ(loop.first, c.first) << c.name;
     EXPECT_EQ(loop.Count(), period) << c.name;
     const unsigned f = loop.first;
@@ -79,7 +120,9 @@ TEST(SeamlessLoop, StartsWhenTheStripIsFullAndRepeatsFromThere) {
     auto frames = Frames(exe, wanted, f + 1 + period);
     EXPECT_EQ(frames[f], frames[f + period]) << c.name;
     EXPECT_EQ(frames[f + 1], frames[f + 1 + period]) << c.name;
-    EXPECT_EQ(frames[f - 1] == frames[f - 1 + period], c.earlierLoops) << c.name;
+    if (c.earlierLoops) {
+      EXPECT_EQ(frames[f - 1] == frames[f - 1 + period], *c.earlierLoops) << c.name;
+    }
   }
 }
 

@@ -34,6 +34,7 @@ TEST(RenderOptions, TakesASingleFrameALoopAndAVideo) {
   const std::vector<Case> cases = {
       {{"--frames", "5", "--out", "d"}, false, 5, 5, {}},
       {{"--frames", "99999", "--out", "d"}, false, 99999, 99999, {}},
+      {{"--frames", "1000000-9999999", "--out", "d"}, false, 1000000, 9999999, {}},
       {{"--frames", "loop", "--out", "d"}, true, 0, 0, {}},
       {{"--frames", "0-9", "--video", "a.apng"}, false, 0, 9, {}},
       {{"--frames", "loop", "--video", "a.mp4", "--scale", "2"}, true, 0, 0, 2},
@@ -62,8 +63,8 @@ TEST(RenderOptions, RejectsBadCommandLines) {
       {"--out", "d"},
       {"--frames", "5-2", "--out", "d"},
       {"--frames", "-5", "--out", "d"},
-      {"--frames", "0-100000", "--out", "d"},
-      {"--frames", "100000", "--out", "d"},
+      {"--frames", "0-10000000", "--out", "d"},
+      {"--frames", "10000000", "--out", "d"},
       {"--frames", "a-b", "--out", "d"},
       {"--frames", "1-2x", "--out", "d"},
       {"--frames", "1-", "--out", "d"},

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# What stands at the bulletin's name decides whether kalendix writes there: its own link is
-# followed, another user's link and a read-only file stop the run untouched, and a file that
-# another process holds locked is waited for, a bounded time.
+# What stands on the bulletin's path decides whether kalendix writes there: its own link is
+# followed, another user's link anywhere on the path, a pipe or a hard link that another user
+# may have planted, and a read-only file stop the run untouched, and a file that another
+# process holds locked, or a pipe that takes nothing, is waited for a bounded time.
 source "$(dirname "$0")/lib.sh"
 BULL=$WORK/BBS/BULL
 write_config KALENDIX.CFG "${GERMAN[@]}"
@@ -24,7 +25,7 @@ if can_run_as_root "another user's link"; then
   run_kalendix
   expect_status 75 "another user's link"
   expect_screen "$(error_screen 75)" "another user's link"
-  expect_notice "kalendix: error 75 (path/file access error): $BULLETIN_DIR\\TODAY.TXT" "another user's link"
+  expect_notice "kalendix: error 75 (path/file access error): $BULLETIN_DIR\\TODAY.TXT $(refused_link "$BULL/TODAY.TXT" $NOBODY)" "another user's link"
   [ "$(cat "$WORK/private/secret")" = "root only" ] || fail "the link's target was written"
   written=$(find "$WORK" -newer "$WORK/before" -type f ! -name stdout ! -name stderr ! -name screen ! -name notice)
   [ -z "$written" ] || fail "another user's link let something be written: $written"
@@ -67,7 +68,110 @@ echo "another process's bulletin" >"$BULL/TODAY.TXT"
 flock -x 9
 run_kalendix
 expect_status 70 "a lock held past the wait"
-expect_notice "kalendix: error 70 (permission denied): $BULLETIN_DIR\\TODAY.TXT" "a lock held past the wait"
+expect_notice "kalendix: error 70 (permission denied): $BULLETIN_DIR\\TODAY.TXT is locked by another process" "a lock held past the wait"
 [ "$(cat "$BULL/TODAY.TXT")" = "another process's bulletin" ] || fail "a locked bulletin was changed"
 exec 9<&-
+# As root, the way the board's user (here nobody) would attack a root cron job from the folder
+# it owns on the bulletin's path. Root's bulletin goes to $BOARD/bull (named BULL in the
+# configuration); $PRIVATE/TODAY.TXT and $WORK/victim are root's and must never change.
+READER=
+PROTECTED_HARDLINKS=
+trap '[ -z "$READER" ] || kill "$READER"
+  [ -z "$PROTECTED_HARDLINKS" ] || echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks
+  rm -rf "$WORK"' EXIT
+BOARD=$WORK/board
+PRIVATE=$WORK/private  # made, mode 700, by the case of another user's link above
+BOARD_DIR=$(dos_path "$BOARD/BULL")
+
+plant_nothing() { :; }
+plant_board_users_bulletin() { as_user $NOBODY sh -c 'echo "the board user'"'"'s" >"$1"' _ "$BOARD/bull/TODAY.TXT"; }
+plant_twin() { as_user $NOBODY ln -s "$PRIVATE" "$BOARD/BULL"; }
+plant_replaced_folder() { as_user $NOBODY sh -c 'mv "$1/bull" "$1/bull.old" && ln -s "$2" "$1/bull"' _ "$BOARD" "$PRIVATE"; }
+plant_chain() {
+  ln -s "$BOARD/current" "$BOARD/bull/TODAY.TXT"  # root's own link, made by the sysop
+  as_user $NOBODY ln -s "$PRIVATE/TODAY.TXT" "$BOARD/current"
+}
+plant_fifo_with_stalled_reader() {
+  as_user $NOBODY mkfifo "$BOARD/bull/TODAY.TXT"
+  setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
+    sh -c 'exec 8<>"$1"; exec sleep 600' _ "$BOARD/bull/TODAY.TXT" &
+  READER=$!
+  wait_until "the board user's reader holds the pipe" test -e "/proc/$READER/fd/8"
+}
+# Only where the kernel's fs.protected_hardlinks can be switched off; it is on again at once,
+# before kalendix runs (the setting binds only the making of the link).
+plant_hard_link() {
+  PROTECTED_HARDLINKS=$(cat /proc/sys/fs/protected_hardlinks)
+  echo 0 >/proc/sys/fs/protected_hardlinks
+  as_user $NOBODY ln "$WORK/victim" "$BOARD/bull/TODAY.TXT" || true
+  echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks
+  PROTECTED_HARDLINKS=
+  [ -f "$BOARD/bull/TODAY.TXT" ] || fail "the board user could not link the victim"
+}
+can_switch_hardlink_protection() {
+  local protected
+  protected=$(cat /proc/sys/fs/protected_hardlinks 2>/dev/null) &&
+    (echo "$protected" >/proc/sys/fs/protected_hardlinks) 2>/dev/null
+}
+
+# what | planted by | exit code | what the failure line says after the name that failed
+ATTACKS=(
+  "no attack|plant_nothing|0|"
+  "the board user's own bulletin|plant_board_users_bulletin|0|"
+  "an exact-case twin of the folder|plant_twin|75|$BOARD_DIR $(refused_link "$BOARD/BULL" $NOBODY)"
+  "the folder replaced by a link|plant_replaced_folder|75|$BOARD_DIR $(refused_link "$BOARD/bull" $NOBODY)"
+  "root's link to another user's link|plant_chain|75|$BOARD_DIR\\TODAY.TXT $(refused_link "$BOARD/current" $NOBODY)"
+  "a pipe with a reader that never reads|plant_fifo_with_stalled_reader|75|$BOARD_DIR\\TODAY.TXT is no regular file and belongs to $(owner_text $NOBODY)"
+  "a hard link to root's file|plant_hard_link|75|$BOARD_DIR\\TODAY.TXT has 2 hard links and belongs to $(owner_text 0); such a file is written only by its owner, never by root"
+)
+
+if can_run_as_root "attacks by the board's user"; then
+  [ -d "$PRIVATE" ] || mkdir -m 700 "$PRIVATE"
+  config=("${GERMAN[@]}")
+  config[2]=$BOARD_DIR
+  write_config KALENDIX.CFG "${config[@]}"
+  for attack in "${ATTACKS[@]}"; do
+    IFS='|' read -r what plant number notice <<<"$attack"
+    if [ "$plant" = plant_hard_link ] && ! can_switch_hardlink_protection; then
+      skip_case "$what" "fs.protected_hardlinks cannot be switched here"
+      continue
+    fi
+    rm -rf "$BOARD"
+    mkdir -m 755 "$BOARD"
+    chown $NOBODY:$NOBODY "$BOARD"
+    as_user $NOBODY mkdir -m 755 "$BOARD/bull"
+    echo "root only" >"$PRIVATE/TODAY.TXT"
+    echo "root's victim" >"$WORK/victim"
+    chmod 600 "$WORK/victim"
+    READER=
+    "$plant"
+    run_kalendix
+    [ -z "$READER" ] || { kill "$READER"; wait "$READER" || true; READER=; }
+    expect_status "$number" "$what"
+    if [ "$number" -eq 0 ]; then
+      expect_bulletin "$BOARD/bull/TODAY.TXT" "$HERE/german_example.txt" 768
+    else
+      expect_screen "$(error_screen "$number")" "$what"
+      expect_notice "kalendix: error $number (path/file access error): $notice" "$what"
+    fi
+    [ "$(cat "$PRIVATE/TODAY.TXT")" = "root only" ] || fail "$what: root's private file was written"
+    [ "$(cat "$WORK/victim")" = "root's victim" ] || fail "$what: root's victim file was written"
+  done
+  rm -rf "$BOARD"
+fi
+
+# A pipe that takes nothing (root's own, with a reader that never reads, and a bulletin larger
+# than the pipe holds): the run ends with 70 as for a lock, instead of waiting for ever.
+rm -f "$BULL/TODAY.TXT"
+mkfifo "$BULL/TODAY.TXT"
+exec 8<>"$BULL/TODAY.TXT"
+large=("${GERMAN[@]}")
+large[6]=$(printf 'x%.0s' {1..40000})
+large[9]=$(printf 'y%.0s' {1..40000})
+write_config KALENDIX.CFG "${large[@]}"
+run_kalendix
+expect_status 70 "a pipe that takes nothing"
+expect_notice "kalendix: error 70 (permission denied): $BULLETIN_DIR\\TODAY.TXT took nothing for five seconds" "a pipe that takes nothing"
+exec 8<&-
+rm "$BULL/TODAY.TXT"
 finish "bulletin safety"

@@ -29,7 +29,7 @@ write_config KALENDIX.CFG "${values[@]}"
 run_kalendix
 expect_status 61 "full disk"
 expect_screen "$(error_screen 61)" "full disk"
-expect_notice 'kalendix: error 61 (disk full): C:\dev\full' "full disk"
+expect_notice 'kalendix: error 61 (disk full: No space left on device): C:\dev\full' "full disk"
 
 # A file-size limit (ulimit -f, in KiB) stops the bulletin like a full disk, keeping what fits.
 values=("${GERMAN[@]}")

@@ -109,13 +109,27 @@ sort_output() {
   grep -q '^kalendix: ' "$WORK/notice" || { show_output; fail "$what: no line naming the failure"; }
 }
 
+# A bound on every run that only catches a hang: a run killed by it fails as a signal.
+HANG_LIMIT=(timeout -s KILL 60)
+
 # Runs kalendix at the fixed date with the arguments given; see sort_output for what it leaves.
 run_kalendix() {
   set +e
-  "$AT_FIXED_DATE" "$KALENDIX" "$@" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null
+  with_terminal_stderr "${HANG_LIMIT[@]}" "$AT_FIXED_DATE" "$KALENDIX" "$@"
   status=$?
   set -e
   sort_output "kalendix $*"
+}
+
+# Runs a command with standard output in $WORK/stdout and standard error on a terminal of its
+# own (script(1), without the terminal's CR before each LF), whose text lands in $WORK/stderr:
+# as a sysop sees a run with its output sent to a file, where failures show their whole screen.
+# (With neither on a terminal, a failure writes its last line alone; failure_report.sh.)
+with_terminal_stderr() {
+  local command
+  printf -v command '%q ' "$@"
+  script -qec "stty -onlcr; exec $command >$(printf %q "$WORK/stdout") </dev/null" /dev/null \
+    >"$WORK/stderr" </dev/null
 }
 
 # The same as the user $1 (a number), in the working directory; needs root and setpriv.
@@ -123,11 +137,44 @@ run_kalendix_as() {
   local user=$1
   shift
   set +e
-  setpriv --reuid="$user" --regid="$user" --clear-groups "$AT_FIXED_DATE" "$KALENDIX" "$@" \
-    >"$WORK/stdout" 2>"$WORK/stderr" </dev/null
+  with_terminal_stderr "${HANG_LIMIT[@]}" setpriv --reuid="$user" --regid="$user" --clear-groups \
+    "$AT_FIXED_DATE" "$KALENDIX" "$@"
   status=$?
   set -e
   sort_output "kalendix $* as user $user"
+}
+
+# Runs a command as the user $1 (a number) with no groups, as another user on the machine
+# would; needs root and setpriv.
+as_user() {
+  local user=$1
+  shift
+  setpriv --reuid="$user" --regid="$user" --clear-groups "$@"
+}
+
+# A user as kalendix names one: "user 65534 (nobody)", or "user 4242" without an account.
+owner_text() {
+  local name
+  name=$(getent passwd "$1" | cut -d: -f1) || true
+  printf 'user %s%s' "$1" "${name:+ ($name)}"
+}
+
+# What kalendix says of another user's link on a path it was asked to open.
+refused_link() {
+  printf 'is reached through %s, a symbolic link of %s; only links of root and of the running user are followed' \
+    "$1" "$(owner_text "$2")"
+}
+
+# Waits until the command given succeeds, a generous bound that only catches a hang.
+wait_until() {
+  local what=$1
+  shift
+  local tries
+  for ((tries = 0; tries < 6000; ++tries)); do
+    "$@" && return 0
+    sleep 0.01
+  done
+  fail "waited in vain until $what"
 }
 
 # Notes a case that this run cannot make, with the reason; the script then ends as skipped.

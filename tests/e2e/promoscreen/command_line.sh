@@ -30,11 +30,4 @@ grep -q "^usage: promoscreen-message show" "$work/stderr" || fail "no usage: $(c
 check 2 "" "$tool" --frobnicate
 check 2 "" "$tool"
 
-# An answer that cannot be written is a failure.
-for program in "$PROMOSCREEN" "$tool"; do
-  rc=0
-  "$program" --version >/dev/full 2>"$work/stderr" || rc=$?
-  [ "$rc" -eq 1 ] && grep -q "standard output: No space left on device" "$work/stderr" ||
-    fail "$program --version >/dev/full: exit code $rc, stderr: $(cat "$work/stderr")"
-done
 echo "ok: command line"

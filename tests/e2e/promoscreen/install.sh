@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# cmake --install copies promoscreen unchanged: the installed program still passes its check.
+# cmake --install copies promoscreen unchanged: the installed program still passes its check; the
+# tools and bulletin-view work from the install, and every manual page is there.
 source "$(dirname "$0")/lib.sh"
 
 cmake --install "$BUILD_DIR" --prefix "$work/prefix" >"$work/install.log" ||
@@ -13,7 +14,10 @@ expect_intact "$installed"
 "$work/prefix/bin/promoscreen-render" --exe "$installed" --frames 0-1 --video "$work/two.apng" >/dev/null ||
   fail "the installed renderer cannot write a video"
 [ -s "$work/two.apng" ] || fail "the installed renderer wrote no video"
-for page in promoscreen promoscreen-message promoscreen-render; do
+printf '@X0Eok' >"$work/bulletin.txt"
+[ "$("$work/prefix/bin/bulletin-view" --text "$work/bulletin.txt")" = ok ] ||
+  fail "the installed bulletin-view cannot show a bulletin"
+for page in promoscreen promoscreen-message promoscreen-render bulletin-view; do
   [ -f "$work/prefix/share/man/man1/$page.1" ] || fail "manual page $page.1 not installed"
 done
 echo "ok: install"

@@ -161,7 +161,7 @@ expect_intact() {
 
 # The one line of an altered program, naming the file as the system knows it.
 altered_line() {
-  echo "promoscreen: $(realpath "$1") has been altered (patched, stripped or extended); reinstall it, and do not strip it"
+  echo "promoscreen: $(realpath "$1") has been altered; reinstall it"
 }
 
 expect_rejected() {

@@ -71,6 +71,19 @@ printf 'two\nlines\n' >"$work/two-lines.txt"
 refuse "two lines" "$work/two-lines.txt" "$exe"
 printf 'carriage\rreturn' >"$work/cr.txt"
 refuse "a carriage return" "$work/cr.txt" "$exe"
+for file in two-lines cr; do
+  "$tool" set "$work/$file.txt" "$exe" 2>"$work/err" || true
+  grep -q "^promoscreen-message: $work/$file.txt:1:[0-9]*: a line break (U+000[AD])" "$work/err" ||
+    fail "the line break of $file.txt is not placed: $(cat "$work/err")"
+done
+# The pictures of 0Ah and 0Dh are glyphs like the other control pictures: stored as those bytes
+# and shown back (show --bytes ends with its own line end).
+printf 'a\u25D9b\u266Ac\n' >"$work/pictures.txt"
+"$tool" set "$work/pictures.txt" "$exe" || fail "set refused ◙ and ♪"
+[ "$("$tool" show "$exe")" = 'a◙b♪c' ] || fail "◙ and ♪ came back as $("$tool" show "$exe")"
+[ "$("$tool" show --bytes "$exe" | od -An -tx1 | tr -d ' ')" = 610a620d630a ] ||
+  fail "◙ and ♪ are not stored as 0Ah and 0Dh"
+cp "$exe" "$work/before"
 refuse "a missing message file" "$work/missing.txt" "$exe"
 cp /bin/true "$work/other"
 cp "$work/other" "$work/other.before"

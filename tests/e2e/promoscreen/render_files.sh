@@ -97,4 +97,33 @@ grep -q "frame 70 of 70" "$work/tty" || fail "no progress on a terminal: $(cat -
 grep -q "left" "$work/tty" || fail "no time left shown: $(cat -A "$work/tty")"
 render --frames 0-69 --video "$work/v/p.mp4" 2>&1 | cat >"$work/piped"
 [ ! -s "$work/piped" ] || fail "output on a pipe: $(cat -A "$work/piped")"
+# Loops: the shortest period of a message that repeats itself, and frame numbers past 99999,
+# which a loop reaches, as ranges and as names (five digits, more from 100000 on).
+printf 'ABAB' >"$work/abab.txt"
+render --frames loop --message "$work/abab.txt" --video "$work/abab.apng" >"$work/out" 2>"$work/err" ||
+  fail "loop of ABAB: $(cat "$work/err")"
+[ "$(cat "$work/out")" = "frames 321-720: one seamless loop of 400 frames" ] ||
+  fail "loop of ABAB: $(cat "$work/out")"
+render --frames 99999-100000 --out "$work/high" >"$work/out" 2>&1 || fail "frames 99999-100000: $(cat "$work/out")"
+no_litter "$work/high" "frame-100000.png frame-99999.png "
+# 4999 characters that never repeat loop over 999800 frames, up to frame 1000120; the render is
+# stopped (SIGTERM: a background job ignores SIGINT) once it has named them.
+{ printf a; head -c 4998 /dev/zero | tr '\0' b; } >"$work/long.txt"
+mkdir "$work/long"
+"$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames loop --message "$work/long.txt" --out "$work/long" \
+  >"$work/out" 2>"$work/err" &
+pid=$!
+for _ in $(seq 600); do
+  [ -s "$work/out" ] && break
+  sleep 0.1
+done
+kill -TERM "$pid" 2>/dev/null || true
+rc=0
+wait "$pid" || rc=$?
+[ "$rc" -eq 143 ] || fail "the loop of 4999 characters was not stopped by SIGTERM (exit code $rc)"
+[ "$(cat "$work/out")" = "frames 321-1000120: one seamless loop of 999800 frames" ] ||
+  fail "loop of 4999 characters: $(cat "$work/out") $(cat "$work/err")"
+render --frames 1000120 --out "$work/last" >"$work/out" 2>&1 || fail "frame 1000120: $(cat "$work/out")"
+no_litter "$work/last" "frame-1000120.png "
+refused 2 "9999999" --frames 0-10000000 --out "$work/never"
 echo "ok: render files"

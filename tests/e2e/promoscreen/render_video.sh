@@ -42,6 +42,8 @@ while at < len(data):
         print('acTL frames=%d plays=%d' % struct.unpack('>II', body))
     if kind == b'fcTL':
         print('fcTL delay=%d/%d' % struct.unpack('>HH', body[20:24]))
+    if kind == b'pHYs':
+        print('pHYs x=%d y=%d unit=%d' % struct.unpack('>IIB', body))
     at += 12 + length
 PY
 }
@@ -49,6 +51,8 @@ chunks=$(apng_chunks "$work/intro.apng")
 [ "$(grep -c '^fcTL delay=500/35043$' <<<"$chunks")" -eq 10 ] || fail "fcTL delays: $chunks"
 [ "$(grep -c '^fcTL' <<<"$chunks")" -eq 10 ] || fail "fcTL chunks: $chunks"
 grep -qx 'acTL frames=10 plays=0' <<<"$chunks" || fail "acTL: $chunks"
+# Pixels 5:6, taller than wide: 6 per unit across and 5 down (a reader's aspect y/x is 5/6).
+grep -qx 'pHYs x=6 y=5 unit=0' <<<"$chunks" || fail "pHYs: $chunks"
 
 # VP9 lossless in planar RGB: decoded frames equal the PNG frames, at scale 1 and enlarged.
 render --frames 396-405 --video "$work/one.webm" --scale 1 >"$work/out" 2>&1 || fail "WebM: $(cat "$work/out")"
@@ -72,6 +76,18 @@ for expected in codec_name=h264 pix_fmt=yuv420p width=1280 height=800 sample_asp
   display_aspect_ratio=4:3 r_frame_rate=35043/500 avg_frame_rate=35043/500 nb_read_frames=10; do
   expect_field "$info" "${expected%%=*}" "${expected#*=}" MP4
 done
+# The index (moov) in front of the frames (mdat), so that a browser plays while it loads.
+boxes=$(python3 - "$work/intro.mp4" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+at = 0
+while at + 8 <= len(data):
+    size, kind = struct.unpack('>I4s', data[at:at + 8])
+    print(kind.decode('latin-1'))
+    at += size if size >= 8 else len(data)
+PY
+)
+[ "$(grep -v -x free <<<"$boxes" | tr '\n' ' ')" = "ftyp moov mdat " ] || fail "MP4 boxes in this order: $boxes"
 durations=$(ffprobe -v error -select_streams v:0 -show_entries packet=duration_time -of csv=p=0 "$work/intro.mp4" | sort -u)
 [ "$durations" = "0.014268" ] || fail "MP4 frame durations: $durations"
 render --frames 0 --video "$work/two.mp4" --scale 2 >"$work/out" 2>&1 || fail "MP4 scale 2: $(cat "$work/out")"

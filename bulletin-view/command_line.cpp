@@ -1,0 +1,57 @@
+// bulletin-view's command line read into its options.
+#include "bulletin-view/command_line.h"
+
+namespace bulletin_view {
+
+namespace {
+
+struct FormOption {
+  std::string_view name;
+  OutputForm form;
+};
+
+constexpr FormOption FORM_OPTIONS[] = {
+    {"--ansi", OutputForm::Ansi}, {"--html", OutputForm::Html}, {"--text", OutputForm::Text}};
+
+platform::Status TakeOption(std::string_view arg, ViewOptions& options) {
+  if (arg == "--fragment") {
+    options.fragment = true;
+    return platform::Done{};
+  }
+  for (const FormOption& option : FORM_OPTIONS) {
+    if (arg != option.name) continue;
+    if (options.form != OutputForm::Chosen && options.form != option.form)
+      return platform::Failure{"choose one of --ansi, --html and --text"};
+    options.form = option.form;
+    return platform::Done{};
+  }
+  return platform::Failure{"unknown option " + std::string(arg)};
+}
+
+}  // namespace
+
+platform::Result<ViewOptions> ParseViewOptions(std::span<const std::string_view> args) {
+  ViewOptions options;
+  bool haveFile = false;
+  bool optionsEnded = false;
+  for (const std::string_view arg : args) {
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      if (const auto taken = TakeOption(arg, options); !taken)
+        return platform::Failure{taken.Why()};
+    } else if (haveFile) {
+      return platform::Failure{"one FILE only"};
+    } else {
+      options.file = std::string(arg);
+      haveFile = true;
+    }
+  }
+  if (!haveFile) return platform::Failure{"no FILE given"};
+  if (options.file.empty()) return platform::Failure{"an empty FILE name"};
+  if (options.fragment && options.form != OutputForm::Html)
+    return platform::Failure{"--fragment goes with --html"};
+  return options;
+}
+
+}  // namespace bulletin_view

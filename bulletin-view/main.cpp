@@ -1,0 +1,44 @@
+// bulletin-view: shows a file with the board's @X colour codes as callers see it, in a
+// terminal or as a web page.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bulletin-view/command_line.h"
+#include "bulletin-view/view_run.h"
+#include "platform/process/i_process_setup.h"
+#include "platform/process/version_text.h"
+#include "platform/stdio/i_stdio.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+constexpr const char* PROGRAM = "bulletin-view";
+
+int Print(std::string_view text) { return platform::PrintAndEnd(PROGRAM, text); }
+
+constexpr const char* HELP =
+    "Shows a file with @X colour codes (a bulletin, a display file) as the board shows it.\n\n"
+    "  --ansi      UTF-8 with terminal colours (the default on a terminal)\n"
+    "  --text      UTF-8 without colours (the default elsewhere)\n"
+    "  --html      a web page: a <pre> in the PC colours on black\n"
+    "  --fragment  with --html, only the <pre>, to put into a page of your own\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetUpProcess(platform::OnStopSignal::EndAtOnce);
+
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help")
+    return Print(std::string(bulletin_view::VIEW_USAGE) + "\n" + HELP);
+  if (args.size() == 1 && args[0] == "--version") return Print(platform::VersionText(PROGRAM));
+  auto options = bulletin_view::ParseViewOptions(args);
+  if (!options) {
+    platform::WriteStandardError(std::string(PROGRAM) + ": " + options.Why() + "\n" +
+                                 std::string(bulletin_view::VIEW_USAGE));
+    return EXIT_USAGE;
+  }
+  const bulletin_view::ViewState state{std::move(*options), platform::StandardOutputIsTerminal()};
+  return bulletin_view::RunView(state);
+}

@@ -1,0 +1,78 @@
+// bulletin-view's command line: the forms, --fragment, and what is refused.
+#include "bulletin-view/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testing/case_name.h"
+
+namespace bulletin_view {
+namespace {
+
+platform::Result<ViewOptions> Parse(std::vector<std::string_view> args) {
+  return ParseViewOptions(args);
+}
+
+struct GoodCase {
+  const char* name;
+  std::vector<std::string_view> args;
+  std::string file;
+  OutputForm form;
+  bool fragment;
+};
+
+class GoodCommandLines : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodCommandLines, GiveTheirOptions) {
+  const auto options = Parse(GetParam().args);
+  ASSERT_TRUE(options) << options.Why();
+  EXPECT_EQ(options->file, GetParam().file);
+  EXPECT_EQ(options->form, GetParam().form);
+  EXPECT_EQ(options->fragment, GetParam().fragment);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GoodCommandLines,
+    ::testing::Values(
+        GoodCase{"file alone", {"T.TXT"}, "T.TXT", OutputForm::Chosen, false},
+        GoodCase{"ansi", {"T.TXT", "--ansi"}, "T.TXT", OutputForm::Ansi, false},
+        GoodCase{"text first", {"--text", "T"}, "T", OutputForm::Text, false},
+        GoodCase{"html", {"--html", "T"}, "T", OutputForm::Html, false},
+        GoodCase{"html fragment", {"--fragment", "T", "--html"}, "T", OutputForm::Html, true},
+        GoodCase{"same form twice", {"--html", "--html", "T"}, "T", OutputForm::Html, false},
+        GoodCase{
+            "a dash file after dashes", {"--ansi", "--", "--x"}, "--x", OutputForm::Ansi, false},
+        GoodCase{"a lone dash is a file", {"-"}, "-", OutputForm::Chosen, false}),
+    [](const auto& testCase) { return bbs_testing::CaseName(testCase.param.name); });
+
+struct BadCase {
+  const char* name;
+  std::vector<std::string_view> args;
+  const char* why;
+};
+
+class BadCommandLines : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLines, AreRefusedSayingWhy) {
+  const auto options = Parse(GetParam().args);
+  ASSERT_FALSE(options);
+  EXPECT_EQ(options.Why(), GetParam().why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, BadCommandLines,
+    ::testing::Values(
+        BadCase{"nothing", {}, "no FILE given"},
+        BadCase{"options only", {"--html"}, "no FILE given"},
+        BadCase{"two files", {"A", "B"}, "one FILE only"},
+        BadCase{"unknown option", {"A", "--colour"}, "unknown option --colour"},
+        BadCase{"two forms", {"A", "--ansi", "--html"}, "choose one of --ansi, --html and --text"},
+        BadCase{"fragment without html", {"A", "--fragment"}, "--fragment goes with --html"},
+        BadCase{"fragment with ansi", {"A", "--ansi", "--fragment"}, "--fragment goes with --html"},
+        BadCase{"empty name", {""}, "an empty FILE name"}),
+    [](const auto& testCase) { return bbs_testing::CaseName(testCase.param.name); });
+
+}  // namespace
+}  // namespace bulletin_view

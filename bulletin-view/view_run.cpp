@@ -1,0 +1,57 @@
+// bulletin-view's run, step by step.
+#include "bulletin-view/view_run.h"
+
+#include <cstddef>
+#include <string>
+
+#include "bulletin-view/colour_text.h"
+#include "bulletin-view/html_page.h"
+#include "bulletin-view/terminal_text.h"
+#include "platform/files/i_file_services.h"
+#include "platform/stdio/i_stdio.h"
+
+namespace bulletin_view {
+
+namespace {
+
+constexpr int EXIT_FAILED = 1;
+// Display files are a few KB; this much is never one.
+constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 20;
+constexpr platform::ReadLimit FILE_LIMIT{MAX_FILE_BYTES, ": larger than 1 MiB"};
+
+int Fail(const std::string& why) {
+  platform::WriteStandardError("bulletin-view: " + why + "\n");
+  return EXIT_FAILED;
+}
+
+OutputForm FormToWrite(const ViewState& state) {
+  if (state.options.form != OutputForm::Chosen) return state.options.form;
+  return state.outputIsTerminal ? OutputForm::Ansi : OutputForm::Text;
+}
+
+std::string Written(const ViewState& state, const std::vector<ColourLine>& lines) {
+  switch (FormToWrite(state)) {
+    case OutputForm::Html:
+      return state.options.fragment ? HtmlFragment(lines) : HtmlPage(lines, state.options.file);
+    case OutputForm::Text:
+      return PlainText(lines);
+    case OutputForm::Ansi:
+    case OutputForm::Chosen:
+      break;
+  }
+  return AnsiText(lines);
+}
+
+}  // namespace
+
+int RunView(const ViewState& state) {
+  const auto bytes =
+      platform::ReadFileBytes(state.options.file, FILE_LIMIT, platform::FileKind::Any);
+  if (!bytes) return Fail(bytes.Why());
+  const std::vector<ColourLine> lines = ParseColourText(*bytes);
+  const platform::Status written = platform::WriteStandardOutputAndClose(Written(state, lines));
+  if (!written) return Fail(written.Why());
+  return 0;
+}
+
+}  // namespace bulletin_view

@@ -1,0 +1,69 @@
+// Copying the kept extended attributes between two open files with flistxattr, fgetxattr and
+// fsetxattr.
+#include "platform/new_file/i_kept_attributes.h"
+
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool IsKept(std::string_view name) {
+  return name.starts_with("user.") || name == "system.posix_acl_access" ||
+         name == "security.capability";
+}
+
+// The whole value of a list or an attribute, read again while it grows between the size asked
+// and the read; false with errno set on failure.
+template <typename Read>
+bool ReadGrowing(std::vector<char>& into, const Read& read) {
+  for (;;) {
+    const ssize_t size = read(nullptr, 0);
+    if (size < 0) return false;
+    into.resize(static_cast<std::size_t>(size));
+    const ssize_t got = read(into.data(), into.size());
+    if (got >= 0) {
+      into.resize(static_cast<std::size_t>(got));
+      return true;
+    }
+    if (errno != ERANGE) return false;
+  }
+}
+
+}  // namespace
+
+Status CopyKeptAttributes(int from, int to, const std::string& shownPath) {
+  std::vector<char> names;
+  if (!ReadGrowing(names,
+                   [&](char* list, std::size_t size) { return ::flistxattr(from, list, size); })) {
+    // A file system without extended attributes has none to keep.
+    if (errno == ENOTSUP) return Done{};
+    return Failure{"cannot read the extended attributes of " + shownPath + ": " +
+                   std::strerror(errno)};
+  }
+  std::vector<char> value;
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string name(names.data() + at);
+    at += name.size() + 1;
+    if (!IsKept(name)) continue;
+    const auto cannotKeep = [&] {
+      return Failure{"cannot keep the attribute " + name + " of " + shownPath + ": " +
+                     std::strerror(errno)};
+    };
+    if (!ReadGrowing(value, [&](char* bytes, std::size_t size) {
+          return ::fgetxattr(from, name.c_str(), bytes, size);
+        })) {
+      if (errno == ENODATA) continue;  // removed meanwhile
+      return cannotKeep();
+    }
+    if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return cannotKeep();
+  }
+  return Done{};
+}
+
+}  // namespace platform

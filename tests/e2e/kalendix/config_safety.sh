@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Which configuration a root run trusts: the name as typed before its upper-case twin, and only
+# a file that root owns and alone may write, reached through no other user's link; others are
+# refused before anything is written.
+source "$(dirname "$0")/lib.sh"
+can_run_as_root "configurations in a folder that every user may write" || finish "configuration safety"
+
+# A sticky folder that every user may write, as /tmp is. Root's configuration directs the
+# bulletin to $WORK/BBS/BULL; the other user's would direct it into root's private folder.
+SHARED=$WORK/shared
+PRIVATE=$WORK/private
+mkdir -m 1777 "$SHARED"
+mkdir -m 700 "$PRIVATE"
+echo "root only" >"$PRIVATE/TODAY.TXT"
+cd "$SHARED"
+attackers=("${GERMAN[@]}")
+attackers[2]=$(dos_path "$PRIVATE")
+
+roots_config() {  # $1: the name, $2: its mode
+  write_config "$1" "${GERMAN[@]}"
+  chmod "$2" "$1"
+}
+attackers_config() {  # $1: the name
+  as_user $NOBODY sh -c 'umask 022; : >"$1"' _ "$1"
+  printf '%s\r\n' "${attackers[@]}" | as_user $NOBODY sh -c 'cat >"$1"' _ "$1"
+}
+attackers_link() {  # $1: the name, $2: what it points to
+  as_user $NOBODY ln -s "$2" "$1"
+}
+
+plant_twin() { roots_config kalendix.cfg 644; attackers_config KALENDIX.CFG; }
+plant_only_the_twin() { attackers_config KALENDIX.CFG; }
+plant_group_writable() { roots_config kalendix.cfg 664; }
+plant_world_writable() { roots_config kalendix.cfg 646; }
+plant_link_to_roots() {
+  write_config "$WORK/roots.cfg" "${GERMAN[@]}"
+  attackers_link kalendix.cfg "$WORK/roots.cfg"
+}
+plant_roots_link() {
+  write_config "$WORK/roots.cfg" "${GERMAN[@]}"
+  ln -s "$WORK/roots.cfg" kalendix.cfg
+}
+
+# what | planted | exit code | what the failure line says
+CASES=(
+  "root's kalendix.cfg beside the other user's KALENDIX.CFG|plant_twin|0|"
+  "root's own link to its configuration|plant_roots_link|0|"
+  "only the other user's KALENDIX.CFG|plant_only_the_twin|75|kalendix: error 75 (path/file access error): KALENDIX.CFG belongs to $(owner_text $NOBODY), not to root"
+  "a configuration its group may write|plant_group_writable|75|kalendix: error 75 (path/file access error): KALENDIX.CFG may be written by its group or by others"
+  "a configuration others may write|plant_world_writable|75|kalendix: error 75 (path/file access error): KALENDIX.CFG may be written by its group or by others"
+  "the other user's link to root's configuration|plant_link_to_roots|75|kalendix: error 75 (path/file access error): KALENDIX.CFG $(refused_link "$SHARED/kalendix.cfg" $NOBODY)"
+)
+
+for entry in "${CASES[@]}"; do
+  IFS='|' read -r what plant number notice <<<"$entry"
+  rm -f "$SHARED"/* "$SHARED"/.[!.]* "$WORK/BBS/BULL/TODAY.TXT"
+  "$plant"
+  run_kalendix kalendix.cfg
+  expect_status "$number" "$what"
+  if [ "$number" -eq 0 ]; then
+    expect_bulletin "$WORK/BBS/BULL/TODAY.TXT" "$HERE/german_example.txt" 768
+  else
+    expect_screen "$(error_screen "$number")" "$what"
+    expect_notice "$notice" "$what"
+    [ ! -e "$WORK/BBS/BULL/TODAY.TXT" ] || fail "$what: a bulletin was written"
+  fi
+  [ "$(cat "$PRIVATE/TODAY.TXT")" = "root only" ] || fail "$what: root's private file was written"
+done
+
+# Run by another user, a configuration of someone else is read as before.
+rm -f "$SHARED"/*
+roots_config kalendix.cfg 644
+chmod 777 "$WORK/BBS/BULL"
+run_kalendix_as $NOBODY kalendix.cfg
+expect_status 0 "another user reading root's configuration"
+finish "configuration safety"
