@@ -41,8 +41,7 @@ void selectDriveOf(platform::Dos& dos, char letter) {
 }
 
 void enterBulletinDirectory(const KalendixState& state, platform::Dos& dos) {
-  if (state.bulletinDir.empty())
-    throw platform::RunTimeError{ILLEGAL_FUNCTION_CALL, "bulletinDir is empty"};
+  if (state.bulletinDir.empty()) throw platform::RunTimeError{ILLEGAL_FUNCTION_CALL};
   selectDriveOf(dos, state.bulletinDir.front());
   if (platform::hasWildcard(state.bulletinDir)) throw platform::RunTimeError{PATH_NOT_FOUND};
   dos.changeDirectory(state.bulletinDir);
@@ -105,7 +104,7 @@ void writeClosingLines(const KalendixState& state, BulletinOutput& out) {
   out.line({state.footerLine});
   out.line({state.ruleColor, ruleLine, "@X08"});
   out.line({});
-  out.line({bannerLine});
+  out.line({creditLine});
   out.line({});
   out.piece(state.closingText);
 }

@@ -2,6 +2,7 @@
 #include "kalendix/failure_notice.h"
 
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/dos_error_names.h"
 
 namespace kalendix {
@@ -11,10 +12,18 @@ namespace {
 constexpr std::string_view PROGRAM = "kalendix: ";
 constexpr std::string_view LINE_FEED_HINT =
     "; the configuration's lines end with LF alone, but each value must end with CR LF";
+constexpr std::string_view EMPTY_DIRECTORY_HINT =
+    "; the bulletin directory, the configuration's third value, is empty";
 
 // A configuration written with Unix line ends: LF bytes, and not one CR.
 bool hasUnixLineEnds(const LineEndsSeen& lineEnds) {
   return lineEnds.lineFeed && !lineEnds.carriageReturn;
+}
+
+// Error 5 names no file: the directory to write in was never given.
+bool lacksBulletinDirectory(const KalendixState& state) {
+  return state.errorNumber == platform::dos_error::ILLEGAL_FUNCTION_CALL &&
+         state.bulletinDir.empty();
 }
 
 }  // namespace
@@ -34,6 +43,7 @@ std::string failureNotice(const KalendixState& state) {
     notice += state.errorSubject.empty() ? ": " : " ";
     notice += platform::cp437Glyphs(state.errorCause);
   }
+  if (lacksBulletinDirectory(state)) notice += EMPTY_DIRECTORY_HINT;
   if (hasUnixLineEnds(state.configurationLineEnds)) notice += LINE_FEED_HINT;
   return notice;
 }

@@ -22,6 +22,5 @@ inline constexpr std::string_view creditLine =
     " kalendix is part of bbs-door-kit, free tools for sysops.                  ";
 static_assert(creditLine.size() == 75);
 static_assert(creditLine.substr(57).find_first_not_of(' ') == std::string_view::npos);
-inline constexpr std::string_view bannerLine = creditLine;
 
 }  // namespace kalendix

@@ -25,10 +25,13 @@ void ReportNoVga(platform::MessageConsole& console) {
   console.LineEnd();
 }
 
-// A display was found, but the picture cannot be shown on it.
-void ReportNoWindow(platform::MessageConsole& console, const std::string& why) {
-  console.Write("promoscreen: " + why);
-  console.LineEnd();
+// A display was found, but the picture cannot be shown on it (or no longer): one line, text mode
+// again.
+int EndWithoutWindow(IntroState& state, IntroPlatform& platform, const std::string& why) {
+  platform.console.Write("promoscreen: " + why);
+  platform.console.LineEnd();
+  platform::Ignore(platform::SetVideoMode(platform.vga, MODE_TEXT_80X25));
+  return EndStartUp(state);
 }
 
 void DrawStillTexts(IntroState& state, platform::Vga& vga) {
@@ -38,9 +41,11 @@ void DrawStillTexts(IntroState& state, platform::Vga& vga) {
   InitScroller(state);
 }
 
-// One pass: the palette writes fall into the retrace, the strip copy comes after them.
-bool FramePassEndsLoop(IntroState& state, platform::Vga& vga) {
-  platform::WaitRetrace(vga);
+// One pass: the palette writes fall into the retrace, the strip copy comes after them. Ends the
+// loop at a key, or with the reason the picture can no longer be shown.
+platform::Result<bool> FramePassEndsLoop(IntroState& state, platform::Vga& vga) {
+  if (const platform::Status shown = platform::WaitRetrace(vga); !shown)
+    return platform::Failure{shown.Why()};
   StepRasterBars(state, vga);
   ScrollStep(state, vga);
   return platform::KeyWaiting(vga);
@@ -68,17 +73,17 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
   ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer);
   // Mode 13h (where the window opens) and the one-time drawing: palette, background, bars,
   // font, texts, scroller.
-  if (const platform::Status shown = platform::SetVideoMode(vga, MODE_320X200X256); !shown) {
-    ReportNoWindow(platform.console, shown.Why());
-    platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
-    return EndStartUp(state);
-  }
+  if (const platform::Status shown = platform::SetVideoMode(vga, MODE_320X200X256); !shown)
+    return EndWithoutWindow(state, platform, shown.Why());
   InitPalette(vga);
   DrawBackground(vga);
   InitRasterBars(state);
   DrawStillTexts(state, vga);
   // The frame loop, tested for a key at the end of each pass.
-  while (!FramePassEndsLoop(state, vga)) {
+  for (;;) {
+    const platform::Result<bool> ends = FramePassEndsLoop(state, vga);
+    if (!ends) return EndWithoutWindow(state, platform, ends.Why());
+    if (*ends) break;
   }
   // The key, text mode again, the strip given back.
   platform::ReadKey(vga);

@@ -16,6 +16,9 @@ using testing::KalendixRun;
 
 const std::string RULE(79, '\xCD');
 const std::string CRLF = "\r\n";
+// Line 19, written out here rather than taken from the program's texts.
+const std::string CREDIT =
+    " kalendix is part of bbs-door-kit, free tools for sysops.                  ";
 
 std::string germanExampleBulletin() {
   return testing::joinLines(
@@ -37,7 +40,7 @@ std::string germanExampleBulletin() {
        "@X0BViel Spass beim Lesen!",
        "@X09" + RULE + "@X08",
        "",
-       std::string(75, ' '),
+       CREDIT,
        "",
        "@X07"},
       CRLF);
@@ -63,32 +66,22 @@ std::string englishExampleBulletin() {
        "@X0BEnjoy your visit!",
        "@X09" + RULE + "@X08",
        "",
-       std::string(75, ' '),
+       CREDIT,
        "",
        "@X07"},
       CRLF);
 }
 
-// Every byte but the first 57 of line 19, whose wording is the project's own.
-void expectSameBulletin(const std::string& actual, const std::string& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  std::size_t line19 = 0;
-  for (int line = 1; line < 19; ++line) line19 = expected.find(CRLF, line19) + 2;
-  EXPECT_EQ(actual.substr(0, line19), expected.substr(0, line19));
-  EXPECT_EQ(actual.substr(line19, 57), std::string(bannerLine.substr(0, 57)));
-  EXPECT_EQ(actual.substr(line19 + 57), expected.substr(line19 + 57));
-}
-
-TEST_F(KalendixRun, GermanWorkedExampleByteForByte) {
+TEST_F(KalendixRun, GermanBulletinOfTheFifthOfJanuaryByteForByte) {
   ASSERT_EQ(runWith(testing::germanExampleConfiguration()), 0);
   EXPECT_EQ(bulletin().size(), 768u);
-  expectSameBulletin(bulletin(), germanExampleBulletin());
+  EXPECT_EQ(bulletin(), germanExampleBulletin());
 }
 
-TEST_F(KalendixRun, EnglishWorkedExampleByteForByte) {
+TEST_F(KalendixRun, EnglishBulletinOfTheFifthOfJanuaryByteForByte) {
   ASSERT_EQ(runWith(testing::englishExampleConfiguration()), 0);
   EXPECT_EQ(bulletin().size(), 750u);
-  expectSameBulletin(bulletin(), englishExampleBulletin());
+  EXPECT_EQ(bulletin(), englishExampleBulletin());
 }
 
 TEST_F(KalendixRun, EveryPieceGoesOutWithItsOwnWrite) {
@@ -144,7 +137,7 @@ TEST_F(KalendixRun, PassedEventAndEmptyEventName) {
 
 TEST_F(KalendixRun, EmptyClosingTextEndsTheFileWithLineTwentysLineEnd) {
   ASSERT_EQ(runWith(testing::configurationWith(10, "")), 0);
-  const std::string expected = std::string(bannerLine) + "\r\n\r\n";
+  const std::string expected = CREDIT + "\r\n\r\n";
   EXPECT_EQ(bulletin().substr(bulletin().size() - expected.size()), expected);
 }
 

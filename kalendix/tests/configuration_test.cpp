@@ -16,12 +16,11 @@ namespace {
 
 using namespace std::string_literals;
 
-// The values that successive readValue calls give, and whether one more call fails with 62.
+// The values that successive readValue calls give; one more call then fails with 62.
 struct ReadValueCase {
   const char* what;
   std::string bytes;
   std::vector<std::string> values;
-  bool thenNoValue;
 };
 
 class ReadValueTest : public ::testing::TestWithParam<ReadValueCase> {};
@@ -33,69 +32,58 @@ TEST_P(ReadValueTest, GivesTheValuesInOrder) {
   LineEndsSeen lineEnds;
   ConfigurationReader reader(dos, dos.openForReading("C:\\T.CFG"), lineEnds);
   for (const std::string& expected : c.values) EXPECT_EQ(readValue(reader), expected);
-  if (c.thenNoValue) {
-    try {
-      readValue(reader);
-      ADD_FAILURE() << "no error 62";
-    } catch (const platform::RunTimeError& error) {
-      EXPECT_EQ(error.number, 62);
-    }
+  try {
+    readValue(reader);
+    ADD_FAILURE() << "no error 62";
+  } catch (const platform::RunTimeError& error) {
+    EXPECT_EQ(error.number, 62);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadValueTest,
     ::testing::Values(
+        ReadValueCase{"leading blanks go, trailing stay", "  abc  \r\nnext", {"abc  ", "next"}},
+        ReadValueCase{"comma ends a value", "Weihnachten, Neujahr\r\n", {"Weihnachten", "Neujahr"}},
         ReadValueCase{
-            "leading blanks go, trailing stay", "  abc  \r\nnext", {"abc  ", "next"}, true},
-        ReadValueCase{
-            "comma ends a value", "Weihnachten, Neujahr\r\n", {"Weihnachten", "Neujahr"}, true},
-        ReadValueCase{"quotes keep commas",
-                      "\"Weihnachten, Neujahr\"\r\nx",
-                      {"Weihnachten, Neujahr", "x"},
-                      true},
+            "quotes keep commas", "\"Weihnachten, Neujahr\"\r\nx", {"Weihnachten, Neujahr", "x"}},
         ReadValueCase{"inside quotes every byte counts",
                       "\"a\r\n,\x1A"
                       "b\"  \t\n,c",
                       {"a\r\n,\x1A"
                        "b",
-                       "c"},
-                      true},
+                       "c"}},
         ReadValueCase{
-            "byte after closing quote starts the next value", "\"a\"b,c", {"a", "b", "c"}, true},
-        ReadValueCase{"quote without its end runs to the end", "\"abc", {"abc"}, true},
-        ReadValueCase{"quote inside a plain value stays", "ab\"c\r\n", {"ab\"c"}, true},
-        ReadValueCase{"tabs are dropped", "\ta\tb\t\r\nx", {"ab", "x"}, true},
-        ReadValueCase{"LF-only lines run together", "a\nb\nc", {"abc"}, true},
-        ReadValueCase{"LF-only lines with commas", "a,\nb,\nc", {"a", "b", "c"}, true},
+            "byte after closing quote starts the next value", "\"a\"b,c", {"a", "b", "c"}},
+        ReadValueCase{"quote without its end runs to the end", "\"abc", {"abc"}},
+        ReadValueCase{"quote inside a plain value stays", "ab\"c\r\n", {"ab\"c"}},
+        ReadValueCase{"tabs are dropped", "\ta\tb\t\r\nx", {"ab", "x"}},
+        ReadValueCase{"LF-only lines run together", "a\nb\nc", {"abc"}},
+        ReadValueCase{"LF-only lines with commas", "a,\nb,\nc", {"a", "b", "c"}},
         ReadValueCase{"1Ah ends a value and stops the next",
                       "a\x1A"
                       "b",
-                      {"a"},
-                      true},
-        ReadValueCase{"1Ah after leading blanks", "   \x1A", {}, true},
-        ReadValueCase{"empty lines are empty values", "\r\n\r\nx", {"", "", "x"}, true},
-        ReadValueCase{"a line of blanks is empty", "   \r\nx", {"", "x"}, true},
-        ReadValueCase{"CR alone ends a value", "a\rb", {"a", "b"}, true},
-        ReadValueCase{"only one LF goes with the CR", "a\r\n\nb", {"a", "b"}, true},
-        ReadValueCase{"any other byte is kept", "\0\xFF\x80 \r\n"s, {"\0\xFF\x80 "s}, true},
-        ReadValueCase{"an empty file holds no value", "", {}, true},
-        ReadValueCase{"last line without a line end", "a\r\nlast", {"a", "last"}, true},
+                      {"a"}},
+        ReadValueCase{"1Ah after leading blanks", "   \x1A", {}},
+        ReadValueCase{"empty lines are empty values", "\r\n\r\nx", {"", "", "x"}},
+        ReadValueCase{"a line of blanks is empty", "   \r\nx", {"", "x"}},
+        ReadValueCase{"CR alone ends a value", "a\rb", {"a", "b"}},
+        ReadValueCase{"only one LF goes with the CR", "a\r\n\nb", {"a", "b"}},
+        ReadValueCase{"any other byte is kept", "\0\xFF\x80 \r\n"s, {"\0\xFF\x80 "s}},
+        ReadValueCase{"an empty file holds no value", "", {}},
+        ReadValueCase{"last line without a line end", "a\r\nlast", {"a", "last"}},
         ReadValueCase{"values longer than a read block",
                       std::string(1000, 'v') + "\r\nw",
-                      {std::string(1000, 'v'), "w"},
-                      true},
+                      {std::string(1000, 'v'), "w"}},
         ReadValueCase{"a value of 64 KiB with its line end",
                       std::string(MOST_VALUE_BYTES - 2, 'v') + "\r\nw",
-                      {std::string(MOST_VALUE_BYTES - 2, 'v'), "w"},
-                      true},
-        ReadValueCase{"a longer value", std::string(MOST_VALUE_BYTES + 1, 'v') + "\r\n", {}, true},
+                      {std::string(MOST_VALUE_BYTES - 2, 'v'), "w"}},
+        ReadValueCase{"a longer value", std::string(MOST_VALUE_BYTES + 1, 'v') + "\r\n", {}},
         ReadValueCase{"a longer run of dropped line feeds",
                       std::string(MOST_VALUE_BYTES + 1, '\n') + "v",
-                      {},
-                      true},
+                      {}},
         ReadValueCase{
-            "a longer quoted value", "\"" + std::string(MOST_VALUE_BYTES, 'v') + "\"", {}, true}),
+            "a longer quoted value", "\"" + std::string(MOST_VALUE_BYTES, 'v') + "\"", {}}),
     bbs_testing::NameFromWhat());
 
 std::string thirteenLines() {

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"other_drive", testing::configurationWith(3, "D:\\BBS"),
                    "kalendix: error 76 (path not found): D:\\BBS"},
         NoticeCase{"empty_directory", testing::configurationWith(3, ""),
-                   "kalendix: error 5 (illegal function call): bulletinDir is empty"},
+                   "kalendix: error 5 (illegal function call); the bulletin directory, the "
+                   "configuration's third value, is empty"},
         NoticeCase{"wildcard_file", testing::configurationWith(4, "T?DAY.TXT"),
                    "kalendix: error 64 (bad file name): C:\\BBS\\BULL\\T?DAY.TXT"},
         NoticeCase{"directory_part_of_the_file", testing::configurationWith(4, "NONE\\TODAY.TXT"),

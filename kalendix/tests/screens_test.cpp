@@ -132,6 +132,13 @@ TEST_F(KalendixRun, ErrorRowForNumberFive) {
   EXPECT_EQ(textAt(console, 20, 25, 30), "Es ist Fehler 5 aufgetreten ! ");
 }
 
+// Line `number` (from 1) of a bulletin, without its line end.
+std::string bulletinLine(const std::string& bulletin, int number) {
+  std::size_t start = 0;
+  for (int line = 1; line < number; ++line) start = bulletin.find("\r\n", start) + 2;
+  return bulletin.substr(start, bulletin.find("\r\n", start) - start);
+}
+
 TEST_F(KalendixRun, CompletionReportGerman) {
   ASSERT_EQ(runWith(testing::germanExampleConfiguration()), 0);
   EXPECT_EQ(speaker.beeps, 0);
@@ -140,7 +147,7 @@ TEST_F(KalendixRun, CompletionReportGerman) {
   EXPECT_EQ(console.rowText(1), padded(rule));
   EXPECT_EQ(console.rowText(2), padded(" KALENDIX Version 1.0 "));
   EXPECT_EQ(console.rowText(3), padded(fileLine));
-  EXPECT_EQ(console.rowText(4), padded(std::string(creditLine)));
+  EXPECT_EQ(console.rowText(4), padded(bulletinLine(bulletin(), 19)));  // the credit line
   EXPECT_EQ(console.rowText(5), padded(rule));
   expectAttribute(console, 1, 1, 79, YELLOW);
   expectAttribute(console, 2, 1, 22, LIGHT_MAGENTA);

@@ -59,13 +59,6 @@ std::array<std::string, 256> makeGlyphs() {
 
 }  // namespace
 
-std::string cp437ToUtf8(std::string_view cp437) {
-  std::string utf8;
-  utf8.reserve(cp437.size() * 3);
-  for (const char byte : cp437) appendUtf8(utf8, cp437CodePoint(static_cast<std::uint8_t>(byte)));
-  return utf8;
-}
-
 std::string hostTextAsCp437(std::string_view text) {
   return fromUtf8(text, [](std::string& cp437, std::string_view bytes) { cp437 += bytes; });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Code page 437 <-> UTF-8 through the program's own table, the Unicode form each byte shows as
-// on screen, and the code page's upper case.
+// Host texts (UTF-8) as code page 437 through the program's own table, the Unicode form each byte
+// shows as on screen, and the code page's upper case.
 
 #include <cstdint>
 #include <string>
@@ -8,8 +8,6 @@
 
 namespace platform {
 
-// Byte for byte; the control bytes 00h-1Fh and 7Fh stay control characters.
-std::string cp437ToUtf8(std::string_view cp437);
 // A host text (a command-line argument, a file name) as code page 437: every UTF-8 character
 // that the code page has becomes its byte; every other byte (not valid UTF-8, or part of a
 // character the code page lacks) is taken as a code page 437 byte already.

@@ -13,10 +13,12 @@ Status HeadlessDisplay::ModeChanged(const VgaCard& card) {
   return Done{};
 }
 
-void HeadlessDisplay::WaitRetrace(const VgaCard& card) {
+Status HeadlessDisplay::WaitRetrace(const VgaCard& card) {
+  if (lostAtRetrace_ != 0 && retraces_ + 1 >= lostAtRetrace_) return Failure{lossReason_};
   lastCard_ = &card;
   Show(retraces_, card);
   ++retraces_;
+  return Done{};
 }
 
 bool HeadlessDisplay::KeyWaiting() {

@@ -28,12 +28,18 @@ class HeadlessDisplay final : public VgaDisplay {
 
   bool Present() override { return settings_.present; }
   Status ModeChanged(const VgaCard& card) override;
-  void WaitRetrace(const VgaCard& card) override;
+  Status WaitRetrace(const VgaCard& card) override;
   bool KeyWaiting() override;
   int ReadKey() override;
 
   // From now on mode 13h fails for this reason, as when a window cannot be opened.
   void RefuseWindow(std::string why) { windowFailure_ = std::move(why); }
+
+  // From retrace `retrace` on (counted from 1) the picture cannot be shown, for this reason.
+  void LoseWindowAt(unsigned retrace, std::string why) {
+    lostAtRetrace_ = retrace;
+    lossReason_ = std::move(why);
+  }
 
   // Ends the run at the next key test, whatever keyAfterPasses says.
   void PressKey() { keyPressed_ = true; }
@@ -47,6 +53,8 @@ class HeadlessDisplay final : public VgaDisplay {
 
   Settings settings_;
   std::string windowFailure_;
+  unsigned lostAtRetrace_ = 0;  // 0: never
+  std::string lossReason_;
   bool keyPressed_ = false;
   unsigned retraces_ = 0;
   unsigned keyTests_ = 0;

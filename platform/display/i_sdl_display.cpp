@@ -159,9 +159,14 @@ Status SdlDisplay::ModeChanged(const VgaCard& card) {
   return Done{};
 }
 
+// "the x11 display": where the window is, for the lines that report a failure.
+std::string SdlDisplay::Where() const {
+  return std::string("the ") + SDL_GetCurrentVideoDriver() + " display";
+}
+
 Status SdlDisplay::OpenWindow() {
   if (window_) return Done{};
-  const std::string where = std::string("the ") + SDL_GetCurrentVideoDriver() + " display";
+  const std::string where = Where();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -197,23 +202,33 @@ std::unique_ptr<WindowPresenter> SdlDisplay::OpenPresenter() {
   return SdlSurfacePresenter::Open(window_);
 }
 
-void SdlDisplay::WaitRetrace(const VgaCard& card) {
+Status SdlDisplay::WaitRetrace(const VgaCard& card) {
   clock_.WaitNextTick();
-  Show(card);
+  if (!lost_.empty()) return Failure{lost_};
+  return Show(card);
 }
 
 // A presenter that can no longer draw (its shared image could not be made for a new size) gives
-// way to SDL's window surface for the rest of the run.
-void SdlDisplay::Show(const VgaCard& card) {
-  if (!presenter_ || presenter_->Show(card) || onSurface_) return;
-  presenter_ = std::make_unique<SdlSurfacePresenter>(window_);
-  onSurface_ = true;
-  presenter_->Show(card);
+// way to SDL's window surface for the rest of the run; when that cannot draw either, the window
+// would stay black: the run ends and says why.
+Status SdlDisplay::Show(const VgaCard& card) {
+  if (!presenter_ || presenter_->Show(card)) return Done{};
+  if (!onSurface_) {
+    presenter_ = std::make_unique<SdlSurfacePresenter>(window_);
+    onSurface_ = true;
+    if (presenter_->Show(card)) return Done{};
+  }
+  return Failure{"cannot draw into the window on " + Where() + ": " + SDL_GetError()};
 }
 
+// A switch that fails ends the run at the next retrace, as a window that cannot be drawn into.
 void SdlDisplay::ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    lost_ = std::string("cannot switch the window ") + (fullscreen ? "back from" : "to") +
+            " fullscreen on " + Where() + ": " + SDL_GetError();
+    return;
+  }
   if (presenter_) presenter_->WindowChanged();
 }
 

@@ -32,7 +32,7 @@ class SdlDisplay final : public VgaDisplay {
 
   bool Present() override;
   Status ModeChanged(const VgaCard& card) override;
-  void WaitRetrace(const VgaCard& card) override;
+  Status WaitRetrace(const VgaCard& card) override;
   bool KeyWaiting() override;
   int ReadKey() override;
 
@@ -46,13 +46,15 @@ class SdlDisplay final : public VgaDisplay {
   void OnWindowEvent(std::uint8_t event);
   void ToggleFullscreen();
   std::unique_ptr<WindowPresenter> OpenPresenter();
-  void Show(const VgaCard& card);
+  Status Show(const VgaCard& card);
+  std::string Where() const;
 
   WindowSettings settings_;
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowPresenter> presenter_;
   bool onSurface_ = false;  // presenter_ draws into SDL's window surface, which any driver has
+  std::string lost_;        // why the picture can no longer be shown; empty while it can
   std::deque<int> keys_;
   RetraceClock clock_;
 };

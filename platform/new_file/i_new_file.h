@@ -33,7 +33,6 @@ class Directory {
   static Result<Directory> Open(const std::string& path);
 
   int Descriptor() const { return fd_.Get(); }
-  const std::string& Path() const { return path_; }
   // `name` inside the directory, as failures show it.
   std::string PathOf(std::string_view name) const;
 

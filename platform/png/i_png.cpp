@@ -16,9 +16,17 @@ constexpr int ROW_BYTES = SCREEN_WIDTH + 1;  // the filter byte (0: none) and th
 constexpr std::uint8_t ZLIB_HEADER[] = {0x78, 0x01};
 constexpr std::uint8_t FINAL_EMPTY_BLOCK[] = {0x03, 0x00};  // fixed Huffman, end of block
 
+// Called from inside libpng: no exception may leave it. A failed append goes back the way
+// libpng's own errors do, once nothing of the try block is left to unwind.
 void Append(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
+  bool appended = true;
+  try {
+    out->insert(out->end(), data, data + length);
+  } catch (...) {
+    appended = false;
+  }
+  if (!appended) png_error(png, "out of memory");
 }
 
 void NoFlush(png_structp) {}

@@ -35,7 +35,6 @@ class PngFrameWriter {
   Status Finish();
   // True once a write has failed (later frames are still attempted).
   bool Failed();
-  unsigned Workers() const { return static_cast<unsigned>(workers_.size()); }
 
  private:
   struct Job {

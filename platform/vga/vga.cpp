@@ -82,7 +82,7 @@ void SetDacRun(Vga& vga, std::uint8_t firstIndex, std::uint8_t firstEntry, unsig
   for (unsigned i = 0; i < byteCount; ++i) OutDacData(vga.card, table[from + i]);
 }
 
-void WaitRetrace(Vga& vga) { vga.display.WaitRetrace(vga.card); }
+Status WaitRetrace(Vga& vga) { return vga.display.WaitRetrace(vga.card); }
 
 bool KeyWaiting(Vga& vga) { return vga.display.KeyWaiting(); }
 

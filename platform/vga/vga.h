@@ -46,8 +46,9 @@ class VgaDisplay {
   // After a mode switch: 13h opens the picture, 03h closes it. Fails when a display was found
   // but the picture cannot be shown on it (its window cannot be opened).
   virtual Status ModeChanged(const VgaCard& card) = 0;
-  // Returns at the start of the next vertical retrace; the card's picture is shown then.
-  virtual void WaitRetrace(const VgaCard& card) = 0;
+  // Returns at the start of the next vertical retrace; the card's picture is shown then. Fails
+  // when the picture can no longer be shown (its window cannot be drawn into or switched).
+  virtual Status WaitRetrace(const VgaCard& card) = 0;
   // The keyboard: is a key waiting (without waiting), and read one key.
   virtual bool KeyWaiting() = 0;
   virtual int ReadKey() = 0;
@@ -76,7 +77,7 @@ void FillDacColours(Vga& vga, std::uint8_t firstIndex, std::uint8_t count, std::
 // byteCount counts bytes, not colours; firstEntry counts from 1.
 void SetDacRun(Vga& vga, std::uint8_t firstIndex, std::uint8_t firstEntry, unsigned byteCount,
                std::span<const std::uint8_t> table);
-void WaitRetrace(Vga& vga);
+[[nodiscard]] Status WaitRetrace(Vga& vga);
 
 // The keyboard: is a key waiting (without waiting), and read one key.
 bool KeyWaiting(Vga& vga);

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 #include <new>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -61,15 +63,20 @@ Recipe RecipeFor(VideoContainer container) {
 std::mutex logMutex;
 std::string lastLogLine;
 
+// Called from inside FFmpeg: no exception may leave it. A line that cannot be kept is lost; the
+// failure it belongs to is still reported, by its error code.
 void KeepErrorLine(void*, int level, const char* format, va_list arguments) {
   if (level > AV_LOG_ERROR) return;
   char line[512];
   std::vsnprintf(line, sizeof line, format, arguments);
-  std::string text = line;
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  std::string_view text = line;
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
   if (text.empty()) return;
-  const std::lock_guard lock(logMutex);
-  lastLogLine = std::move(text);
+  try {
+    const std::lock_guard lock(logMutex);
+    lastLogLine = text;
+  } catch (...) {  // the line is lost
+  }
 }
 
 std::string TakeLogLine() {
@@ -384,9 +391,16 @@ Result<std::unique_ptr<VideoEncoder>> OpenFfmpegVideo(int fd, const VideoSetting
 }  // namespace platform
 
 // The video module's entry point (video_module_entry.h), looked up by name when it is loaded.
+// No exception leaves it: a failure to open comes back in `opened`, as every other.
 extern "C" __attribute__((visibility("default"))) void promoscreen_open_video(
     int fd, const platform::VideoSettings& settings,
-    platform::Result<std::unique_ptr<platform::VideoEncoder>>& opened) {
-  opened = platform::OpenFfmpegVideo(fd, settings);
+    platform::Result<std::unique_ptr<platform::VideoEncoder>>& opened) noexcept {
+  try {
+    opened = platform::OpenFfmpegVideo(fd, settings);
+  } catch (const std::bad_alloc&) {
+    opened = platform::Failure{"cannot start the video encoder: out of memory"};
+  } catch (const std::exception& error) {
+    opened = platform::Failure{std::string("cannot start the video encoder: ") + error.what()};
+  }
 }
 static_assert(std::is_same_v<decltype(promoscreen_open_video), platform::OpenVideoEntry>);

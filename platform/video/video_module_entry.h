@@ -10,8 +10,9 @@
 
 namespace platform {
 
+// Never throws: every failure comes back in `opened`.
 using OpenVideoEntry = void(int fd, const VideoSettings& settings,
-                            Result<std::unique_ptr<VideoEncoder>>& opened);
+                            Result<std::unique_ptr<VideoEncoder>>& opened) noexcept;
 
 constexpr const char* VIDEO_MODULE_ENTRY = "promoscreen_open_video";
 

@@ -36,10 +36,13 @@ struct RunSequence : ::testing::Test {
     unsigned keysRead;
     std::string console;
   };
+  // A window failure with lostAtRetrace 0 refuses the window; otherwise the window opens and
+  // can no longer be drawn into from that retrace on.
   Run RunWith(bool present, unsigned keyAfterPasses, std::vector<std::uint8_t> image,
-              std::string windowFailure = {}) {
+              std::string windowFailure = {}, unsigned lostAtRetrace = 0) {
     platform::HeadlessDisplay display({present, keyAfterPasses, {}});
-    if (!windowFailure.empty()) display.RefuseWindow(std::move(windowFailure));
+    if (!windowFailure.empty() && lostAtRetrace == 0) display.RefuseWindow(windowFailure);
+    if (lostAtRetrace != 0) display.LoseWindowAt(lostAtRetrace, windowFailure);
     auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, display});
     platform::MemoryFileServices files("/opt/promoscreen", std::move(image));
     platform::HeadlessMessageConsole console;
@@ -88,16 +91,30 @@ TEST_F(RunSequence, NoVgaWritesTheMessageAndEndsWith1BeforeReadingTheBlock) {
   EXPECT_EQ(state->textLength, 0u);
 }
 
-TEST_F(RunSequence, AWindowThatCannotOpenEndsWith1InTextModeAndSaysWhy) {
-  const unsigned freeBefore = platform::DosMemory().freeParagraphs;
-  const Run run = RunWith(true, 0, executable, "cannot open a window (x11): BadAlloc");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.console, "[colour 14]promoscreen: cannot open a window (x11): BadAlloc[line end]");
-  EXPECT_EQ(run.modes, (std::vector<std::uint8_t>{0x13, 0x03}));
-  EXPECT_EQ(run.retraces, 0u);
-  EXPECT_EQ(run.keysRead, 0u);
-  EXPECT_EQ(platform::DosMemory().freeParagraphs, freeBefore);
-  EXPECT_TRUE(platform::IsNull(state->scrollStrip));
+TEST_F(RunSequence, AWindowThatCannotOpenOrIsLostEndsWith1InTextModeAndSaysWhy) {
+  struct Case {
+    std::string why;
+    unsigned lostAtRetrace;  // 0: the window never opens
+    unsigned retracesShown;
+  };
+  const Case cases[] = {
+      {"cannot open a window on the x11 display: BadAlloc", 0, 0},
+      {"cannot draw into the window on the x11 display: no surface", 1, 0},
+      {"cannot switch the window to fullscreen on the x11 display: BadMatch", 4, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    state = std::make_unique<IntroState>();
+    const unsigned freeBefore = platform::DosMemory().freeParagraphs;
+    const Run run = RunWith(true, 10, executable, c.why, c.lostAtRetrace);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.console, "[colour 14]promoscreen: " + c.why + "[line end]");
+    EXPECT_EQ(run.modes, (std::vector<std::uint8_t>{0x13, 0x03}));
+    EXPECT_EQ(run.retraces, c.retracesShown);
+    EXPECT_EQ(run.keysRead, 0u);
+    EXPECT_EQ(platform::DosMemory().freeParagraphs, freeBefore);
+    EXPECT_TRUE(platform::IsNull(state->scrollStrip));
+  }
 }
 
 TEST_F(RunSequence, AnAlteredExecutableEndsWith1BeforeTheDisplayIsTouched) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/cp437/cp437.h"
+#include "platform/cp437/utf8.h"
 
 namespace platform {
 namespace {
@@ -36,7 +37,9 @@ TEST(Cp437TableTest, EveryByteConvertsAsTheCLibraryConvertsIt) {
   for (int byte = 0; byte < 256; ++byte) {
     const std::string cp437(1, static_cast<char>(byte));
     const std::string reference = throughIconv("UTF-8", "CP437", cp437);
-    EXPECT_EQ(cp437ToUtf8(cp437), reference) << "byte " << byte;
+    std::string utf8;
+    appendUtf8(utf8, cp437CodePoint(static_cast<std::uint8_t>(byte)));
+    EXPECT_EQ(utf8, reference) << "byte " << byte;
     EXPECT_EQ(hostTextAsCp437(reference), throughIconv("CP437", "UTF-8", reference))
         << "byte " << byte;
   }

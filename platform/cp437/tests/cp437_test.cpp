@@ -1,4 +1,4 @@
-// Code page 437 conversions, host texts, upper case and the glyphs shown for each byte.
+// Host texts as code page 437, upper case and the glyphs shown for each byte.
 #include "platform/cp437/cp437.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/cp437/cp437_table.h"
+#include "platform/cp437/utf8.h"
 #include "platform/testing/case_name.h"
 
 namespace platform {
@@ -39,21 +41,14 @@ TEST(Cp437Test, NoGlyphIsAControlCharacter) {
   }
 }
 
-TEST(Cp437Test, ConvertsTextBothWays) {
-  const std::string cp437 =
-      "Gr\x81\xE1"
-      "e \xCD\xCD \xFE";
-  const std::string utf8 = "Grüße ══ ■";
-  EXPECT_EQ(cp437ToUtf8(cp437), utf8);
-  EXPECT_EQ(hostTextAsCp437(utf8), cp437);
-}
-
-TEST(Cp437Test, EveryByteSurvivesTheRoundTrip) {
+TEST(Cp437Test, EveryByteWrittenAsItsCharacterComesBack) {
   std::string all;
+  std::string utf8;
   for (int byte = 0; byte < 256; ++byte) {
     all.push_back(static_cast<char>(byte));
+    appendUtf8(utf8, cp437CodePoint(static_cast<std::uint8_t>(byte)));
   }
-  EXPECT_EQ(hostTextAsCp437(cp437ToUtf8(all)), all);
+  EXPECT_EQ(hostTextAsCp437(utf8), all);
 }
 
 struct HostTextCase {
@@ -77,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "t\x84glich \x8ERGER \x92"
                                    "ble \x86rhus"},
                       HostTextCase{"box drawing", "═■", "\xCD\xFE"},
+                      HostTextCase{"a long text", std::string(5000 * 3, 'x').replace(0, 3, "═"),
+                                   "\xCD" + std::string(5000 * 3 - 3, 'x')},
                       HostTextCase{"code page 437 bytes already", "t\x84glich", "t\x84glich"},
                       HostTextCase{"a character the code page lacks", "Øl€.cfg", "Øl€.cfg"},
                       HostTextCase{"mixed", "ä\xFF€\x84", "\x84\xFF€\x84"},
@@ -99,15 +96,6 @@ TEST(Cp437Test, UpperCaseOfLettersAndTheAccentedPairs) {
 
 TEST(Cp437Test, GlyphsOfATextAreSafeForATerminal) {
   EXPECT_EQ(cp437Glyphs("C:\\\x1B[31m\x07\x8E"), "C:\\←[31m•Ä");
-}
-
-TEST(Cp437Test, LongTextIsConvertedWhole) {
-  const std::string rule(5000, '\xCD');
-  std::string expected;
-  for (int i = 0; i < 5000; ++i) {
-    expected += "═";
-  }
-  EXPECT_EQ(cp437ToUtf8(rule), expected);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(HeadlessDisplay, FramesAreNumberedByThePassesBeforeThem) {
   VgaCard card;
   unsigned passes = 0;
   do {
-    display.WaitRetrace(card);
+    ASSERT_TRUE(display.WaitRetrace(card));
     ++passes;
   } while (!display.KeyWaiting());
   EXPECT_EQ(passes, 3u);

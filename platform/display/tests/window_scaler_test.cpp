@@ -281,21 +281,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {4, 199}}),
     [](const auto& test) { return test.param.name; });
 
-TEST(WindowScaler, WritesEverythingAgainAfterInvalidateOrResize) {
+TEST(WindowScaler, WritesEverythingAgainAfterAResize) {
   auto card = PatternCard();
   WindowScaler scaler;
   scaler.Resize(Letterbox(640, 480), 3);
   Window window(640, 480);
   DrawAll(scaler, *card, window);
-  scaler.Invalidate();
-  auto bands = DrawAll(scaler, *card, window);
-  ASSERT_EQ(bands.size(), 1u);
-  EXPECT_EQ(bands[0].first, 0);
-  EXPECT_EQ(bands[0].last, 480);
+  EXPECT_TRUE(DrawAll(scaler, *card, window).empty());  // nothing changed
 
   Window wide(800, 480);
   scaler.Resize(Letterbox(800, 480), 3);
-  bands = DrawAll(scaler, *card, wide);
+  auto bands = DrawAll(scaler, *card, wide);
   ASSERT_EQ(bands.size(), 1u);
   EXPECT_EQ(bands[0].last - bands[0].first, 480);
   EXPECT_EQ(wide.At(79, 240), UNTOUCHED);  // the letterbox is the caller's

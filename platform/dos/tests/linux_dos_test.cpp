@@ -1,15 +1,16 @@
 // The Linux DOS services on real files in a temporary directory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -36,6 +37,14 @@ std::string readHostFile(const fs::path& path) {
 
 void writeHostFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// True while thread `tid` of this process sleeps in the kernel, as between two tries for a lock.
+bool sleepsInTheKernel(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  in >> number;
+  return number == SYS_nanosleep || number == SYS_clock_nanosleep;
 }
 
 // The DOS spelling of a host path: C: and backslashes.
@@ -420,11 +429,14 @@ TEST_F(LinuxDosTest, ABulletinIsCutOnlyOnceNoOtherProcessHoldsItsLock) {
   ASSERT_GE(holder, 0);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
   std::atomic<bool> created = false;
+  std::atomic<pid_t> runner = 0;
   std::thread run([&] {
+    runner = gettid();
     createThrough("TODAY.TXT", "mine");
     created = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Once the run pauses between its tries, it has found the lock held at least once.
+  while (!created && (runner == 0 || !sleepsInTheKernel(runner))) sched_yield();
   EXPECT_FALSE(created);
   EXPECT_EQ(readHostFile(root / "today.txt"), "another run's bulletin");
   ::close(holder);  // releases the lock

@@ -20,7 +20,10 @@ class RecordingDisplay final : public VgaDisplay {
     modes.push_back(card.mode);
     return Done{};
   }
-  void WaitRetrace(const VgaCard&) override { ++retraces; }
+  Status WaitRetrace(const VgaCard&) override {
+    ++retraces;
+    return Done{};
+  }
   bool KeyWaiting() override { return keyFromTest_ != 0 && ++keyTests >= keyFromTest_; }
   int ReadKey() override { return 0x1C0D; }
 
@@ -173,8 +176,8 @@ TEST_F(Primitives, Mode13hClearsTheScreenAndLoadsTheDefaultPalette) {
 TEST_F(Primitives, ModeSwitchesRetracesAndPresenceGoThroughTheDisplay) {
   EXPECT_TRUE(VgaPresent(vga));
   ASSERT_TRUE(SetVideoMode(vga, 0x13));
-  WaitRetrace(vga);
-  WaitRetrace(vga);
+  EXPECT_TRUE(WaitRetrace(vga));
+  EXPECT_TRUE(WaitRetrace(vga));
   EXPECT_TRUE(SetVideoMode(vga, 0x03));
   EXPECT_EQ(display.modes, (std::vector<std::uint8_t>{0x13, 0x03}));
   EXPECT_EQ(display.retraces, 2u);

@@ -43,15 +43,25 @@ for attributes in 0x1 0x21; do
   rm "$BULL/TODAY.TXT"
 done
 
-# A lock that another process holds: released within the wait, the run goes on and writes;
-# held past it (five seconds), the run stops with 70 and leaves the file as it was.
+# A lock that another process holds: released within the wait (once the run has found it held),
+# the run goes on and writes; held past it (five seconds), the run stops with 70 and leaves the
+# file as it was.
+cp "$KALENDIX_LOCK_PROBE" "$WORK/bin/lock_probe.so"
 echo "another process's bulletin" >"$BULL/TODAY.TXT"
 exec 9<"$BULL/TODAY.TXT"
 flock -x 9
-(sleep 1 && flock -u 9) &
+(
+  tries=0
+  until [ -e "$WORK/refused" ] || [ "$tries" -ge 6000 ]; do
+    sleep 0.01
+    tries=$((tries + 1))
+  done
+  flock -u 9
+) &
 releaser=$!
-run_kalendix
+LOCK_PROBE_REFUSED=$WORK/refused LD_PRELOAD=$WORK/bin/lock_probe.so run_kalendix
 wait $releaser
+[ -e "$WORK/refused" ] || fail "the run never found the bulletin locked"
 expect_status 0 "a lock released within the wait"
 expect_bulletin "$BULL/TODAY.TXT" "$HERE/german_example.txt" 768
 echo "another process's bulletin" >"$BULL/TODAY.TXT"

@@ -8,11 +8,6 @@ RUNS=6
 write_config german.cfg "${GERMAN[@]}"
 write_config english.cfg "${ENGLISH[@]}"
 
-# The bulletin with the credit text of line 19 blanked, as the fixtures hold it.
-normalised() {
-  LC_ALL=C sed "19s/^.\{57\}/$(printf '%57s' '')/" "$1"
-}
-
 for round in $(seq "$ROUNDS"); do
   pids=()
   for run in $(seq "$RUNS"); do
@@ -25,8 +20,8 @@ for round in $(seq "$ROUNDS"); do
     wait "${pids[run - 1]}" || { cat "$WORK/err.$run" >&2; fail "round $round: run $run failed"; }
   done
   bulletin=$WORK/BBS/BULL/TODAY.TXT
-  if ! cmp -s <(normalised "$bulletin") "$HERE/german_example.txt" &&
-    ! cmp -s <(normalised "$bulletin") "$HERE/english_example.txt"; then
+  if ! cmp -s "$bulletin" "$HERE/german_example.txt" &&
+    ! cmp -s "$bulletin" "$HERE/english_example.txt"; then
     cat -A "$bulletin" >&2
     echo >&2
     fail "round $round: the bulletin is neither the German nor the English one ($(stat -c %s "$bulletin") bytes)"

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 # The line names the error and the configured name that failed.
 expect_error_with 3 "$BULLETIN_DIR\\NONE" 76 "kalendix: error 76 (path not found): $BULLETIN_DIR\\NONE"
-expect_error_with 3 '' 5 "kalendix: error 5 (illegal function call): bulletinDir is empty"
+expect_error_with 3 '' 5 "kalendix: error 5 (illegal function call); the bulletin directory, the configuration's third value, is empty"
 expect_error_with 4 'TO*.TXT' 64 "kalendix: error 64 (bad file name): $BULLETIN_DIR\\TO*.TXT"
 
 # A configuration with LF line ends only: the hint says what the values must end with.

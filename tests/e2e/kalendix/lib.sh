@@ -269,14 +269,10 @@ expect_error_with() {
   [ -z "$notice" ] || expect_notice "$notice" "value $index '$value'"
 }
 
-# A bulletin compared with a fixture, all bytes but the first 57 of line 19 (the credit text).
+# A bulletin compared with a fixture, byte for byte.
 expect_bulletin() {
   local file=$1 fixture=$2 size=$3
   [ -f "$file" ] || fail "no bulletin $file"
   [ "$(stat -c %s "$file")" -eq "$size" ] || fail "$file has $(stat -c %s "$file") bytes, expected $size"
-  local blanks
-  blanks=$(printf '%57s' '')
-  if ! cmp <(LC_ALL=C sed "19s/^.\{57\}/$blanks/" "$file") "$fixture"; then
-    fail "$file differs from $fixture"
-  fi
+  cmp "$file" "$fixture" || fail "$file differs from $fixture"
 }

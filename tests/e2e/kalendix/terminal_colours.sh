@@ -6,6 +6,17 @@ command -v tmux >/dev/null || { echo "skipped: no tmux"; exit $SKIP; }
 SOCKET="$WORK/tmux.sock"
 trap 'tmux -S "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
+# wait_for WHAT COMMAND...: until the command succeeds; a minute only catches a hang.
+wait_for() {
+  local what=$1 tries=0
+  shift
+  until "$@"; do
+    [ "$tries" -lt 6000 ] || fail "no $what within a minute"
+    sleep 0.01
+    tries=$((tries + 1))
+  done
+}
+
 # Runs kalendix in a 100x30 terminal, expects exit code $1 of the run that shows $2, and leaves
 # the pane's text and colours in $WORK/pane.
 run_in_terminal() {
@@ -13,11 +24,7 @@ run_in_terminal() {
   rm -f "$WORK/done"
   tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK/start" \
     "'$AT_FIXED_DATE' '$KALENDIX'; echo \$? >'$WORK/done'; sleep 60"
-  for _ in $(seq 100); do
-    [ -s "$WORK/done" ] && break
-    sleep 0.1
-  done
-  [ -s "$WORK/done" ] || fail "kalendix did not finish in the terminal"
+  wait_for "end of the $what run in the terminal" test -s "$WORK/done"
   tmux -S "$SOCKET" capture-pane -e -p >"$WORK/pane"
   tmux -S "$SOCKET" kill-server
   [ "$(cat "$WORK/done")" -eq "$code" ] ||
@@ -48,16 +55,23 @@ for row in {8..14}; do
   [[ $line == *$'\e[5m'* && $line == *$'\e[91m'*'##'* ]] || fail "banner row $row is not blinking light red: $(printf %q "$line")"
 done
 expect_coloured 20 $'\e[93m' 'Es ist Fehler 62 aufgetreten !'  # yellow message
-# Ctrl-C during the beep's wait: the terminal gets its normal attributes back. The date plays
-# no part in this screen, and libfaketime would leave its shared memory behind a killed run.
-rm -f "$WORK/done"
+# SIGINT (as from Ctrl-C) during the beep's wait: the terminal gets its normal attributes back.
+# The bell in the pane says the beep has begun; its wait is stretched so that it lasts until the
+# signal comes. The date plays no part in this screen.
+cp "$KALENDIX_LONG_SLEEPS" "$WORK/bin/long_sleeps.so"
+cat >"$WORK/interrupted-run" <<SCRIPT
+echo \$\$ >'$WORK/pid'
+LD_PRELOAD='$WORK/bin/long_sleeps.so' exec '$KALENDIX' MISSING.CFG
+SCRIPT
+rm -f "$WORK/done" "$WORK/pid"
 tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK/start" \
-  "timeout -s INT 0.25 '$KALENDIX' MISSING.CFG; echo \$? >'$WORK/done'; echo after; sleep 60"
-for _ in $(seq 100); do
-  [ -s "$WORK/done" ] && grep -q after <(tmux -S "$SOCKET" capture-pane -p) && break
-  sleep 0.1
-done
-[ "$(cat "$WORK/done")" -eq 124 ] || fail "kalendix was not interrupted (exit $(cat "$WORK/done"))"
+  "sh '$WORK/interrupted-run'; echo \$? >'$WORK/done'; echo after; sleep 60"
+rang() { [ "$(tmux -S "$SOCKET" display -p '#{window_bell_flag}')" = 1 ]; }
+wait_for "beep" rang
+kill -INT "$(cat "$WORK/pid")"
+shown_after() { [ -s "$WORK/done" ] && tmux -S "$SOCKET" capture-pane -p | grep -q after; }
+wait_for "end of the interrupted run" shown_after
+[ "$(cat "$WORK/done")" -eq 130 ] || fail "kalendix did not end by SIGINT (exit $(cat "$WORK/done"))"
 tmux -S "$SOCKET" capture-pane -e -p >"$WORK/pane"
 line=$(grep after "$WORK/pane")
 before=${line%%after*}  # the attributes "after" was written with

@@ -10,23 +10,25 @@ size_of() { xdotool getwindowgeometry "$wid" | awk '/Geometry:/ { print $2 }'; }
 expect_size() {  # expect_size WxH WHAT
   local tries=0
   until [ "$(size_of)" = "$1" ]; do
-    [ "$tries" -lt 200 ] || fail "$2: window is $(size_of), expected $1 (stderr: $(cat "$work/stderr"))"
+    [ "$tries" -lt 6000 ] || fail "$2: window is $(size_of), expected $1 (stderr: $(cat "$work/stderr"))"
     running || fail "$2: the intro ended (stderr: $(cat "$work/stderr"))"
     sleep 0.01
     tries=$((tries + 1))
   done
 }
 
-# The picture fills the screen's height between black bars, and it moves: two screenshots differ.
-expect_running_picture() {  # expect_running_picture WHAT
-  sleep 0.3
-  import -window "$wid" "$work/a.png"
-  sleep 0.2
-  import -window "$wid" "$work/b.png"
-  expect_letterboxed "$work/a.png" "$1"
-  [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1)" != 0 ] ||
-    fail "$1: the picture stands still"
-  running || fail "$1: the intro ended"
+# The picture fills the window's height between black bars, and it moves: a later screenshot
+# of the same size differs.
+expect_running_picture() {  # expect_running_picture WxH WHAT
+  wait_for_letterboxed "$1" "$work/a.png" "$2"
+  local tries=0
+  until import -window "$wid" "$work/b.png" 2>/dev/null &&
+    [ "$(identify -format '%wx%h' "$work/b.png")" = "$1" ] &&
+    [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1)" != 0 ]; do
+    [ "$tries" -lt 600 ] || fail "$2: the picture stands still"
+    running || fail "$2: the intro ended"
+    tries=$((tries + 1))
+  done
 }
 
 alt_enter() {
@@ -36,18 +38,18 @@ alt_enter() {
 
 start_intro "$PROMOSCREEN" --fullscreen
 expect_size 1280x720 "--fullscreen"
-expect_running_picture "--fullscreen"
+expect_running_picture 1280x720 "--fullscreen"
 
 alt_enter
 expect_size 640x480 "Alt+Enter from fullscreen"
-expect_running_picture "back in a window"
+expect_running_picture 640x480 "back in a window"
 
 alt_enter
 expect_size 1280x720 "Alt+Enter from the window"
-expect_running_picture "fullscreen again"
+expect_running_picture 1280x720 "fullscreen again"
 
 xdotool key Escape
-wait_for_end 1
+wait_for_end 60
 [ "$rc" -eq 0 ] || fail "exit code $rc after Escape (stderr: $(cat "$work/stderr"))"
 [ ! -s "$work/stderr" ] || fail "unexpected output: $(cat "$work/stderr")"
 echo "ok: fullscreen and back with Alt+Enter"

@@ -12,11 +12,13 @@ mkfifo "$work/fifo"
 truncate -s 65M "$work/huge"
 mkdir "$work/directory"
 
-refused() {  # refused WHAT COMMAND...: exit code 1 within 10 s, and a message naming WHAT
+# refused WHAT COMMAND...: exit code 1 and a message naming WHAT (within a minute: a bound
+# that only catches a hang)
+refused() {
   local what=$1 rc=0
   shift
-  timeout 10 "$tool" "$@" >"$work/stdout" 2>"$work/stderr" || rc=$?
-  [ "$rc" -ne 124 ] || fail "$tool $*: still running after 10 s"
+  timeout 60 "$tool" "$@" >"$work/stdout" 2>"$work/stderr" || rc=$?
+  [ "$rc" -ne 124 ] || fail "$tool $*: still running after 60 s"
   [ "$rc" -eq 1 ] || fail "$tool $*: exit code $rc, expected 1 (stderr: $(cat "$work/stderr"))"
   [ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -qF "promoscreen-message: $what" "$work/stderr" ||
     fail "$tool $*: the message does not name $what: $(cat "$work/stderr")"

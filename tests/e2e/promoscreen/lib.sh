@@ -41,8 +41,9 @@ TITLE_COLOURS='r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250'
 # bars beside it (wide) or above and below it (tall). Sets title to the title pixels counted.
 # LIT says which pixels are not black (a screenshot of a 16-bit display shows black as 8,0,8).
 LIT=${LIT:-'r + g + b > 0'}
-expect_letterboxed() {  # expect_letterboxed PNG WHAT
+check_letterboxed() {  # check_letterboxed PNG: sets fault (empty when all is well) and title
   local width height bar side lit
+  fault= title=0
   read -r width height < <(identify -format '%w %h\n' "$1")
   local crops=()
   if [ $((width * 3)) -gt $((height * 4)) ]; then
@@ -55,20 +56,40 @@ expect_letterboxed() {  # expect_letterboxed PNG WHAT
   for side in "${crops[@]}"; do
     convert "$1" -crop "$side" +repage "$work/bar.png"
     lit=$(count_pixels "$work/bar.png" "$LIT")
-    [ "$lit" -eq 0 ] || fail "$2 (${width}x${height}): $lit lit pixels in the letterbox bar $side"
+    [ "$lit" -eq 0 ] || { fault="${width}x${height}: $lit lit pixels in the letterbox bar $side"; return; }
   done
   title=$(count_pixels "$1" "$TITLE_COLOURS")
-  [ "$title" -gt 1000 ] || fail "$2 (${width}x${height}): only $title pixels of the title's colours"
+  [ "$title" -gt 1000 ] || fault="${width}x${height}: only $title pixels of the title's colours"
+}
+
+expect_letterboxed() {  # expect_letterboxed PNG WHAT
+  check_letterboxed "$1"
+  [ -z "$fault" ] || fail "$2 ($fault)"
+}
+
+# Takes screenshots of the intro's window into PNG until one is WIDTHxHEIGHT and shows the
+# letterboxed picture (the window manager and the intro may take a while to get there); fails
+# with what the last one showed if none does within a generous bound.
+wait_for_letterboxed() {  # wait_for_letterboxed WIDTHxHEIGHT PNG WHAT
+  local tries=0 size
+  while :; do
+    running || fail "$3: the intro ended (stderr: $(cat "$work/stderr"))"
+    fault="no screenshot of the window"
+    if import -window "$wid" "$2" 2>/dev/null; then
+      size=$(identify -format '%wx%h' "$2")
+      fault="window is $size, not $1"
+      [ "$size" != "$1" ] || check_letterboxed "$2"
+    fi
+    [ -n "$fault" ] || return 0
+    [ "$tries" -lt 600 ] || fail "$3 ($fault)"
+    tries=$((tries + 1))
+  done
 }
 
 # Resizes the intro's window and expects a letterboxed screenshot of it ($work/shot.png).
 expect_letterboxed_at() {  # expect_letterboxed_at WIDTHxHEIGHT WHAT
   xdotool windowsize "$wid" "${1%x*}" "${1#*x}"
-  sleep 0.5
-  import -window "$wid" "$work/shot.png"
-  [ "$(identify -format '%wx%h' "$work/shot.png")" = "$1" ] ||
-    fail "window not resized to $1: $(identify -format '%wx%h' "$work/shot.png")"
-  expect_letterboxed "$work/shot.png" "$2"
+  wait_for_letterboxed "$1" "$work/shot.png" "$2"
 }
 
 # Starts a window manager (openbox) on the display and waits until it manages windows; fullscreen
@@ -79,7 +100,7 @@ start_window_manager() {
   wm=$!
   local tries=0
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ "$tries" -lt 500 ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+    [ "$tries" -lt 6000 ] || fail "openbox did not start: $(cat "$work/openbox.log")"
     sleep 0.01
     tries=$((tries + 1))
   done
@@ -96,7 +117,7 @@ start_intro() {
   wid=
   until wid=$(xdotool search --onlyvisible --pid "$pid" --name '^promoscreen - ' 2>/dev/null | head -1) &&
     [ -n "$wid" ]; do
-    [ "$tries" -lt 1000 ] || fail "no promoscreen window appeared (stderr: $(cat "$work/stderr"))"
+    [ "$tries" -lt 6000 ] || fail "no promoscreen window appeared (stderr: $(cat "$work/stderr"))"
     running || fail "promoscreen ended before its window appeared (stderr: $(cat "$work/stderr"))"
     sleep 0.01
     tries=$((tries + 1))
@@ -115,11 +136,12 @@ wait_for_end() {
   wait "$pid" || rc=$?
 }
 
-# Presses a key in the window and expects the intro to end with exit code 0 within a second.
-# Only the press is sent: the window may be gone before a release could reach it.
+# Presses a key in the window and expects the intro to end with exit code 0 (within a minute,
+# a bound that only catches a hang). Only the press is sent: the window may be gone before a
+# release could reach it.
 key_ends_intro() {
   xdotool keydown --window "$wid" "$1" || fail "cannot press $1 (stderr: $(cat "$work/stderr"))"
-  wait_for_end 1
+  wait_for_end 60
   [ "$rc" -eq 0 ] || fail "exit code $rc after key $1 (stderr: $(cat "$work/stderr"))"
 }
 

@@ -64,7 +64,14 @@ for signal in TERM INT; do
   env --default-signal=INT,TERM "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames 0-99999 \
     --video "$work/v/long.webm" >/dev/null 2>"$work/err" &
   pid=$!
-  sleep 1
+  # Stopped while it writes: once it holds its new file in the folder open.
+  tries=0
+  until find "/proc/$pid/fd" -lname "$work/v/*" 2>/dev/null | grep -q .; do
+    [ "$tries" -lt 6000 ] || fail "SIG$signal: the render opened no file in $work/v (stderr: $(cat "$work/err"))"
+    kill -0 "$pid" 2>/dev/null || fail "SIG$signal: the render ended early (stderr: $(cat "$work/err"))"
+    sleep 0.01
+    tries=$((tries + 1))
+  done
   kill -s "$signal" "$pid"
   rc=0 && wait "$pid" || rc=$?
   [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] ||
