@@ -38,7 +38,20 @@ void DrawStillTexts(IntroState& state, platform::Vga& vga) {
   InitScroller(state);
 }
 
-// One pass: the palette writes fall into the retrace, the strip copy comes after them.
+}  // namespace
+
+platform::Status ShowStillPicture(IntroState& state, platform::Vga& vga) {
+  if (const platform::Status shown = platform::SetVideoMode(vga, MODE_320X200X256); !shown) {
+    platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+    return shown;
+  }
+  InitPalette(vga);
+  DrawBackground(vga);
+  InitRasterBars(state);
+  DrawStillTexts(state, vga);
+  return platform::Done{};
+}
+
 bool FramePassEndsLoop(IntroState& state, platform::Vga& vga) {
   platform::WaitRetrace(vga);
   StepRasterBars(state, vga);
@@ -46,7 +59,12 @@ bool FramePassEndsLoop(IntroState& state, platform::Vga& vga) {
   return platform::KeyWaiting(vga);
 }
 
-}  // namespace
+void EndIntro(IntroState& state, platform::Vga& vga) {
+  platform::ReadKey(vga);
+  platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+  platform::DosFree(state.scrollStrip);
+  state.scrollStrip = {};
+}
 
 int RunIntro(IntroState& state, IntroPlatform& platform) {
   platform::Vga& vga = platform.vga;
@@ -66,25 +84,15 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
   }
   // The text block; a longer length word is cut to what textBuffer holds.
   ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer);
-  // Mode 13h (where the window opens) and the one-time drawing: palette, background, bars,
-  // font, texts, scroller.
-  if (const platform::Status shown = platform::SetVideoMode(vga, MODE_320X200X256); !shown) {
+  // Mode 13h (where the window opens) and the one-time drawing.
+  if (const platform::Status shown = ShowStillPicture(state, vga); !shown) {
     ReportNoWindow(platform.console, shown.Why());
-    platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
     return EndStartUp(state);
   }
-  InitPalette(vga);
-  DrawBackground(vga);
-  InitRasterBars(state);
-  DrawStillTexts(state, vga);
   // The frame loop, tested for a key at the end of each pass.
   while (!FramePassEndsLoop(state, vga)) {
   }
-  // The key, text mode again, the strip given back.
-  platform::ReadKey(vga);
-  platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
-  platform::DosFree(state.scrollStrip);
-  state.scrollStrip = {};
+  EndIntro(state, vga);
   return 0;
 }
 
