@@ -15,6 +15,7 @@ constexpr const char* RENDER_USAGE =
     "[--exe PATH]\n"
     "       promoscreen-render --frames A-B|N|loop --video FILE.apng|.webm|.mp4 [--scale K]\n"
     "                          [--message FILE [--bytes]] [--exe PATH]\n"
+    "       promoscreen-render --web DIR [--message FILE [--bytes]] [--exe PATH]\n"
     "       promoscreen-render --help | --version\n";
 constexpr unsigned LAST_RENDER_FRAME = 99999;  // five digits in the file names
 
@@ -23,7 +24,8 @@ struct RenderOptions {
   unsigned firstFrame = 0;
   unsigned lastFrame = 0;
   std::string outDir;             // PNG pictures, one per frame; or
-  std::string videoFile;          // one animation, its kind from the name
+  std::string videoFile;          // one animation, its kind from the name; or
+  std::string webDir;             // the web page, DIR/index.html
   std::optional<unsigned> scale;  // none: the kind's own default; checked by the run
   std::string messageFile;        // empty: the executable's own message
   bool messageBytes = false;      // the message file holds glyph bytes, not UTF-8

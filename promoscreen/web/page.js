@@ -94,6 +94,8 @@
 
     function end(event) {
       if (!running || event.target === play) return;
+      // A click or tap must not take the focus from the play button it brings.
+      if (event.type === 'pointerdown') event.preventDefault();
       running = false;
       cancelAnimationFrame(request);
       intro._intro_end();

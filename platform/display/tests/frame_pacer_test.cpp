@@ -42,12 +42,12 @@ TEST(FramePacer, StepsAsManyFramesAsRetracesCame) {
     std::uint64_t most;   // at one stamp
   };
   const Case cases[] = {
-      {"60 Hz for a second", 16'666'667, SECOND, 70, 2},
-      {"144 Hz for a second", 6'944'444, 999'999'936, 70, 1},
-      {"30 Hz for ten seconds", 33'333'333, 9'999'999'900, 700, 3},
-      {"60 Hz for 1000 s, no drift", 16'666'666, 999'999'999'600, 70'085, 2},
-      {"exactly on the retraces", platform::RetraceTickTime(1), platform::RetraceTickTime(700), 700,
-       1},
+      {"60 Hz for a second", 16'666'667, 60, 70, 2},
+      {"144 Hz for a second", 6'944'444, 144, 70, 1},
+      {"30 Hz for ten seconds", 33'333'334, 300, 700, 3},
+      {"60 Hz for just under 1000 s, no drift", 16'666'666, 60'000, 70'085, 2},
+      {"60 Hz for just over 1000 s", 16'666'667, 60'000, 70'086, 2},
+      {"just after each retrace", platform::RetraceTickTime(1) + 1, 700, 700, 1},
   };
   for (const Case& c : cases) {
     FramePacer pacer;
