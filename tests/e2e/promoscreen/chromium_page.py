@@ -2,7 +2,8 @@
 """The intro's web page in a real headless Chromium, driven over its DevTools pipe.
 
 chromium_page.py pixels URL OUT      the canvas's RGBA bytes once the page has drawn its frame
-chromium_page.py pace URL SECONDS    the page's own pace over that much of its time, as JSON
+chromium_page.py pace URL SECONDS    the page's own pace over that much of its time, then after
+                                     a stall of its main thread, as JSON
 chromium_page.py controls URL        a key ends the intro, Play again starts it; reduced motion
                                      shows a still frame that Play starts
 
@@ -187,11 +188,21 @@ def pixels(browser, url, out):
     print("frame %s drawn on a %dx%d canvas" % (frame, width, height))
 
 
+STALL_MS = 500
+
+
 def pace(browser, url, seconds):
     browser.open(url)
     browser.wait_for("window.promoscreenPace && promoscreenPace().pacedMs >= %d" %
                      (float(seconds) * 1000), "%s s of the page's time" % seconds)
-    print(json.dumps(browser.evaluate("promoscreenPace()")))
+    before = browser.evaluate("promoscreenPace()")
+    # The page's main thread held up: no animation frame comes until it is free again.
+    browser.evaluate("(() => { const t = performance.now(); while (performance.now() - t < %d) {} })()"
+                     % STALL_MS)
+    after = browser.wait_for(
+        "(() => { const p = promoscreenPace(); return p.resumes > %d && p.frames > %d && p; })()"
+        % (before["resumes"], before["frames"] + 2), "frames after the stall")
+    print(json.dumps({"before": before, "after": after, "stallMs": STALL_MS}))
 
 
 def controls(browser, url):

@@ -48,16 +48,24 @@ browse pixels "$(page_of "$work/site" "?frame=400&width=700&height=500")" "$work
 cmp -s "$work/want.raw" "$work/got.raw" || fail "700x500: the page's pixels differ from the window's"
 
 # The pace: frames stepped = the page's paced time x 70.086, within one frame, over three
-# seconds; without a stall, the paced time is all the time since the intro started.
+# seconds; without a stall, the paced time is all the time since the intro started. After the
+# page's main thread was held up, the intro goes on where it stood: the stall is not paced, so
+# no burst of frames follows it.
 browse pace "$(page_of "$work/site")" 3 >"$work/pace" || fail "the pace in the browser"
 python3 - "$work/pace" <<'PY' || fail "the pace: $(cat "$work/pace")"
 import json, sys
-pace = json.load(open(sys.argv[1]))
-due = pace["pacedMs"] * 70.086 / 1000
-print("%d frames in %.1f ms paced (%.1f ms elapsed, %d resumes): %.2f due"
-      % (pace["frames"], pace["pacedMs"], pace["elapsedMs"], pace["resumes"], due))
-assert abs(pace["frames"] - due) <= 1, "frames stepped differ from the time by more than one"
-assert pace["resumes"] > 0 or abs(pace["pacedMs"] - pace["elapsedMs"]) < 0.01, "time was lost"
+run = json.load(open(sys.argv[1]))
+for when in ("before", "after"):
+    pace = run[when]
+    due = pace["pacedMs"] * 70.086 / 1000
+    print("%s the stall: %d frames in %.1f ms paced (%.1f ms elapsed, %d resumes): %.2f due"
+          % (when, pace["frames"], pace["pacedMs"], pace["elapsedMs"], pace["resumes"], due))
+    assert abs(pace["frames"] - due) <= 1, "frames stepped differ from the time by more than one"
+before, after = run["before"], run["after"]
+assert before["resumes"] > 0 or abs(before["pacedMs"] - before["elapsedMs"]) < 0.01, "time lost"
+unpaced = (after["elapsedMs"] - after["pacedMs"]) - (before["elapsedMs"] - before["pacedMs"])
+# Animation frames are stamped with when their frame began, so a little of the stall is paced.
+assert unpaced >= run["stallMs"] / 2, "the stall was caught up: only %.1f ms left out" % unpaced
 PY
 
 browse controls "$(page_of "$work/site")" || fail "the page's controls"
