@@ -51,6 +51,7 @@
     let running = false;
     let startedAt = 0;
     let lastStamp = 0;
+    let callbacks = 0;  // animation frames taken
 
     // The canvas in device pixels, as large as its box on the page.
     function show() {
@@ -70,6 +71,7 @@
     }
 
     function frame(now) {
+      ++callbacks;
       lastStamp = now;
       running = intro._intro_advance(now) === 1;
       show();
@@ -122,6 +124,7 @@
       elapsedMs: lastStamp - startedAt,
       resumes: intro._intro_resumes(),
       running,
+      callbacks,
     });
 
     if (matchMedia('(prefers-reduced-motion: reduce)').matches) {

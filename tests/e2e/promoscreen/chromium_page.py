@@ -2,8 +2,8 @@
 """The intro's web page in a real headless Chromium, driven over its DevTools pipe.
 
 chromium_page.py pixels URL OUT      the canvas's RGBA bytes once the page has drawn its frame
-chromium_page.py pace URL SECONDS    the page's own pace over that much of its time, then after
-                                     a stall of its main thread, as JSON
+chromium_page.py pace URL SECONDS    the page's own pace over that much of its time, after a
+                                     stall of its main thread, and while hidden, as JSON
 chromium_page.py controls URL        a key ends the intro, Play again starts it; reduced motion
                                      shows a still frame that Play starts
 
@@ -189,6 +189,7 @@ def pixels(browser, url, out):
 
 
 STALL_MS = 500
+HIDDEN_MS = 500
 
 
 def pace(browser, url, seconds):
@@ -202,7 +203,23 @@ def pace(browser, url, seconds):
     after = browser.wait_for(
         "(() => { const p = promoscreenPace(); return p.resumes > %d && p.frames > %d && p; })()"
         % (before["resumes"], before["frames"] + 2), "frames after the stall")
-    print(json.dumps({"before": before, "after": after, "stallMs": STALL_MS}))
+    # Hidden behind another tab for a while of the page's time, then shown again.
+    hidden = browser.evaluate("promoscreenPace()")
+    other = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+    browser.wait_for("document.visibilityState === 'hidden'", "the page to be hidden")
+    browser.evaluate("window.hiddenSince = performance.now()")
+    browser.wait_for("performance.now() - hiddenSince > %d" % HIDDEN_MS, "time to pass")
+    while_hidden = browser.evaluate("promoscreenPace()")
+    browser.session, session = None, browser.session
+    browser.call("Target.closeTarget", {"targetId": other})
+    browser.session = session
+    browser.wait_for("document.visibilityState === 'visible'", "the page to be shown")
+    shown = browser.wait_for(
+        "(() => { const p = promoscreenPace(); return p.frames > %d && p; })()"
+        % (while_hidden["frames"] + 2), "frames after the page was shown")
+    print(json.dumps({"before": before, "after": after, "stallMs": STALL_MS,
+                      "hidden": hidden, "whileHidden": while_hidden, "shown": shown,
+                      "hiddenMs": HIDDEN_MS}))
 
 
 def controls(browser, url):

@@ -49,16 +49,17 @@ cmp -s "$work/want.raw" "$work/got.raw" || fail "700x500: the page's pixels diff
 
 # The pace: frames stepped = the page's paced time x 70.086, within one frame, over three
 # seconds; without a stall, the paced time is all the time since the intro started. After the
-# page's main thread was held up, the intro goes on where it stood: the stall is not paced, so
-# no burst of frames follows it.
+# page's main thread was held up, and after it was hidden behind another tab, the intro goes on
+# where it stood: the time is not paced, so no burst of frames follows. While hidden it takes no
+# animation frames at all.
 browse pace "$(page_of "$work/site")" 3 >"$work/pace" || fail "the pace in the browser"
 python3 - "$work/pace" <<'PY' || fail "the pace: $(cat "$work/pace")"
 import json, sys
 run = json.load(open(sys.argv[1]))
-for when in ("before", "after"):
+for when in ("before", "after", "shown"):
     pace = run[when]
     due = pace["pacedMs"] * 70.086 / 1000
-    print("%s the stall: %d frames in %.1f ms paced (%.1f ms elapsed, %d resumes): %.2f due"
+    print("%s: %d frames in %.1f ms paced (%.1f ms elapsed, %d resumes): %.2f due"
           % (when, pace["frames"], pace["pacedMs"], pace["elapsedMs"], pace["resumes"], due))
     assert abs(pace["frames"] - due) <= 1, "frames stepped differ from the time by more than one"
 before, after = run["before"], run["after"]
@@ -66,6 +67,10 @@ assert before["resumes"] > 0 or abs(before["pacedMs"] - before["elapsedMs"]) < 0
 unpaced = (after["elapsedMs"] - after["pacedMs"]) - (before["elapsedMs"] - before["pacedMs"])
 # Animation frames are stamped with when their frame began, so a little of the stall is paced.
 assert unpaced >= run["stallMs"] / 2, "the stall was caught up: only %.1f ms left out" % unpaced
+hidden, still, shown = run["hidden"], run["whileHidden"], run["shown"]
+assert still["callbacks"] - hidden["callbacks"] <= 1, "animation frames while hidden"
+assert still["frames"] - hidden["frames"] <= 1, "frames stepped while hidden"
+assert shown["resumes"] > still["resumes"], "the hidden time was not left out"
 PY
 
 browse controls "$(page_of "$work/site")" || fail "the page's controls"
