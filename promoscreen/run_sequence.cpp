@@ -25,12 +25,11 @@ void ReportNoVga(platform::MessageConsole& console) {
   console.LineEnd();
 }
 
-// A display was found, but the picture cannot be shown on it (or no longer): one line, text mode
-// again.
+// A display was found, but the picture cannot be shown on it (or no longer): one line, with text
+// mode back.
 int EndWithoutWindow(IntroState& state, IntroPlatform& platform, const std::string& why) {
   platform.console.Write("promoscreen: " + why);
   platform.console.LineEnd();
-  platform::Ignore(platform::SetVideoMode(platform.vga, MODE_TEXT_80X25));
   return EndStartUp(state);
 }
 
@@ -41,8 +40,20 @@ void DrawStillTexts(IntroState& state, platform::Vga& vga) {
   InitScroller(state);
 }
 
-// One pass: the palette writes fall into the retrace, the strip copy comes after them. Ends the
-// loop at a key, or with the reason the picture can no longer be shown.
+}  // namespace
+
+platform::Status ShowStillPicture(IntroState& state, platform::Vga& vga) {
+  if (const platform::Status shown = platform::SetVideoMode(vga, MODE_320X200X256); !shown) {
+    platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+    return shown;
+  }
+  InitPalette(vga);
+  DrawBackground(vga);
+  InitRasterBars(state);
+  DrawStillTexts(state, vga);
+  return platform::Done{};
+}
+
 platform::Result<bool> FramePassEndsLoop(IntroState& state, platform::Vga& vga) {
   if (const platform::Status shown = platform::WaitRetrace(vga); !shown)
     return platform::Failure{shown.Why()};
@@ -51,7 +62,12 @@ platform::Result<bool> FramePassEndsLoop(IntroState& state, platform::Vga& vga) 
   return platform::KeyWaiting(vga);
 }
 
-}  // namespace
+void EndIntro(IntroState& state, platform::Vga& vga) {
+  platform::ReadKey(vga);
+  platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+  platform::DosFree(state.scrollStrip);
+  state.scrollStrip = {};
+}
 
 int RunIntro(IntroState& state, IntroPlatform& platform) {
   platform::Vga& vga = platform.vga;
@@ -71,25 +87,19 @@ int RunIntro(IntroState& state, IntroPlatform& platform) {
   }
   // The text block; a longer length word is cut to what textBuffer holds.
   ReadTextBlock(platform.files, state.textBlockOffset, state.textLength, state.textBuffer);
-  // Mode 13h (where the window opens) and the one-time drawing: palette, background, bars,
-  // font, texts, scroller.
-  if (const platform::Status shown = platform::SetVideoMode(vga, MODE_320X200X256); !shown)
+  // Mode 13h (where the window opens) and the one-time drawing.
+  if (const platform::Status shown = ShowStillPicture(state, vga); !shown)
     return EndWithoutWindow(state, platform, shown.Why());
-  InitPalette(vga);
-  DrawBackground(vga);
-  InitRasterBars(state);
-  DrawStillTexts(state, vga);
   // The frame loop, tested for a key at the end of each pass.
   for (;;) {
     const platform::Result<bool> ends = FramePassEndsLoop(state, vga);
-    if (!ends) return EndWithoutWindow(state, platform, ends.Why());
+    if (!ends) {
+      platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
+      return EndWithoutWindow(state, platform, ends.Why());
+    }
     if (*ends) break;
   }
-  // The key, text mode again, the strip given back.
-  platform::ReadKey(vga);
-  platform::Ignore(platform::SetVideoMode(vga, MODE_TEXT_80X25));
-  platform::DosFree(state.scrollStrip);
-  state.scrollStrip = {};
+  EndIntro(state, vga);
   return 0;
 }
 

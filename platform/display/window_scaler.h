@@ -72,6 +72,8 @@ class WindowScaler {
   // Scales into `box` of the target from now on, sharp by `factor` first; the next Draw writes
   // every row.
   void Resize(Box box, int factor);
+  // The next Draw writes every row (the target's pixels were lost).
+  void Invalidate() { valid_ = false; }
   const Box& Area() const { return box_; }
 
   // Writes into the target the rows whose look changed since the last drawing, with each DAC

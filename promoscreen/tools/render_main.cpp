@@ -1,6 +1,6 @@
 // promoscreen-render: runs the intro against an off-screen display and writes chosen frames as
-// PNG pictures or as one animation (APNG, WebM, MP4), so a message can be previewed or shared
-// without a display.
+// PNG pictures or as one animation (APNG, WebM, MP4), or writes the intro's web page, so a
+// message can be previewed or shared without a display.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +26,7 @@ constexpr const char* HELP =
     "  --video FILE         one animation: .apng (lossless, loops), .webm (VP9 lossless),\n"
     "                       .mp4 (H.264), at the intro's 70.086 frames a second\n"
     "  --scale K            enlarge each pixel K times (default 1 for .apng, 4 otherwise)\n"
+    "  --web DIR            the intro as a web page, DIR/index.html, one self-contained file\n"
     "  --message FILE       scroll this UTF-8 text instead (--bytes: its bytes as glyphs)\n"
     "  --exe PATH           the promoscreen whose message to use\n";
 

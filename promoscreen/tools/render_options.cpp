@@ -46,6 +46,8 @@ platform::Status TakeValue(std::string_view name, std::string_view value, Render
     options.outDir = value;
   } else if (name == "--video") {
     options.videoFile = value;
+  } else if (name == "--web") {
+    options.webDir = value;
   } else if (name == "--message") {
     options.messageFile = value;
   } else {
@@ -55,8 +57,8 @@ platform::Status TakeValue(std::string_view name, std::string_view value, Render
 }
 
 bool TakesValue(std::string_view name) {
-  return name == "--frames" || name == "--out" || name == "--video" || name == "--scale" ||
-         name == "--message" || name == "--exe";
+  return name == "--frames" || name == "--out" || name == "--video" || name == "--web" ||
+         name == "--scale" || name == "--message" || name == "--exe";
 }
 
 }  // namespace
@@ -77,8 +79,12 @@ platform::Result<RenderOptions> ParseRenderOptions(std::span<const std::string_v
       return Failure{taken.Why()};
     framesGiven |= name == "--frames";
   }
-  if (!framesGiven || options.outDir.empty() == options.videoFile.empty())
-    return Failure{"--frames and one of --out and --video are required"};
+  if (!options.webDir.empty()) {
+    if (framesGiven || !options.outDir.empty() || !options.videoFile.empty() || options.scale)
+      return Failure{"--web goes without --frames, --out, --video and --scale"};
+  } else if (!framesGiven || options.outDir.empty() == options.videoFile.empty()) {
+    return Failure{"--frames and one of --out and --video (or --web alone) are required"};
+  }
   if (options.scale && options.videoFile.empty()) return Failure{"--scale goes with --video"};
   if (options.messageBytes && options.messageFile.empty())
     return Failure{"--bytes goes with --message"};

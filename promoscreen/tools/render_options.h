@@ -15,6 +15,7 @@ constexpr const char* RENDER_USAGE =
     "[--exe PATH]\n"
     "       promoscreen-render --frames A-B|N|loop --video FILE.apng|.webm|.mp4 [--scale K]\n"
     "                          [--message FILE [--bytes]] [--exe PATH]\n"
+    "       promoscreen-render --web DIR [--message FILE [--bytes]] [--exe PATH]\n"
     "       promoscreen-render --help | --version\n";
 // Seven digits: beyond the last frame of the longest loop (1000120, for 4999 characters that
 // never repeat), so every frame of a loop can also be asked for as a range.
@@ -25,7 +26,8 @@ struct RenderOptions {
   unsigned firstFrame = 0;
   unsigned lastFrame = 0;
   std::string outDir;             // PNG pictures, one per frame; or
-  std::string videoFile;          // one animation, its kind from the name
+  std::string videoFile;          // one animation, its kind from the name; or
+  std::string webDir;             // the web page, DIR/index.html
   std::optional<unsigned> scale;  // none: the kind's own default; checked by the run
   std::string messageFile;        // empty: the executable's own message
   bool messageBytes = false;      // the message file holds glyph bytes, not UTF-8

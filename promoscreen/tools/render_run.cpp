@@ -11,6 +11,7 @@
 #include "promoscreen/tools/render_outputs.h"
 #include "promoscreen/tools/stored_message.h"
 #include "promoscreen/tools/tool_files.h"
+#include "promoscreen/tools/web_page.h"
 
 namespace promoscreen {
 namespace {
@@ -93,6 +94,10 @@ int RunRender(RenderState& state) {
     state.options.exe = std::move(*beside);
   }
   if (Status chosen = ChooseExecutable(state); !chosen) return Fail(chosen.Why());
+  if (!state.options.webDir.empty()) {
+    const Status written = WriteWebPage(state.options.webDir, StoredMessage(state.executable));
+    return written ? 0 : Fail(written.Why());
+  }
   if (Status told = ChooseFrames(state); !told) return Fail(told.Why());
   auto output = OpenOutput(state.options);
   if (!output) return Fail(output.Why());

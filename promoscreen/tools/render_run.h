@@ -1,6 +1,6 @@
 #pragma once
-// promoscreen-render from start to end: the executable and message, the frames, the output, the
-// intro run off-screen, and the output completed.
+// promoscreen-render from start to end: the executable and message, then the web page; or the
+// frames, the output, the intro run off-screen, and the output completed.
 
 #include "promoscreen/tools/render_state.h"
 

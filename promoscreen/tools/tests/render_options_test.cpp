@@ -56,6 +56,18 @@ TEST(RenderOptions, TakesASingleFrameALoopAndAVideo) {
   EXPECT_TRUE(options->messageBytes);
 }
 
+TEST(RenderOptions, TakesTheWebPageAlone) {
+  std::vector<std::string_view> args = {"--message", "m",     "--web", "site/intro",
+                                        "--bytes",   "--exe", "p"};
+  const auto options = ParseRenderOptions(args);
+  ASSERT_TRUE(options) << options.Why();
+  EXPECT_EQ(options->webDir, "site/intro");
+  EXPECT_TRUE(options->outDir.empty());
+  EXPECT_TRUE(options->videoFile.empty());
+  EXPECT_TRUE(options->messageBytes);
+  EXPECT_EQ(options->exe, "p");
+}
+
 TEST(RenderOptions, RejectsBadCommandLines) {
   const std::vector<std::vector<std::string_view>> bad = {
       {},
@@ -77,7 +89,14 @@ TEST(RenderOptions, RejectsBadCommandLines) {
       {"--frames", "0-1", "--out", "d", "--scale", "2"},
       {"--frames", "0-1", "--video", "a.mp4", "--scale", "x"},
       {"--frames", "0-1", "--video", "a.mp4", "--scale", "-1"},
-      {"--frames", "0-1", "--out", "d", "--bytes"}};
+      {"--frames", "0-1", "--out", "d", "--bytes"},
+      {"--web"},
+      {"--web", ""},
+      {"--web", "w", "--frames", "0-1"},
+      {"--web", "w", "--out", "d"},
+      {"--web", "w", "--video", "a.mp4"},
+      {"--web", "w", "--scale", "2"},
+      {"--web", "w", "--bytes"}};
   for (const auto& args : bad) {
     const auto options = ParseRenderOptions(args);
     EXPECT_FALSE(options) << args.size();

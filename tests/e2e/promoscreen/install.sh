@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install copies promoscreen unchanged: the installed program still passes its check; the
-# tools and bulletin-view work from the install, and every manual page is there.
+# tools and bulletin-view work from the install and find what they load (the video writer, the
+# web page), and every manual page is there.
 source "$(dirname "$0")/lib.sh"
 
 cmake --install "$BUILD_DIR" --prefix "$work/prefix" >"$work/install.log" ||
@@ -14,6 +15,13 @@ expect_intact "$installed"
 "$work/prefix/bin/promoscreen-render" --exe "$installed" --frames 0-1 --video "$work/two.apng" >/dev/null ||
   fail "the installed renderer cannot write a video"
 [ -s "$work/two.apng" ] || fail "the installed renderer wrote no video"
+# The web page, where it was built: the installed renderer finds it under share/.
+if [ -f "$BUILD_DIR/share/promoscreen/promoscreen-page.html" ]; then
+  [ -f "$work/prefix/share/promoscreen/promoscreen-page.html" ] || fail "the web page not installed"
+  "$work/prefix/bin/promoscreen-render" --exe "$installed" --web "$work/site" ||
+    fail "the installed renderer cannot write the web page"
+  grep -q "createIntro" "$work/site/index.html" || fail "the installed renderer wrote no web page"
+fi
 printf '@X0Eok' >"$work/bulletin.txt"
 [ "$("$work/prefix/bin/bulletin-view" --text "$work/bulletin.txt")" = ok ] ||
   fail "the installed bulletin-view cannot show a bulletin"

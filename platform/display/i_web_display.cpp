@@ -1,0 +1,74 @@
+// The canvas of the web page: the scaled picture written into the module's memory, then put into
+// the canvas as ImageData, row bands at a time.
+#include "platform/display/i_web_display.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t OPAQUE_BLACK = 0xFF000000;
+
+// Rows first to last - 1 of the canvas from `pixels`, `width` pixels a row. The canvas is the
+// one the page handed to the module.
+// clang-format off
+EM_JS(void, PutCanvasRows, (const std::uint32_t* pixels, int width, int first, int last), {
+  const rows = new Uint8ClampedArray(HEAPU8.buffer, pixels + first * width * 4,
+                                     (last - first) * width * 4);
+  Module['canvas'].getContext('2d').putImageData(new ImageData(rows, width, last - first), 0, first);
+});
+// clang-format on
+
+// Each DAC entry as the RGBA bytes of a canvas pixel (red first in memory), opaque.
+std::array<std::uint32_t, 256> CanvasColours(const VgaCard& card) {
+  std::array<std::uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = OPAQUE_BLACK | std::uint32_t{DacTo8Bit(card.dac[i * 3 + 2])} << 16 |
+                 std::uint32_t{DacTo8Bit(card.dac[i * 3 + 1])} << 8 | DacTo8Bit(card.dac[i * 3]);
+  return colours;
+}
+
+}  // namespace
+
+void WebDisplay::Resize(int width, int height, Fit fit) {
+  width_ = width;
+  height_ = height;
+  fit_ = fit;
+  blank_ = true;
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), OPAQUE_BLACK);
+  if (fit == Fit::OwnPixels) {
+    scaler_.Resize({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, 1);
+  } else {
+    const Box box = Letterbox(width, height);
+    scaler_.Resize(box, SharpFactor(box.width, box.height));
+  }
+  PutRows(0, height);  // the letterbox bars
+}
+
+void WebDisplay::PutRows(int first, int last) const {
+  if (last > first) PutCanvasRows(pixels_.data(), width_, first, last);
+}
+
+void WebDisplay::Show(const VgaCard& card, int width, int height, Fit fit) {
+  if (width < 1 || height < 1) return;
+  if (width != width_ || height != height_ || fit != fit_) Resize(width, height, fit);
+  if (card.mode != 0x13) {  // text mode: black
+    if (!blank_) {
+      std::fill(pixels_.begin(), pixels_.end(), OPAQUE_BLACK);
+      PutRows(0, height_);
+    }
+    blank_ = true;
+    scaler_.Invalidate();
+    return;
+  }
+  blank_ = false;
+  const auto colours = CanvasColours(card);
+  const PixelTarget target{pixels_, width_, height_, width_};
+  for (const RowBand& band : scaler_.Draw(card.frameBuffer, colours, target))
+    PutRows(band.first, band.last);
+}
+
+}  // namespace platform

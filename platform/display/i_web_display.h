@@ -1,0 +1,46 @@
+#pragma once
+// promoscreen's VGA on a web page: each frame shown, the palette indices and the DAC become RGBA
+// pixels in the page's <canvas>, scaled as the window scales them (sharp by a whole factor, then
+// smoothed, letterboxed at 4:3). The page's own keys, clicks and taps end the intro at once
+// (SteppedIntro::End), so the key test finds none. Built with emscripten only.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/window_scaler.h"
+#include "platform/vga/vga.h"
+
+namespace platform {
+
+class WebDisplay final : public VgaDisplay {
+ public:
+  bool Present() override { return true; }
+  Status ModeChanged(const VgaCard&) override { return Done{}; }
+  // Returns at once: the page shows the last of the frames its clock stepped (Show).
+  Status WaitRetrace(const VgaCard&) override { return Done{}; }
+  bool KeyWaiting() override { return false; }
+  int ReadKey() override { return 0x1C0D; }  // Enter
+
+  // How the picture fills the canvas.
+  enum class Fit {
+    Letterboxed,  // at 4:3, as large as it fits, sharp then smoothed as in the window
+    OwnPixels,    // its 320 x 200 pixels at the top left, one canvas pixel each
+  };
+
+  // Puts the card's picture into the canvas, which is `width` x `height` pixels; text mode shows
+  // black. Only the rows whose look changed since the last time are put again.
+  void Show(const VgaCard& card, int width, int height, Fit fit);
+
+ private:
+  void Resize(int width, int height, Fit fit);
+  void PutRows(int first, int last) const;
+
+  WindowScaler scaler_;
+  std::vector<std::uint32_t> pixels_;  // the canvas, RGBA bytes in memory order
+  int width_ = 0;
+  int height_ = 0;
+  Fit fit_ = Fit::Letterboxed;
+  bool blank_ = true;  // the canvas is black
+};
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+// The intro's page: runs the module's intro on the animation frames' clock, shows it in the
+// canvas, ends it on a key, click or tap, and offers to play it again. With reduced motion it
+// shows a still frame and waits for the play button. `?frame=N` draws frame N once at 1:1 (with
+// `&width=W&height=H`, letterboxed in a W x H canvas) and stops: for checks of the picture.
+'use strict';
+(() => {
+  const STILL_FRAME = 400;  // the still picture for reduced motion: the message under way
+  const LAST_CHECKED_FRAME = 1000000;
+  const canvas = document.getElementById('picture');
+  const play = document.getElementById('play');
+  const encoded = document.getElementById('message').textContent.trim();
+  const message = Uint8Array.from(atob(encoded), c => c.charCodeAt(0));
+
+  // A whole number from the query, or null.
+  function queryNumber(name, largest) {
+    const text = new URLSearchParams(location.search).get(name);
+    if (text === null || !/^[0-9]{1,7}$/.test(text)) return null;
+    const value = Number(text);
+    return value <= largest ? value : null;
+  }
+
+  createIntro({canvas}).then(intro => {
+    intro.HEAPU8.set(message.subarray(0, 5000), intro._intro_message_buffer());
+    const start = () => intro._intro_start(message.length) === 1;
+
+    const checked = queryNumber('frame', LAST_CHECKED_FRAME);
+    if (checked !== null) {
+      drawOnce(intro, start, checked);
+      return;
+    }
+    runLive(intro, start);
+  });
+
+  function drawOnce(intro, start, frame) {
+    const width = queryNumber('width', 8192);
+    const height = queryNumber('height', 8192);
+    const scaled = width !== null && height !== null && width > 0 && height > 0;
+    canvas.width = scaled ? width : 320;
+    canvas.height = scaled ? height : 200;
+    canvas.className = 'own-pixels';
+    canvas.style.width = `${canvas.width / devicePixelRatio}px`;
+    canvas.style.height = `${canvas.height / devicePixelRatio}px`;
+    if (!start()) return;
+    const reached = intro._intro_step_to(frame);
+    intro._intro_show(canvas.width, canvas.height, scaled ? 0 : 1);
+    document.documentElement.dataset.frame = String(reached);
+  }
+
+  function runLive(intro, start) {
+    let request = 0;
+    let running = false;
+    let startedAt = 0;
+    let lastStamp = 0;
+    let callbacks = 0;  // animation frames taken
+
+    // The canvas in device pixels, as large as its box on the page.
+    function show() {
+      const width = Math.max(1, Math.round(canvas.clientWidth * devicePixelRatio));
+      const height = Math.max(1, Math.round(canvas.clientHeight * devicePixelRatio));
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      intro._intro_show(width, height, 0);
+    }
+
+    function offer(label) {
+      play.textContent = `\u25B6 ${label}`;
+      play.hidden = false;
+      play.focus({preventScroll: true});
+    }
+
+    function frame(now) {
+      ++callbacks;
+      lastStamp = now;
+      running = intro._intro_advance(now) === 1;
+      show();
+      if (running) {
+        request = requestAnimationFrame(frame);
+      } else {
+        offer('Play again');
+      }
+    }
+
+    function animate() {
+      if (!start()) return;
+      play.hidden = true;
+      show();
+      running = true;
+      request = requestAnimationFrame(now => {
+        startedAt = lastStamp = now;
+        intro._intro_pace_from(now);
+        request = requestAnimationFrame(frame);
+      });
+    }
+
+    function end(event) {
+      if (!running || event.target === play) return;
+      // A click or tap must not take the focus from the play button it brings.
+      if (event.type === 'pointerdown') event.preventDefault();
+      running = false;
+      cancelAnimationFrame(request);
+      intro._intro_end();
+      show();
+      offer('Play again');
+    }
+
+    function still() {
+      if (!start()) return;
+      intro._intro_step_to(STILL_FRAME);
+      show();
+      offer('Play');
+    }
+
+    play.addEventListener('click', animate);
+    addEventListener('keydown', end);
+    addEventListener('pointerdown', end);
+    new ResizeObserver(() => { if (!play.hidden || running) show(); }).observe(canvas);
+
+    // The page's own measure of its pace: frames stepped against the time they were paced over.
+    window.promoscreenPace = () => ({
+      frames: intro._intro_frames_paced(),
+      pacedMs: intro._intro_paced_ms(),
+      elapsedMs: lastStamp - startedAt,
+      resumes: intro._intro_resumes(),
+      running,
+      callbacks,
+    });
+
+    if (matchMedia('(prefers-reduced-motion: reduce)').matches) {
+      still();
+    } else {
+      animate();
+    }
+  }
+})();
