@@ -62,9 +62,8 @@ mkdir -p "$work/board/build/example"
 cp "$doc/examples/kalendix.cfg" "$work/board/"
 (cd "$work/board" && faketime '1998-01-05 12:00:00' "$bin/kalendix" kalendix.cfg >"$work/report" 2>&1) ||
   fail "kalendix on the example: $(cat "$work/report")"
-# The fixture leaves out the credit line's words (the first 57 characters of line 19).
-cmp <(LC_ALL=C sed "19s/^.\{57\}/$(printf '%57s' '')/" "$work/board/build/example/TODAY.TXT") \
-  "$tree/tests/e2e/kalendix/german_example.txt" || fail "the example bulletin differs"
+cmp "$work/board/build/example/TODAY.TXT" "$tree/tests/e2e/kalendix/german_example.txt" ||
+  fail "the example bulletin differs"
 
 # The stripped promoscreen passes its check (it gets as far as looking for a display), renders
 # its frames and loads its video module.
