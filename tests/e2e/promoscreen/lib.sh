@@ -15,6 +15,11 @@ fail() {
 if [ -n "${NEEDS_DISPLAY:-}" ]; then
   if [ -z "${PROMOSCREEN_E2E_XVFB:-}" ]; then
     screen="${SCREEN_SIZE:-1024x768}x${SCREEN_DEPTH:-24}"
+    # A depth asked for may be one that this X server cannot give.
+    if [ -n "${SCREEN_DEPTH:-}" ] && ! xvfb-run -a -s "-screen 0 $screen" true 2>/dev/null; then
+      echo "skip: Xvfb cannot run a screen of depth $SCREEN_DEPTH here"
+      exit 77
+    fi
     PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 $screen -noreset ${SERVER_OPTIONS:-}" bash "$0" "$@"
   fi
   unset WAYLAND_DISPLAY
