@@ -45,9 +45,10 @@ void WindowFrame(benchmark::State& bench) {
   platform::WindowScaler scaler;
   const platform::Box box = platform::Letterbox(width, height);
   scaler.Resize(box, platform::SharpFactor(box.width, box.height));
-  const int distinctRows = scaler.DistinctRowCount();
-  std::vector<std::uint32_t> image(static_cast<std::size_t>(box.width) * distinctRows);
-  const platform::PixelTarget target{image, box.width, distinctRows, box.width};
+  scaler.HoldCopies(scaler.CopiesWithin(platform::WINDOW_IMAGE_BYTES));
+  const int heldRows = scaler.HeldRowCount();
+  std::vector<std::uint32_t> image(static_cast<std::size_t>(box.width) * heldRows);
+  const platform::PixelTarget target{image, box.width, heldRows, box.width};
   std::size_t drawn = 0, shown = 0;
   for (auto _ : bench) {
     intro.Step();
@@ -55,8 +56,9 @@ void WindowFrame(benchmark::State& bench) {
     for (const platform::RowBand& band :
          scaler.DrawDistinctRows(intro.vga->card.frameBuffer, colours, target)) {
       drawn += static_cast<std::size_t>(band.last - band.first);
-      shown += static_cast<std::size_t>(scaler.OutputRowsOf(band.last - 1).last -
-                                        scaler.OutputRowsOf(band.first).first);
+      shown += static_cast<std::size_t>(
+          scaler.OutputRowsOf(scaler.DistinctRowHeldAt(band.last - 1)).last -
+          scaler.OutputRowsOf(scaler.DistinctRowHeldAt(band.first)).first);
     }
     benchmark::DoNotOptimize(image.data());
   }
