@@ -42,12 +42,14 @@ count_pixels() {  # count_pixels PNG AWK-CONDITION-ON-r,g,b
 
 TITLE_COLOURS='r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250'
 
-# A screenshot of the intro: the 4:3 picture with the title's red-to-yellow rows in it, and black
-# bars beside it (wide) or above and below it (tall). Sets title to the title pixels counted.
+# A screenshot of the intro: the 4:3 picture with the title's red-to-yellow rows in it (at least
+# MIN_TITLE pixels, 1000 unless given), and black bars beside it (wide) or above and below it
+# (tall). Sets fault to what is wrong (empty when nothing is), and title to the title pixels.
 # LIT says which pixels are not black (a screenshot of a 16-bit display shows black as 8,0,8).
 LIT=${LIT:-'r + g + b > 0'}
-expect_letterboxed() {  # expect_letterboxed PNG WHAT
+letterbox_fault() {  # letterbox_fault PNG WHAT [MIN_TITLE]
   local width height bar side lit
+  fault=
   read -r width height < <(identify -format '%w %h\n' "$1")
   local crops=()
   if [ $((width * 3)) -gt $((height * 4)) ]; then
@@ -60,20 +62,40 @@ expect_letterboxed() {  # expect_letterboxed PNG WHAT
   for side in "${crops[@]}"; do
     convert "$1" -crop "$side" +repage "$work/bar.png"
     lit=$(count_pixels "$work/bar.png" "$LIT")
-    [ "$lit" -eq 0 ] || fail "$2 (${width}x${height}): $lit lit pixels in the letterbox bar $side"
+    [ "$lit" -eq 0 ] || { fault="$2 (${width}x${height}): $lit lit pixels in the letterbox bar $side"; return; }
   done
   title=$(count_pixels "$1" "$TITLE_COLOURS")
-  [ "$title" -gt 1000 ] || fail "$2 (${width}x${height}): only $title pixels of the title's colours"
+  [ "$title" -ge "${3:-1000}" ] || fault="$2 (${width}x${height}): only $title pixels of the title's colours"
 }
 
-# Resizes the intro's window and expects a letterboxed screenshot of it ($work/shot.png).
+expect_letterboxed() {  # expect_letterboxed PNG WHAT
+  letterbox_fault "$1" "$2"
+  [ -z "$fault" ] || fail "$fault"
+}
+
+# Waits until a screenshot of the intro's window ($work/shot.png) is WIDTHxHEIGHT and
+# letterboxed (with MIN_TITLE title pixels); fails with what the last one showed.
+expect_letterboxed_shot() {  # expect_letterboxed_shot WIDTHxHEIGHT WHAT [MIN_TITLE]
+  local tries size
+  for ((tries = 0; ; tries++)); do
+    running || fail "$2: the intro ended (stderr: $(cat "$work/stderr"))"
+    import -window "$wid" "$work/shot.png"
+    size=$(identify -format '%wx%h' "$work/shot.png")
+    if [ "$size" != "$1" ]; then
+      fault="window not resized to $1: $size"
+    else
+      letterbox_fault "$work/shot.png" "$2" "${3:-1000}"
+      [ -n "$fault" ] || return 0
+    fi
+    [ "$tries" -lt 100 ] || fail "$fault"
+    sleep 0.05
+  done
+}
+
+# Resizes the intro's window and waits for a letterboxed screenshot of it ($work/shot.png).
 expect_letterboxed_at() {  # expect_letterboxed_at WIDTHxHEIGHT WHAT
   xdotool windowsize "$wid" "${1%x*}" "${1#*x}"
-  sleep 0.5
-  import -window "$wid" "$work/shot.png"
-  [ "$(identify -format '%wx%h' "$work/shot.png")" = "$1" ] ||
-    fail "window not resized to $1: $(identify -format '%wx%h' "$work/shot.png")"
-  expect_letterboxed "$work/shot.png" "$2"
+  expect_letterboxed_shot "$1" "$2"
 }
 
 # Starts a window manager (openbox) on the display and waits until it manages windows; fullscreen

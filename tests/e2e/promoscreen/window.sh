@@ -7,9 +7,7 @@ NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"
 start_intro "$PROMOSCREEN"
 [ "$(xdotool getwindowname "$wid")" = "promoscreen - MARLIN BBS" ] ||
   fail "window title: $(xdotool getwindowname "$wid")"
-sleep 0.5
-import -window "$wid" "$work/shot.png"
-expect_letterboxed "$work/shot.png" "first window"
+expect_letterboxed_shot 640x480 "first window"
 white=$(count_pixels "$work/shot.png" 'r == 255 && g == 255 && b == 255')
 [ "$white" -gt 300 ] || fail "only $white white pixels in the window"
 first_title=$title
@@ -18,14 +16,11 @@ first_title=$title
 xdotool windowmove "$wid" 0 0
 for size in 900x400 400x700 1000x750 333x250; do
   xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
-  sleep 0.5
-  import -window "$wid" "$work/resized.png"
-  [ "$(identify -format '%wx%h' "$work/resized.png")" = "$size" ] ||
-    fail "window not resized to $size: $(identify -format '%wx%h' "$work/resized.png")"
-  [ "$size" = 333x250 ] && continue  # too small for the title count; the bars are checked below
-  expect_letterboxed "$work/resized.png" "resized window"
+  min_title=1000
+  [ "$size" = 333x250 ] && min_title=0  # too small for the title count; lit pixels below
+  expect_letterboxed_shot "$size" "resized window" "$min_title"
 done
-lit=$(count_pixels "$work/resized.png" 'r + g + b > 0')
+lit=$(count_pixels "$work/shot.png" 'r + g + b > 0')
 [ "$lit" -gt 10000 ] || fail "only $lit lit pixels in a 333x250 window"
 
 # A modifier alone is no key; the next ordinary key ends the intro.

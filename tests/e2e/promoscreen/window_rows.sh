@@ -6,11 +6,7 @@ SCREEN_SIZE=1600x1200 NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"
 start_intro "$PROMOSCREEN"
 xdotool windowmove "$wid" 0 0
 xdotool windowsize "$wid" 1600 1200
-sleep 0.5
-import -window "$wid" "$work/shot.png"
-[ "$(identify -format '%wx%h' "$work/shot.png")" = 1600x1200 ] ||
-  fail "window not 1600x1200: $(identify -format '%wx%h' "$work/shot.png")"
-expect_letterboxed "$work/shot.png" "window six times as tall"
+expect_letterboxed_shot 1600x1200 "window six times as tall"
 
 # One row of every six, enlarged back, is the whole picture again.
 convert "$work/shot.png" -sample '1600x200!' -sample '1600x1200!' "$work/rows.png"
