@@ -1,7 +1,7 @@
 // One frame as the window shows it: the bar step, the scroller step, and the scaler drawing the
-// changed distinct rows into the window's shared image at 640x480, 960x720 and 1600x1200 (the
-// display repeats them on the window rows that show them); and the picture through the DAC
-// alone, as the renderer takes it.
+// changed rows into the window's shared image at 640x480, 960x720 and 1600x1200, as many copies
+// of each distinct row as the image holds (the display repeats them on the window rows that show
+// them); and the picture through the DAC alone, as the renderer takes it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
