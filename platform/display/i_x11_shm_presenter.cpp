@@ -1,6 +1,7 @@
 // X11 shared-memory pixels for the SDL window: the scaled picture's rows, each distinct row held
 // as often as the image's budget allows and put by the server on each window row that shows it,
-// from a segment only this user may open.
+// from a segment only this user may open; deep-colour pixels without shared memory go in the
+// requests.
 #include "platform/display/i_x11_shm_presenter.h"
 
 // Xlib's headers define macros such as Status and None: they come after every header of ours.
@@ -65,8 +66,10 @@ struct X11ShmPresenter::Connection {
   WindowPixels pixels;
   std::vector<std::uint32_t> unconverted;  // the scaled rows before conversion, when converted
   GC gc = nullptr;
+  bool shared = true;  // the image in shared memory, else sent in the requests
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
+  std::vector<char> ownPixels;  // the image's pixels when not shared
 
   Connection() = default;
   Connection(const Connection&) = delete;
@@ -109,12 +112,32 @@ struct X11ShmPresenter::Connection {
     return pixels.masked ? pixels.masked->Convert(0) : pixels.layout.alwaysSet;
   }
 
-  // A shared image of `rows` rows of `width` pixels, attached by the server.
+  // An image of `rows` rows of `width` pixels: shared and attached by the server, or our own.
   bool MakeImage(int width, int rows) {
+    return shared ? MakeSharedImage(width, rows) : MakeOwnImage(width, rows);
+  }
+
+  bool MakeOwnImage(int width, int rows) {
+    image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                         static_cast<unsigned>(width), static_cast<unsigned>(rows), 32, 0);
+    if (!image || !HostPixels()) {
+      DropImage();
+      return false;
+    }
+    ownPixels.assign(static_cast<std::size_t>(image->bytes_per_line) * rows, 0);
+    image->data = ownPixels.data();
+    return true;
+  }
+
+  bool HostPixels() const {
+    const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    return image->bits_per_pixel == 32 && image->byte_order == hostOrder;
+  }
+
+  bool MakeSharedImage(int width, int rows) {
     image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
                             &segment, static_cast<unsigned>(width), static_cast<unsigned>(rows));
-    const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    if (!image || image->bits_per_pixel != 32 || image->byte_order != hostOrder) {
+    if (!image || !HostPixels()) {
       DropImage();
       return false;
     }
@@ -152,6 +175,7 @@ struct X11ShmPresenter::Connection {
     image->data = nullptr;
     XDestroyImage(image);
     image = nullptr;
+    ownPixels = {};
   }
 
  private:
@@ -165,12 +189,13 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::Open(SDL_Window* window) {
   auto x = std::make_unique<Connection>();
   x->display = info.info.x11.display;
   x->window = info.info.x11.window;
-  if (!IsLocal(x->display) || !XShmQueryExtension(x->display)) return nullptr;
+  x->shared = IsLocal(x->display) && XShmQueryExtension(x->display);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(x->display, x->window, &attributes) || !attributes.visual)
     return nullptr;
   auto pixels = PixelsOf(*attributes.visual, attributes.depth);
-  if (!pixels) return nullptr;
+  // Without shared memory SDL's window surface sends the pixels it knows as well as we would.
+  if (!pixels || (!x->shared && !pixels->masked)) return nullptr;
   x->visual = attributes.visual;
   x->depth = attributes.depth;
   x->pixels = std::move(*pixels);
@@ -276,11 +301,18 @@ void X11ShmPresenter::AddPut(RowPut put) {
 
 void X11ShmPresenter::SendPuts() {
   const Box& box = scaler_.Area();
-  for (const RowPut& put : puts_)
-    XShmPutImage(x_->display, x_->window, x_->gc, x_->image, 0, put.source, box.x, put.target,
-                 static_cast<unsigned>(box.width), static_cast<unsigned>(put.height),
-                 &put == &puts_.back());
-  if (!puts_.empty()) lastPut_ = NextRequest(x_->display) - 1;
+  const auto width = static_cast<unsigned>(box.width);
+  for (const RowPut& put : puts_) {
+    const auto height = static_cast<unsigned>(put.height);
+    if (x_->shared) {
+      XShmPutImage(x_->display, x_->window, x_->gc, x_->image, 0, put.source, box.x, put.target,
+                   width, height, &put == &puts_.back());
+    } else {
+      XPutImage(x_->display, x_->window, x_->gc, x_->image, 0, put.source, box.x, put.target, width,
+                height);  // the pixels go in the request
+    }
+  }
+  if (x_->shared && !puts_.empty()) lastPut_ = NextRequest(x_->display) - 1;
 }
 
 }  // namespace platform

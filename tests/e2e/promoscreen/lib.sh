@@ -43,21 +43,25 @@ count_pixels() {  # count_pixels PNG AWK-CONDITION-ON-r,g,b
 TITLE_COLOURS='r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250'
 
 # A screenshot of the intro: the 4:3 picture with the title's red-to-yellow rows in it (at least
-# MIN_TITLE pixels, 1000 unless given), and black bars beside it (wide) or above and below it
-# (tall). Sets fault to what is wrong (empty when nothing is), and title to the title pixels.
+# MIN_TITLE pixels, 1000 unless given, and a quarter of them in the right half of the picture, so
+# that what is left of a smaller window's picture in the corner does not count), and black bars
+# beside it (wide) or above and below it (tall). Sets fault to what is wrong (empty when nothing
+# is), and title to the title pixels.
 # LIT says which pixels are not black (a screenshot of a 16-bit display shows black as 8,0,8).
 LIT=${LIT:-'r + g + b > 0'}
 letterbox_fault() {  # letterbox_fault PNG WHAT [MIN_TITLE]
-  local width height bar side lit
+  local width height bar side lit right
   fault=
   read -r width height < <(identify -format '%w %h\n' "$1")
-  local crops=()
+  local crops=() half
   if [ $((width * 3)) -gt $((height * 4)) ]; then
     bar=$(((width - height * 4 / 3) / 2 - 2))
     [ "$bar" -le 0 ] || crops=("${bar}x${height}+0+0" "${bar}x${height}+$((width - bar))+0")
+    half="$((height * 2 / 3))x${height}+$((width / 2))+0"
   else
     bar=$(((height - width * 3 / 4) / 2 - 2))
     [ "$bar" -le 0 ] || crops=("${width}x${bar}+0+0" "${width}x${bar}+0+$((height - bar))")
+    half="$((width / 2))x${height}+$((width / 2))+0"
   fi
   for side in "${crops[@]}"; do
     convert "$1" -crop "$side" +repage "$work/bar.png"
@@ -65,7 +69,11 @@ letterbox_fault() {  # letterbox_fault PNG WHAT [MIN_TITLE]
     [ "$lit" -eq 0 ] || { fault="$2 (${width}x${height}): $lit lit pixels in the letterbox bar $side"; return; }
   done
   title=$(count_pixels "$1" "$TITLE_COLOURS")
-  [ "$title" -ge "${3:-1000}" ] || fault="$2 (${width}x${height}): only $title pixels of the title's colours"
+  [ "$title" -ge "${3:-1000}" ] || { fault="$2 (${width}x${height}): only $title pixels of the title's colours"; return; }
+  convert "$1" -crop "$half" +repage "$work/half.png"
+  right=$(count_pixels "$work/half.png" "$TITLE_COLOURS")
+  [ $((right * 4)) -ge "${3:-1000}" ] ||
+    fault="$2 (${width}x${height}): only $right pixels of the title's colours in the picture's right half"
 }
 
 expect_letterboxed() {  # expect_letterboxed PNG WHAT
