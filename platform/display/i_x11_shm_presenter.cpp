@@ -1,7 +1,6 @@
-// X11 shared-memory pixels for the SDL window: the scaled picture's rows, each distinct row held
-// as often as the image's budget allows and put by the server on each window row that shows it,
-// from a segment only this user may open; deep-colour pixels without shared memory go in the
-// requests.
+// X11 shared-memory pixels for the SDL window: one row per distinct row of the scaled picture,
+// put by the server on each window row that shows it, from a segment only this user may open;
+// deep-colour pixels without shared memory go in the requests.
 #include "platform/display/i_x11_shm_presenter.h"
 
 // Xlib's headers define macros such as Status and None: they come after every header of ours.
@@ -13,7 +12,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -215,7 +213,7 @@ X11ShmPresenter::X11ShmPresenter(std::unique_ptr<Connection> connection, SDL_Win
 X11ShmPresenter::~X11ShmPresenter() = default;
 
 // The picture fitted to a window of a new size: a new 4:3 box, and an image that holds its
-// distinct rows, as many copies of each as fit; everything is sent again.
+// distinct rows; everything is sent again.
 bool X11ShmPresenter::Fit(int width, int height) {
   width_ = width;
   height_ = height;
@@ -223,16 +221,14 @@ bool X11ShmPresenter::Fit(int width, int height) {
   wholeWindowDue_ = true;
   const Box box = Letterbox(width, height);
   scaler_.Resize(box, SharpFactor(box.width, box.height));
-  scaler_.HoldCopies(scaler_.CopiesWithin(WINDOW_IMAGE_BYTES));
   x_->DropImage();
   if (box.width == 0 || box.height == 0) return true;  // nothing of the picture fits
-  return x_->MakeImage(box.width, scaler_.HeldRowCount());
+  return x_->MakeImage(box.width, scaler_.DistinctRowCount());
 }
 
 bool X11ShmPresenter::Show(const VgaCard& card) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  WaitForLastPut();
   if ((sizeDue_ || width != width_ || height != height_) && !Fit(width, height)) return false;
   puts_.clear();
   const bool whole = wholeWindowDue_;
@@ -243,22 +239,15 @@ bool X11ShmPresenter::Show(const VgaCard& card) {
     const auto bands = scaler_.DrawDistinctRows(card.frameBuffer, colours, x_->DrawingTarget());
     for (const RowBand& band : bands) x_->Convert(band);
     if (whole) {
-      AddPuts({0, scaler_.HeldRowCount()});
+      AddPuts({0, scaler_.DistinctRowCount()});
     } else {
       for (const RowBand& band : bands) AddPuts(band);
     }
   }
   SendPuts();
-  if (whole || !puts_.empty()) XFlush(x_->display);
+  if (whole || !puts_.empty())
+    XSync(x_->display, False);  // read by the server before the next frame
   return true;
-}
-
-// The image is drawn into again only once the server has read the last frame's puts; it
-// tells so with an event after the last put, read from the connection with the window's
-// other events long before the next frame.
-void X11ShmPresenter::WaitForLastPut() {
-  if (lastPut_ != 0 && LastKnownRequestProcessed(x_->display) < lastPut_) XSync(x_->display, False);
-  lastPut_ = 0;
 }
 
 // Black around the 4:3 box.
@@ -275,28 +264,22 @@ void X11ShmPresenter::ClearLetterbox() {
                      static_cast<unsigned>(bar.width), static_cast<unsigned>(bar.height));
 }
 
-// Every window row that shows a distinct row held in `heldRows`, each run of equal window rows
-// in pieces as tall as the row's copies.
-void X11ShmPresenter::AddPuts(RowBand heldRows) {
-  for (int row = scaler_.DistinctRowHeldAt(heldRows.first); row < scaler_.DistinctRowCount();
-       ++row) {
-    const RowBand held = scaler_.HeldRowsOf(row), shownOn = scaler_.OutputRowsOf(row);
-    if (held.first >= heldRows.last) break;
-    for (int y = shownOn.first; y < shownOn.last; y += held.last - held.first)
-      AddPut({held.first, y, std::min(held.last - held.first, shownOn.last - y)});
-  }
-}
-
-// A put that follows on from the last one in both the image and the window joins it.
-void X11ShmPresenter::AddPut(RowPut put) {
-  if (!puts_.empty()) {
-    RowPut& last = puts_.back();
-    if (last.source + last.height == put.source && last.target + last.height == put.target) {
-      last.height += put.height;
-      return;
+// Every window row that shows one of the distinct rows; rows that follow on in both the image
+// and the window go in one put.
+void X11ShmPresenter::AddPuts(RowBand distinctRows) {
+  for (int row = distinctRows.first; row < distinctRows.last; ++row) {
+    const RowBand shownOn = scaler_.OutputRowsOf(row);
+    for (int y = shownOn.first; y < shownOn.last; ++y) {
+      if (!puts_.empty()) {
+        RowPut& last = puts_.back();
+        if (last.source + last.height == row && last.target + last.height == y) {
+          ++last.height;
+          continue;
+        }
+      }
+      puts_.push_back({row, y, 1});
     }
   }
-  puts_.push_back(put);
 }
 
 void X11ShmPresenter::SendPuts() {
@@ -306,13 +289,12 @@ void X11ShmPresenter::SendPuts() {
     const auto height = static_cast<unsigned>(put.height);
     if (x_->shared) {
       XShmPutImage(x_->display, x_->window, x_->gc, x_->image, 0, put.source, box.x, put.target,
-                   width, height, &put == &puts_.back());
+                   width, height, False);
     } else {
       XPutImage(x_->display, x_->window, x_->gc, x_->image, 0, put.source, box.x, put.target, width,
                 height);  // the pixels go in the request
     }
   }
-  if (x_->shared && !puts_.empty()) lastPut_ = NextRequest(x_->display) - 1;
 }
 
 }  // namespace platform

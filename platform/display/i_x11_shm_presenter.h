@@ -1,7 +1,7 @@
 #pragma once
-// The picture in an X11 window through shared memory: every row of the scaled picture where that
-// image is small, one put for each band of changed rows; in a larger window, each distinct row
-// held a few times and put by the X server on every window row that repeats it.
+// The picture in an X11 window through shared memory, each distinct row of the scaled picture
+// held once and put by the X server on every window row that repeats it, so that a large window
+// costs hardly more to keep up than a small one.
 
 #include <cstdint>
 #include <memory>
@@ -38,10 +38,8 @@ class X11ShmPresenter final : public WindowPresenter {
   explicit X11ShmPresenter(std::unique_ptr<Connection> connection, SDL_Window* window);
   bool Fit(int width, int height);
   void ClearLetterbox();
-  void AddPuts(RowBand heldRows);
-  void AddPut(RowPut put);
+  void AddPuts(RowBand distinctRows);
   void SendPuts();
-  void WaitForLastPut();
 
   std::unique_ptr<Connection> x_;
   SDL_Window* window_;
@@ -50,7 +48,6 @@ class X11ShmPresenter final : public WindowPresenter {
   bool wholeWindowDue_ = true;
   WindowScaler scaler_;
   std::vector<RowPut> puts_;
-  unsigned long lastPut_ = 0;  // the request number of the last put not known to be read
 };
 
 }  // namespace platform

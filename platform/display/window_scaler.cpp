@@ -105,48 +105,13 @@ void WindowScaler::Resize(Box box, int factor) {
     }
     ++y;
   }
-  PlaceHeldRows();
   for (ScaledSlot& slot : slots_) slot.pixels.assign(static_cast<std::size_t>(box_.width), 0);
   valid_ = false;
-}
-
-void WindowScaler::HoldCopies(int copies) {
-  copies_ = std::max(copies, 1);
-  PlaceHeldRows();
-  valid_ = false;
-}
-
-int WindowScaler::CopiesWithin(std::size_t bytes) const {
-  const auto rowBytes = static_cast<std::size_t>(std::max(box_.width, 1)) * sizeof(std::uint32_t);
-  const std::size_t rows = bytes / rowBytes;
-  if (rows >= static_cast<std::size_t>(box_.height)) return std::max(box_.height, 1);
-  return std::max(1, static_cast<int>(rows / std::max<std::size_t>(distinct_.size(), 1)));
-}
-
-void WindowScaler::PlaceHeldRows() {
-  heldRows_ = 0;
-  for (DistinctRow& rows : distinct_) {
-    rows.heldFirst = heldRows_;
-    rows.held = std::min(rows.count, copies_);
-    heldRows_ += rows.held;
-  }
 }
 
 RowBand WindowScaler::OutputRowsOf(int row) const {
   const DistinctRow& rows = distinct_.at(static_cast<std::size_t>(row));
   return {box_.y + rows.first, box_.y + rows.first + rows.count};
-}
-
-RowBand WindowScaler::HeldRowsOf(int row) const {
-  const DistinctRow& rows = distinct_.at(static_cast<std::size_t>(row));
-  return {rows.heldFirst, rows.heldFirst + rows.held};
-}
-
-int WindowScaler::DistinctRowHeldAt(int heldRow) const {
-  const auto after =
-      std::upper_bound(distinct_.begin(), distinct_.end(), heldRow,
-                       [](int held, const DistinctRow& rows) { return held < rows.heldFirst; });
-  return static_cast<int>(after - distinct_.begin()) - 1;
 }
 
 bool WindowScaler::Fits(const PixelTarget& target, Box area) const {
@@ -210,37 +175,27 @@ std::span<const std::uint32_t> WindowScaler::ScaledRow(
   if (slot.row != row) {
     ScaleRowAcross(row, colours, slot.pixels);
     slot.row = row;
-    slot.held = slot.pixels;
   }
-  return slot.held;
+  return slot.pixels;
 }
 
-// A row of one source row alone is scaled straight into the target, unless it was scaled already;
-// the target row then holds it for the rest of the drawing.
 void WindowScaler::FillRow(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
                            std::span<std::uint32_t> out) {
+  const auto first = ScaledRow(sample.first, colours);
   if (sample.weight == 0) {
-    ScaledSlot& slot = slots_[static_cast<std::size_t>(sample.first) % slots_.size()];
-    if (slot.row == sample.first) {
-      std::copy(slot.held.begin(), slot.held.end(), out.begin());
-    } else {
-      ScaleRowAcross(sample.first, colours, out);
-      slot.row = sample.first;
-      slot.held = out;
-    }
+    std::copy(first.begin(), first.end(), out.begin());
   } else {
-    const auto first = ScaledRow(sample.first, colours);
     MixRows(first, ScaledRow(sample.second, colours), sample.weight, out);
   }
 }
 
-// Each changed distinct row is worked out once, into its first target row, and copied down the
-// rest of its run (or of its held rows).
+// Each changed distinct row is worked out once, into its first target row; a full drawing then
+// copies it down the rest of its run.
 std::span<const RowBand> WindowScaler::DrawInto(
     std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
-    std::span<const std::uint32_t, 256> colours, PixelTarget target, bool heldOnly) {
+    std::span<const std::uint32_t, 256> colours, PixelTarget target, bool distinctOnly) {
   bands_.clear();
-  const Box area = heldOnly ? Box{0, 0, box_.width, heldRows_} : box_;
+  const Box area = distinctOnly ? Box{0, 0, box_.width, DistinctRowCount()} : box_;
   if (!Fits(target, area)) return {};
   FindChangedRows(frame, colours);
   for (ScaledSlot& slot : slots_) slot.row = -1;
@@ -254,8 +209,8 @@ std::span<const RowBand> WindowScaler::DrawInto(
   for (std::size_t index = 0; index < distinct_.size(); ++index) {
     const DistinctRow& rows = distinct_[index];
     if (!changedRows_[rows.sample.first] && !changedRows_[rows.sample.second]) continue;
-    const int first = heldOnly ? rows.heldFirst : box_.y + rows.first;
-    const int last = first + (heldOnly ? rows.held : rows.count);
+    const int first = distinctOnly ? static_cast<int>(index) : box_.y + rows.first;
+    const int last = distinctOnly ? first + 1 : first + rows.count;
     const auto out = targetRow(first);
     FillRow(rows.sample, colours, out);
     for (int row = first + 1; row < last; ++row)

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <bitset>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -27,11 +26,6 @@ struct Box {
 Box Letterbox(int width, int height);
 
 constexpr int MAX_SHARP_FACTOR = 8;
-
-// The largest image of held rows that a window keeps: one the processor's caches still hold, as
-// the program writes it and the display server reads it every frame. A larger one (the whole of
-// a 1600x1200 box) costs both more in memory traffic than the fewer, taller puts save.
-constexpr std::size_t WINDOW_IMAGE_BYTES = std::size_t{3} << 20;
 
 // The smallest whole factor (1 to MAX_SHARP_FACTOR) by which the picture covers width x height,
 // so that the linear step after it only shrinks (up to that cap).
@@ -93,22 +87,8 @@ class WindowScaler {
   int DistinctRowCount() const { return static_cast<int>(distinct_.size()); }
   // The output rows (target coordinates) that show distinct row `row`.
   RowBand OutputRowsOf(int row) const;
-
-  // DrawDistinctRows holds each distinct row `copies` times (1 unless set; fewer where its run
-  // is shorter), the distinct rows' copies one after another from the target's first row, so
-  // that a run of equal rows is shown from as few pieces as one wants. Kept over Resize.
-  void HoldCopies(int copies);
-  // The copies of each distinct row that a target of at most `bytes` holds: every row of the box
-  // where the box fits, else as many as fit (at least one).
-  int CopiesWithin(std::size_t bytes) const;
-  // The target rows that all distinct rows' copies take.
-  int HeldRowCount() const { return heldRows_; }
-  // The target rows that hold the copies of distinct row `row`, and the distinct row that target
-  // row `heldRow` holds.
-  RowBand HeldRowsOf(int row) const;
-  int DistinctRowHeldAt(int heldRow) const;
-  // As Draw, but into the held rows of each distinct row, from the target's first column; the
-  // bands returned count held rows.
+  // As Draw, but each distinct row is written once, distinct row i into row i of the target
+  // from its first column; the bands returned count distinct rows.
   std::span<const RowBand> DrawDistinctRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                                             std::span<const std::uint32_t, 256> colours,
                                             PixelTarget target);
@@ -120,23 +100,18 @@ class WindowScaler {
   struct Stretch {
     std::uint16_t first, second, weight, count;
   };
-  // A run of `count` output rows from box row `first` on that all sample the source as `sample`,
-  // held in `held` target rows from `heldFirst` on.
+  // A run of `count` output rows from box row `first` on that all sample the source as `sample`.
   struct DistinctRow {
     AxisSample sample;
     int first, count;
-    int heldFirst = 0, held = 1;
   };
-  void PlaceHeldRows();
   bool Fits(const PixelTarget& target, Box area) const;
   void FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                        std::span<const std::uint32_t, 256> colours);
-  // A source row scaled across the box, kept until another row takes its slot: in the slot's
-  // own pixels, or in the target row it was scaled straight into.
+  // A source row scaled across the box, kept until another row takes its slot.
   struct ScaledSlot {
     int row = -1;
     std::vector<std::uint32_t> pixels;
-    std::span<const std::uint32_t> held;
   };
   void ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
                       std::span<std::uint32_t> scaled) const;
@@ -145,13 +120,11 @@ class WindowScaler {
                std::span<std::uint32_t> out);
   std::span<const RowBand> DrawInto(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                                     std::span<const std::uint32_t, 256> colours, PixelTarget target,
-                                    bool heldOnly);
+                                    bool distinctOnly);
 
   Box box_;
   std::vector<Stretch> across_;
   std::vector<DistinctRow> distinct_;
-  int copies_ = 1;
-  int heldRows_ = 0;
   bool valid_ = false;
   std::vector<std::uint8_t> shownFrame_;           // the frame bytes last drawn
   std::array<std::uint32_t, 256> shownColours_{};  // the colours last drawn

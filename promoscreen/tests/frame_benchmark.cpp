@@ -1,7 +1,7 @@
 // One frame as the window shows it: the bar step, the scroller step, and the scaler drawing the
-// changed rows into the window's shared image at 640x480, 960x720 and 1600x1200, as many copies
-// of each distinct row as the image holds (the display repeats them on the window rows that show
-// them); and the picture through the DAC alone, as the renderer takes it.
+// changed distinct rows into the window's shared image at 640x480, 960x720 and 1600x1200 (the
+// display repeats them on the window rows that show them); and the picture through the DAC
+// alone, as the renderer takes it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -45,10 +45,9 @@ void WindowFrame(benchmark::State& bench) {
   platform::WindowScaler scaler;
   const platform::Box box = platform::Letterbox(width, height);
   scaler.Resize(box, platform::SharpFactor(box.width, box.height));
-  scaler.HoldCopies(scaler.CopiesWithin(platform::WINDOW_IMAGE_BYTES));
-  const int heldRows = scaler.HeldRowCount();
-  std::vector<std::uint32_t> image(static_cast<std::size_t>(box.width) * heldRows);
-  const platform::PixelTarget target{image, box.width, heldRows, box.width};
+  const int distinctRows = scaler.DistinctRowCount();
+  std::vector<std::uint32_t> image(static_cast<std::size_t>(box.width) * distinctRows);
+  const platform::PixelTarget target{image, box.width, distinctRows, box.width};
   std::size_t drawn = 0, shown = 0;
   for (auto _ : bench) {
     intro.Step();
@@ -56,9 +55,8 @@ void WindowFrame(benchmark::State& bench) {
     for (const platform::RowBand& band :
          scaler.DrawDistinctRows(intro.vga->card.frameBuffer, colours, target)) {
       drawn += static_cast<std::size_t>(band.last - band.first);
-      shown += static_cast<std::size_t>(
-          scaler.OutputRowsOf(scaler.DistinctRowHeldAt(band.last - 1)).last -
-          scaler.OutputRowsOf(scaler.DistinctRowHeldAt(band.first)).first);
+      shown += static_cast<std::size_t>(scaler.OutputRowsOf(band.last - 1).last -
+                                        scaler.OutputRowsOf(band.first).first);
     }
     benchmark::DoNotOptimize(image.data());
   }

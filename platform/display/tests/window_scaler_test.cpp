@@ -100,21 +100,20 @@ std::span<const RowBand> DrawAll(WindowScaler& scaler, const VgaCard& card, Wind
   return scaler.Draw(card.frameBuffer, colours, window.Target());
 }
 
-// The held rows that a scaler wrote into `compact` (from its first column), put on every output
-// row that shows their distinct row, in pieces as tall as the row's copies, in the box of a
-// window; returns the output rows the bands cover.
+// The distinct rows that a scaler wrote into `compact` (one row each, from its first column),
+// put on every output row that shows them, in the box of a window; returns the output rows
+// the bands cover.
 std::vector<RowBand> ShowDistinctRows(const WindowScaler& scaler, std::span<const RowBand> bands,
                                       const Window& compact, Window& window) {
   const Box& box = scaler.Area();
   std::vector<RowBand> shown;
   for (const RowBand& band : bands)
-    for (int row = scaler.DistinctRowHeldAt(band.first);
-         row < scaler.DistinctRowCount() && scaler.HeldRowsOf(row).first < band.last; ++row) {
-      const RowBand rows = scaler.OutputRowsOf(row), held = scaler.HeldRowsOf(row);
+    for (int row = band.first; row < band.last; ++row) {
+      const RowBand rows = scaler.OutputRowsOf(row);
       for (int y = rows.first; y < rows.last; ++y)
         for (int x = 0; x < box.width; ++x)
           window.pixels[static_cast<std::size_t>(y) * window.pitch + box.x + x] =
-              compact.At(x, held.first + (y - rows.first) % (held.last - held.first));
+              compact.At(x, row);
       if (!shown.empty() && shown.back().last == rows.first) {
         shown.back().last = rows.last;
       } else {
@@ -130,9 +129,6 @@ std::vector<RowBand> DrawDistinct(WindowScaler& scaler, const VgaCard& card, Win
   const auto bands = scaler.DrawDistinctRows(card.frameBuffer, colours, compact.Target());
   return ShowDistinctRows(scaler, bands, compact, window);
 }
-
-// Copies of each distinct row: one, two, and every row of its run.
-constexpr int COPIES[] = {1, 2, 1 << 20};
 
 struct WindowCase {
   std::string name;
@@ -172,16 +168,13 @@ TEST_P(ScaledLikeTheModel, EveryPixelOfTheBoxAndNothingOutsideIt) {
     }
   EXPECT_EQ(wrong, 0);
 
-  // Drawn as copies of distinct rows, each shown on the rows that repeat it: the same picture.
-  for (const int copies : COPIES) {
-    WindowScaler distinct;
-    distinct.HoldCopies(copies);
-    distinct.Resize(box, c.factor);
-    Window compact(box.width, distinct.HeldRowCount(), 2);
-    Window shown(c.width, c.height, 3);
-    DrawDistinct(distinct, *card, compact, shown);
-    EXPECT_EQ(shown.pixels, window.pixels) << copies << " copies";
-  }
+  // Drawn as distinct rows, each shown on the rows that repeat it: the same picture.
+  WindowScaler distinct;
+  distinct.Resize(box, c.factor);
+  Window compact(box.width, distinct.DistinctRowCount(), 2);
+  Window shown(c.width, c.height, 3);
+  DrawDistinct(distinct, *card, compact, shown);
+  EXPECT_EQ(shown.pixels, window.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -260,18 +253,15 @@ TEST_P(RedrawnRows, AreThoseThatShowTheChange) {
   DrawAll(fresh, *card, full);
   EXPECT_EQ(window.pixels, full.pixels);
 
-  // Drawn as copies of distinct rows, the same rows are shown again, and they show the same.
-  for (const int copies : COPIES) {
-    auto before = PatternCard();
-    WindowScaler distinct;
-    distinct.Resize(box, SharpFactor(box.width, box.height));
-    distinct.HoldCopies(copies);
-    Window compact(box.width, distinct.HeldRowCount()), shown(W, H);
-    DrawDistinct(distinct, *before, compact, shown);
-    c.change(*before);
-    EXPECT_EQ(DrawDistinct(distinct, *before, compact, shown), bands) << copies << " copies";
-    EXPECT_EQ(shown.pixels, full.pixels) << copies << " copies";
-  }
+  // Drawn as distinct rows, the same rows are shown again, and they show the same.
+  auto before = PatternCard();
+  WindowScaler distinct;
+  distinct.Resize(box, SharpFactor(box.width, box.height));
+  Window compact(box.width, distinct.DistinctRowCount()), shown(W, H);
+  DrawDistinct(distinct, *before, compact, shown);
+  c.change(*before);
+  EXPECT_EQ(DrawDistinct(distinct, *before, compact, shown), bands);
+  EXPECT_EQ(shown.pixels, full.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,55 +335,6 @@ TEST(WindowScaler, DistinctRowsAreRunsOfEqualOutputRows) {
   EXPECT_EQ(next, 500);
   EXPECT_LT(scaler.DistinctRowCount(), 480);
   EXPECT_GE(scaler.DistinctRowCount(), SCREEN_HEIGHT);
-  EXPECT_EQ(scaler.HeldRowCount(), scaler.DistinctRowCount());
-}
-
-// Each distinct row's copies follow the last one's; a row never has more copies than its run.
-TEST(WindowScaler, HeldCopiesOfDistinctRowsFollowOneAnother) {
-  struct Case {
-    int copies, heldRows;
-    RowBand lastHeld;
-  };
-  const Case cases[] = {{1, 200, {199, 200}},
-                        {2, 400, {398, 400}},
-                        {4, 800, {796, 800}},
-                        {6, 1200, {1194, 1200}},
-                        {100, 1200, {1194, 1200}}};
-  WindowScaler scaler;
-  scaler.Resize(Letterbox(1600, 1200), 6);
-  for (const Case& c : cases) {
-    scaler.HoldCopies(c.copies);
-    EXPECT_EQ(scaler.HeldRowCount(), c.heldRows) << c.copies << " copies";
-    EXPECT_EQ(scaler.HeldRowsOf(199), c.lastHeld) << c.copies << " copies";
-    EXPECT_EQ(scaler.DistinctRowHeldAt(c.heldRows - 1), 199) << c.copies << " copies";
-    EXPECT_EQ(scaler.DistinctRowHeldAt(c.lastHeld.first - 1), 198) << c.copies << " copies";
-    EXPECT_EQ(scaler.DistinctRowHeldAt(0), 0) << c.copies << " copies";
-  }
-  scaler.HoldCopies(1 << 20);
-  scaler.Resize({0, 20, 640, 480}, 3);  // kept over a new size: every box row held
-  EXPECT_EQ(scaler.HeldRowCount(), 480);
-}
-
-// As many copies as an image of so many bytes holds: the whole box where it fits.
-TEST(WindowScaler, CopiesWithinABudgetOfBytes) {
-  struct Case {
-    int width, height;
-    std::size_t bytes;
-    int copies;
-  };
-  const Case cases[] = {{640, 480, 640 * 4 * 480, 480},
-                        {640, 480, 640 * 4 * 479, 1},
-                        {1600, 1200, 1600 * 4 * 400, 2},
-                        {1600, 1200, 1600 * 4 * 1199, 5},
-                        {1600, 1200, 0, 1},
-                        {1600, 1200, 1600 * 4 * 1200, 1200}};
-  for (const Case& c : cases) {
-    WindowScaler scaler;
-    const Box box = Letterbox(c.width, c.height);
-    scaler.Resize(box, SharpFactor(box.width, box.height));
-    EXPECT_EQ(scaler.CopiesWithin(c.bytes), c.copies)
-        << c.width << "x" << c.height << ", " << c.bytes;
-  }
 }
 
 // At a whole factor with no smoothing step left, every VGA pixel is a sharp block.
