@@ -1,5 +1,6 @@
 // X11 shared-memory pixels for the SDL window: one row per distinct row of the scaled picture,
-// put by the server on each window row that shows it, from a segment only this user may open.
+// put by the server on each window row that shows it, from a segment only this user may open;
+// deep-colour pixels without shared memory go in the requests.
 #include "platform/display/i_x11_shm_presenter.h"
 
 // Xlib's headers define macros such as Status and None: they come after every header of ours.
@@ -25,14 +26,25 @@ bool IsLocal(Display* display) {
   return name != nullptr && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
 }
 
-// Where red, green and blue sit when each takes one whole byte of a pixel.
-std::optional<PixelLayout> ByteLayout(const Visual& visual, int depth) {
+// How the scaled picture becomes the window's pixels: drawn straight into them where red, green
+// and blue take one whole byte each, else drawn beside them and converted.
+struct WindowPixels {
+  PixelLayout layout;
+  std::optional<MaskedPixels> masked;
+};
+
+std::optional<WindowPixels> PixelsOf(const Visual& visual, int depth) {
   // SDL gives a DirectColor window a colormap of straight ramps: it shows pixels as TrueColor.
   if (visual.c_class != TrueColor && visual.c_class != DirectColor) return std::nullopt;
   const auto red = static_cast<std::uint32_t>(visual.red_mask),
              green = static_cast<std::uint32_t>(visual.green_mask),
              blue = static_cast<std::uint32_t>(visual.blue_mask);
-  return WholeByteLayout(red, green, blue, depth == 32 ? ~(red | green | blue) : 0u);
+  const std::uint32_t alwaysSet = depth == 32 ? ~(red | green | blue) : 0u;
+  if (const auto layout = WholeByteLayout(red, green, blue, alwaysSet))
+    return WindowPixels{*layout, std::nullopt};
+  if (auto masked = MaskedPixels::FromMasks(red, green, blue, alwaysSet))
+    return WindowPixels{PixelLayout{}, std::move(masked)};
+  return std::nullopt;
 }
 
 bool attachRefused = false;
@@ -49,10 +61,13 @@ struct X11ShmPresenter::Connection {
   ::Window window = 0;
   Visual* visual = nullptr;
   int depth = 0;
-  PixelLayout layout;
+  WindowPixels pixels;
+  std::vector<std::uint32_t> unconverted;  // the scaled rows before conversion, when converted
   GC gc = nullptr;
+  bool shared = true;  // the image in shared memory, else sent in the requests
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
+  std::vector<char> ownPixels;  // the image's pixels when not shared
 
   Connection() = default;
   Connection(const Connection&) = delete;
@@ -62,7 +77,7 @@ struct X11ShmPresenter::Connection {
     if (gc) XFreeGC(display, gc);
   }
 
-  PixelTarget Pixels() const {
+  PixelTarget Image() const {
     const int pitch = image->bytes_per_line / 4;
     return {{reinterpret_cast<std::uint32_t*>(image->data),
              static_cast<std::size_t>(pitch) * static_cast<std::size_t>(image->height)},
@@ -71,12 +86,56 @@ struct X11ShmPresenter::Connection {
             pitch};
   }
 
-  // A shared image of `rows` rows of `width` pixels, attached by the server.
+  // Where the scaler draws: the image itself, or rows beside it to convert.
+  PixelTarget DrawingTarget() {
+    if (!pixels.masked) return Image();
+    unconverted.resize(static_cast<std::size_t>(image->width) *
+                       static_cast<std::size_t>(image->height));
+    return {unconverted, image->width, image->height, image->width};
+  }
+
+  // Rows `band` drawn beside the image, converted into it.
+  void Convert(RowBand band) {
+    if (!pixels.masked) return;
+    const PixelTarget from{unconverted, image->width, image->height, image->width}, to = Image();
+    const auto width = static_cast<std::size_t>(image->width);
+    for (int row = band.first; row < band.last; ++row)
+      pixels.masked->ConvertRow(
+          from.pixels.subspan(static_cast<std::size_t>(row) * width, width),
+          to.pixels.subspan(static_cast<std::size_t>(row) * static_cast<std::size_t>(to.pitch),
+                            width));
+  }
+
+  std::uint32_t Black() const {
+    return pixels.masked ? pixels.masked->Convert(0) : pixels.layout.alwaysSet;
+  }
+
+  // An image of `rows` rows of `width` pixels: shared and attached by the server, or our own.
   bool MakeImage(int width, int rows) {
+    return shared ? MakeSharedImage(width, rows) : MakeOwnImage(width, rows);
+  }
+
+  bool MakeOwnImage(int width, int rows) {
+    image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                         static_cast<unsigned>(width), static_cast<unsigned>(rows), 32, 0);
+    if (!image || !HostPixels()) {
+      DropImage();
+      return false;
+    }
+    ownPixels.assign(static_cast<std::size_t>(image->bytes_per_line) * rows, 0);
+    image->data = ownPixels.data();
+    return true;
+  }
+
+  bool HostPixels() const {
+    const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    return image->bits_per_pixel == 32 && image->byte_order == hostOrder;
+  }
+
+  bool MakeSharedImage(int width, int rows) {
     image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
                             &segment, static_cast<unsigned>(width), static_cast<unsigned>(rows));
-    const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    if (!image || image->bits_per_pixel != 32 || image->byte_order != hostOrder) {
+    if (!image || !HostPixels()) {
       DropImage();
       return false;
     }
@@ -114,6 +173,7 @@ struct X11ShmPresenter::Connection {
     image->data = nullptr;
     XDestroyImage(image);
     image = nullptr;
+    ownPixels = {};
   }
 
  private:
@@ -127,15 +187,16 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::Open(SDL_Window* window) {
   auto x = std::make_unique<Connection>();
   x->display = info.info.x11.display;
   x->window = info.info.x11.window;
-  if (!IsLocal(x->display) || !XShmQueryExtension(x->display)) return nullptr;
+  x->shared = IsLocal(x->display) && XShmQueryExtension(x->display);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(x->display, x->window, &attributes) || !attributes.visual)
     return nullptr;
-  const auto layout = ByteLayout(*attributes.visual, attributes.depth);
-  if (!layout) return nullptr;
+  auto pixels = PixelsOf(*attributes.visual, attributes.depth);
+  // Without shared memory SDL's window surface sends the pixels it knows as well as we would.
+  if (!pixels || (!x->shared && !pixels->masked)) return nullptr;
   x->visual = attributes.visual;
   x->depth = attributes.depth;
-  x->layout = *layout;
+  x->pixels = std::move(*pixels);
   XGCValues values{};
   values.graphics_exposures = False;
   x->gc = XCreateGC(x->display, x->window, GCGraphicsExposures, &values);
@@ -174,8 +235,9 @@ bool X11ShmPresenter::Show(const VgaCard& card) {
   wholeWindowDue_ = false;
   if (whole) ClearLetterbox();
   if (x_->image) {
-    const auto colours = DacColours(card, x_->layout);
-    const auto bands = scaler_.DrawDistinctRows(card.frameBuffer, colours, x_->Pixels());
+    const auto colours = DacColours(card, x_->pixels.layout);
+    const auto bands = scaler_.DrawDistinctRows(card.frameBuffer, colours, x_->DrawingTarget());
+    for (const RowBand& band : bands) x_->Convert(band);
     if (whole) {
       AddPuts({0, scaler_.DistinctRowCount()});
     } else {
@@ -195,7 +257,7 @@ void X11ShmPresenter::ClearLetterbox() {
                       {0, box.y + box.height, width_, height_ - box.y - box.height},
                       {0, box.y, box.x, box.height},
                       {box.x + box.width, box.y, width_ - box.x - box.width, box.height}};
-  XSetForeground(x_->display, x_->gc, x_->layout.alwaysSet);
+  XSetForeground(x_->display, x_->gc, x_->Black());
   for (const Box& bar : bars)
     if (bar.width > 0 && bar.height > 0)
       XFillRectangle(x_->display, x_->window, x_->gc, bar.x, bar.y,
@@ -222,9 +284,17 @@ void X11ShmPresenter::AddPuts(RowBand distinctRows) {
 
 void X11ShmPresenter::SendPuts() {
   const Box& box = scaler_.Area();
-  for (const RowPut& put : puts_)
-    XShmPutImage(x_->display, x_->window, x_->gc, x_->image, 0, put.source, box.x, put.target,
-                 static_cast<unsigned>(box.width), static_cast<unsigned>(put.height), False);
+  const auto width = static_cast<unsigned>(box.width);
+  for (const RowPut& put : puts_) {
+    const auto height = static_cast<unsigned>(put.height);
+    if (x_->shared) {
+      XShmPutImage(x_->display, x_->window, x_->gc, x_->image, 0, put.source, box.x, put.target,
+                   width, height, False);
+    } else {
+      XPutImage(x_->display, x_->window, x_->gc, x_->image, 0, put.source, box.x, put.target, width,
+                height);  // the pixels go in the request
+    }
+  }
 }
 
 }  // namespace platform

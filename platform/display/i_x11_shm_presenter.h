@@ -17,8 +17,9 @@ namespace platform {
 
 class X11ShmPresenter final : public WindowPresenter {
  public:
-  // A presenter for an SDL window on a local X11 display with shared memory and 32-bit pixels
-  // of whole bytes; nothing otherwise.
+  // A presenter for an SDL window on a local X11 display with shared memory and 32-bit TrueColor
+  // pixels (of whole bytes, or of any runs of bits such as 10 a channel), or on any X11 display
+  // with pixels of the second kind, which SDL's window surface does not know; nothing otherwise.
   static std::unique_ptr<X11ShmPresenter> Open(SDL_Window* window);
   X11ShmPresenter(const X11ShmPresenter&) = delete;
   X11ShmPresenter& operator=(const X11ShmPresenter&) = delete;

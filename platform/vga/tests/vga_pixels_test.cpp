@@ -52,5 +52,45 @@ TEST(Pixels, WholeByteLayoutsOnlyFromMasksOfOneByteEach) {
   }
 }
 
+TEST(Pixels, MaskedPixelsWidenOrCutEachComponentIntoItsBits) {
+  struct Case {
+    const char* what;
+    std::uint32_t red, green, blue, alwaysSet;
+    std::uint32_t from, expected;
+  };
+  const Case cases[] = {
+      {"10 bits, white", 0x3FF00000, 0x000FFC00, 0x000003FF, 0, 0x00FFFFFF, 0x3FFFFFFF},
+      {"10 bits, black", 0x3FF00000, 0x000FFC00, 0x000003FF, 0, 0, 0},
+      {"10 bits, top bits repeated below", 0x3FF00000, 0x000FFC00, 0x000003FF, 0, 0x00804101,
+       0x20241404},
+      {"10 bits, blue on top, opaque", 0x000003FF, 0x000FFC00, 0x3FF00000, 0xC0000000, 0x00FF0000,
+       0xC00003FF},
+      {"5-6-5, top bits", 0xF800, 0x07E0, 0x001F, 0, 0x00FF8008, 0xFC01},
+      {"16 bits, byte twice", 0xFFFF0000, 0x0000FF00, 0x000000FF, 0, 0x00A10000, 0xA1A10000},
+  };
+  for (const Case& c : cases) {
+    const auto pixels = MaskedPixels::FromMasks(c.red, c.green, c.blue, c.alwaysSet);
+    ASSERT_TRUE(pixels) << c.what;
+    EXPECT_EQ(pixels->Convert(c.from), c.expected)
+        << c.what << std::hex << ": got 0x" << pixels->Convert(c.from);
+    std::vector<std::uint32_t> row(3, 0), converted(3, 1);
+    row[1] = c.from;
+    pixels->ConvertRow(row, converted);
+    EXPECT_EQ(converted[1], c.expected) << c.what;
+    EXPECT_EQ(converted[0], pixels->Convert(0)) << c.what;
+  }
+}
+
+TEST(Pixels, MaskedPixelsOnlyFromSeparateRunsOfUpToSixteenBits) {
+  const std::uint32_t refused[][3] = {
+      {0x3FF00000, 0x000FFC00, 0},           // a channel without bits
+      {0x3FF00000, 0x000FF400, 0x000003FF},  // a gap inside green
+      {0x3FF00000, 0x001FFC00, 0x000003FF},  // red and green overlap
+      {0xFFFF8000, 0x00007F00, 0x000000FF},  // 17 bits of red
+  };
+  for (const auto& masks : refused)
+    EXPECT_FALSE(MaskedPixels::FromMasks(masks[0], masks[1], masks[2], 0)) << std::hex << masks[1];
+}
+
 }  // namespace
 }  // namespace platform

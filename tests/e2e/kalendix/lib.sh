@@ -128,8 +128,10 @@ run_kalendix() {
 with_terminal_stderr() {
   local command
   printf -v command '%q ' "$@"
-  script -qec "stty -onlcr; exec $command >$(printf %q "$WORK/stdout") </dev/null" /dev/null \
-    >"$WORK/stderr" </dev/null
+  # script(1) runs the command with $SHELL, which for a user may be a shell that does not read
+  # bash's $'...' quoting.
+  SHELL=$BASH script -qec "stty -onlcr; exec $command >$(printf %q "$WORK/stdout") </dev/null" \
+    /dev/null >"$WORK/stderr" </dev/null
 }
 
 # The same as the user $1 (a number), in the working directory; needs root and setpriv.

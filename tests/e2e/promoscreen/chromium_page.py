@@ -204,9 +204,11 @@ def pace(browser, url, seconds):
         "(() => { const p = promoscreenPace(); return p.resumes > %d && p.frames > %d && p; })()"
         % (before["resumes"], before["frames"] + 2), "frames after the stall")
     # Hidden behind another tab for a while of the page's time, then shown again.
-    hidden = browser.evaluate("promoscreenPace()")
+    # The count starts once the page knows it is hidden: frames stepped before that are not the
+    # hidden page's.
     other = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
     browser.wait_for("document.visibilityState === 'hidden'", "the page to be hidden")
+    hidden = browser.evaluate("promoscreenPace()")
     browser.evaluate("window.hiddenSince = performance.now()")
     browser.wait_for("performance.now() - hiddenSince > %d" % HIDDEN_MS, "time to pass")
     while_hidden = browser.evaluate("promoscreenPace()")

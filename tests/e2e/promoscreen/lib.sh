@@ -15,6 +15,11 @@ fail() {
 if [ -n "${NEEDS_DISPLAY:-}" ]; then
   if [ -z "${PROMOSCREEN_E2E_XVFB:-}" ]; then
     screen="${SCREEN_SIZE:-1024x768}x${SCREEN_DEPTH:-24}"
+    # A depth asked for may be one that this X server cannot give.
+    if [ -n "${SCREEN_DEPTH:-}" ] && ! xvfb-run -a -s "-screen 0 $screen" true 2>/dev/null; then
+      echo "skip: Xvfb cannot run a screen of depth $SCREEN_DEPTH here"
+      exit 77
+    fi
     PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 $screen -noreset ${SERVER_OPTIONS:-}" bash "$0" "$@"
   fi
   unset WAYLAND_DISPLAY
@@ -37,59 +42,73 @@ count_pixels() {  # count_pixels PNG AWK-CONDITION-ON-r,g,b
 
 TITLE_COLOURS='r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250'
 
-# A screenshot of the intro: the 4:3 picture with the title's red-to-yellow rows in it, and black
-# bars beside it (wide) or above and below it (tall). Sets title to the title pixels counted.
+# A screenshot of the intro: the 4:3 picture with the title's red-to-yellow rows in it (at least
+# MIN_TITLE pixels, 1000 unless given, and a quarter of them in the right half of the picture, so
+# that what is left of a smaller window's picture in the corner does not count), and black bars
+# beside it (wide) or above and below it (tall). Sets fault to what is wrong (empty when nothing
+# is), and title to the title pixels.
 # LIT says which pixels are not black (a screenshot of a 16-bit display shows black as 8,0,8).
 LIT=${LIT:-'r + g + b > 0'}
-check_letterboxed() {  # check_letterboxed PNG: sets fault (empty when all is well) and title
-  local width height bar side lit
+letterbox_fault() {  # letterbox_fault PNG WHAT [MIN_TITLE]
+  local width height bar side lit right
   fault= title=0
   read -r width height < <(identify -format '%w %h\n' "$1")
-  local crops=()
+  local crops=() half
   if [ $((width * 3)) -gt $((height * 4)) ]; then
     bar=$(((width - height * 4 / 3) / 2 - 2))
     [ "$bar" -le 0 ] || crops=("${bar}x${height}+0+0" "${bar}x${height}+$((width - bar))+0")
+    half="$((height * 2 / 3))x${height}+$((width / 2))+0"
   else
     bar=$(((height - width * 3 / 4) / 2 - 2))
     [ "$bar" -le 0 ] || crops=("${width}x${bar}+0+0" "${width}x${bar}+0+$((height - bar))")
+    half="$((width / 2))x${height}+$((width / 2))+0"
   fi
   for side in "${crops[@]}"; do
     convert "$1" -crop "$side" +repage "$work/bar.png"
     lit=$(count_pixels "$work/bar.png" "$LIT")
-    [ "$lit" -eq 0 ] || { fault="${width}x${height}: $lit lit pixels in the letterbox bar $side"; return; }
+    [ "$lit" -eq 0 ] || { fault="$2 (${width}x${height}): $lit lit pixels in the letterbox bar $side"; return; }
   done
   title=$(count_pixels "$1" "$TITLE_COLOURS")
-  [ "$title" -gt 1000 ] || fault="${width}x${height}: only $title pixels of the title's colours"
+  [ "$title" -ge "${3:-1000}" ] || { fault="$2 (${width}x${height}): only $title pixels of the title's colours"; return; }
+  convert "$1" -crop "$half" +repage "$work/half.png"
+  right=$(count_pixels "$work/half.png" "$TITLE_COLOURS")
+  [ $((right * 4)) -ge "${3:-1000}" ] ||
+    fault="$2 (${width}x${height}): only $right pixels of the title's colours in the picture's right half"
 }
 
 expect_letterboxed() {  # expect_letterboxed PNG WHAT
-  check_letterboxed "$1"
-  [ -z "$fault" ] || fail "$2 ($fault)"
+  letterbox_fault "$1" "$2"
+  [ -z "$fault" ] || fail "$fault"
 }
 
 # Takes screenshots of the intro's window into PNG until one is WIDTHxHEIGHT and shows the
-# letterboxed picture (the window manager and the intro may take a while to get there); fails
-# with what the last one showed if none does within a generous bound.
-wait_for_letterboxed() {  # wait_for_letterboxed WIDTHxHEIGHT PNG WHAT
+# letterboxed picture with MIN_TITLE title pixels (the window manager and the intro may take a
+# while to get there); fails with what the last one showed if none does within a generous bound.
+wait_for_letterboxed() {  # wait_for_letterboxed WIDTHxHEIGHT PNG WHAT [MIN_TITLE]
   local tries=0 size
   while :; do
     running || fail "$3: the intro ended (stderr: $(cat "$work/stderr"))"
-    fault="no screenshot of the window"
+    fault="$3: no screenshot of the window"
     if import -window "$wid" "$2" 2>/dev/null; then
       size=$(identify -format '%wx%h' "$2")
-      fault="window is $size, not $1"
-      [ "$size" != "$1" ] || check_letterboxed "$2"
+      fault="$3: window is $size, not $1"
+      [ "$size" != "$1" ] || letterbox_fault "$2" "$3" "${4:-1000}"
     fi
     [ -n "$fault" ] || return 0
-    [ "$tries" -lt 600 ] || fail "$3 ($fault)"
+    [ "$tries" -lt 600 ] || fail "$fault"
     tries=$((tries + 1))
   done
 }
 
-# Resizes the intro's window and expects a letterboxed screenshot of it ($work/shot.png).
+# The same into $work/shot.png.
+expect_letterboxed_shot() {  # expect_letterboxed_shot WIDTHxHEIGHT WHAT [MIN_TITLE]
+  wait_for_letterboxed "$1" "$work/shot.png" "$2" "${3:-1000}"
+}
+
+# Resizes the intro's window and waits for a letterboxed screenshot of it ($work/shot.png).
 expect_letterboxed_at() {  # expect_letterboxed_at WIDTHxHEIGHT WHAT
   xdotool windowsize "$wid" "${1%x*}" "${1#*x}"
-  wait_for_letterboxed "$1" "$work/shot.png" "$2"
+  expect_letterboxed_shot "$1" "$2"
 }
 
 # Starts a window manager (openbox) on the display and waits until it manages windows; fullscreen

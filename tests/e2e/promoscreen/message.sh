@@ -78,7 +78,7 @@ for file in two-lines cr; do
 done
 # The pictures of 0Ah and 0Dh are glyphs like the other control pictures: stored as those bytes
 # and shown back (show --bytes ends with its own line end).
-printf 'a\u25D9b\u266Ac\n' >"$work/pictures.txt"
+printf 'a\342\227\231b\342\231\252c\n' >"$work/pictures.txt"  # a◙b♪c in UTF-8
 "$tool" set "$work/pictures.txt" "$exe" || fail "set refused ◙ and ♪"
 [ "$("$tool" show "$exe")" = 'a◙b♪c' ] || fail "◙ and ♪ came back as $("$tool" show "$exe")"
 [ "$("$tool" show --bytes "$exe" | od -An -tx1 | tr -d ' ')" = 610a620d630a ] ||
