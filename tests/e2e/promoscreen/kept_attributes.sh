@@ -8,6 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 SKIPPED=()
 skip() { SKIPPED+=("$1 ($2)"); }
+PATH=$PATH:/usr/sbin:/sbin  # setcap lives there, also for a user who may not run it
 for command in setfacl getfacl setfattr getfattr setcap setpriv; do
   command -v "$command" >/dev/null ||
     { echo "skip: $command is not installed (Debian packages acl, attr, libcap2-bin, util-linux)"; exit 77; }
