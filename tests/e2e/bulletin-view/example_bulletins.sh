@@ -14,7 +14,7 @@ show_in_terminal() {
   rm -f "$WORK/done"
   tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK" \
     "'$VIEW' '$1'; echo \$? >'$WORK/done'; sleep 60"
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do  # a bound that only catches a hang
     [ -s "$WORK/done" ] && break
     sleep 0.1
   done
