@@ -53,8 +53,8 @@ void WindowFrame(benchmark::State& bench) {
   for (auto _ : bench) {
     intro.Step();
     const auto colours = platform::DacColours(intro.vga->card);
-    const auto frame = std::span<const std::uint8_t, platform::FRAME_BUFFER_SIZE>(
-        intro.vga->card.frameBuffer);
+    const auto frame =
+        std::span<const std::uint8_t, platform::FRAME_BUFFER_SIZE>(intro.vga->card.frameBuffer);
     for (const platform::RowBand& band : distinctOnly
                                              ? scaler.DrawDistinctRows(frame, colours, target)
                                              : scaler.Draw(frame, colours, target))
