@@ -1,6 +1,7 @@
-// X11 shared-memory pixels for the SDL window: one row per distinct row of the scaled picture,
-// put by the server on each window row that shows it, from a segment only this user may open;
-// deep-colour pixels without shared memory go in the requests.
+// X11 shared-memory pixels for the SDL window, from a segment only this user may open: the
+// box's rows put in bands, or, where rows repeat, each distinct row held once and tiled by the
+// server down the window rows that show it; deep-colour pixels without shared memory go in the
+// requests. A frame's last put reports when it is done, so no frame waits for the server.
 #include "platform/display/i_x11_shm_presenter.h"
 
 // Xlib's headers define macros such as Status and None: they come after every header of ours.
@@ -47,11 +48,22 @@ std::optional<WindowPixels> PixelsOf(const Visual& visual, int depth) {
   return std::nullopt;
 }
 
-bool attachRefused = false;
+bool requestRefused = false;
 
-int NoteAttachRefused(Display*, XErrorEvent*) {
-  attachRefused = true;
+int NoteRequestRefused(Display*, XErrorEvent*) {
+  requestRefused = true;
   return 0;
+}
+
+// Whether the server carried out what `send` asked of it, errors noted rather than fatal.
+template <typename Requests>
+bool CarriedOut(Display* display, Requests send) {
+  requestRefused = false;
+  auto* previous = XSetErrorHandler(NoteRequestRefused);
+  const bool sent = send();
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return sent && !requestRefused;
 }
 
 }  // namespace
@@ -65,9 +77,15 @@ struct X11ShmPresenter::Connection {
   std::vector<std::uint32_t> unconverted;  // the scaled rows before conversion, when converted
   GC gc = nullptr;
   bool shared = true;  // the image in shared memory, else sent in the requests
+  bool tiles = false;  // the server may also take rows of the shared image as its own pixmaps
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
   std::vector<char> ownPixels;  // the image's pixels when not shared
+  unsigned long lastPut = 0;    // the request that last reads the shared image, until it is read
+  // For each distinct row shown on several window rows: the row of the shared image as a
+  // one-row pixmap of the server's, and a GC that tiles with it (none for the others).
+  std::vector<Pixmap> rowPixmaps;
+  std::vector<GC> rowTiles;
 
   Connection() = default;
   Connection(const Connection&) = delete;
@@ -104,6 +122,20 @@ struct X11ShmPresenter::Connection {
           from.pixels.subspan(static_cast<std::size_t>(row) * width, width),
           to.pixels.subspan(static_cast<std::size_t>(row) * static_cast<std::size_t>(to.pitch),
                             width));
+  }
+
+  // The server reads the shared image when it carries out a put, so the image is written again
+  // only once the last put is known to be done: its completion event (or anything later) has
+  // come back, most often while we slept, and only when it has not is the answer waited for.
+  void WaitUntilRead() {
+    if (!lastPut) return;
+    if (!Processed(lastPut)) XEventsQueued(display, QueuedAfterReading);
+    if (!Processed(lastPut)) XSync(display, False);
+    lastPut = 0;
+  }
+
+  bool Processed(unsigned long request) const {
+    return static_cast<long>(LastKnownRequestProcessed(display) - request) >= 0;
   }
 
   std::uint32_t Black() const {
@@ -152,22 +184,61 @@ struct X11ShmPresenter::Connection {
       return false;
     }
     segment.shmaddr = image->data = static_cast<char*>(memory);
-    segment.readOnly = True;
-    attachRefused = false;
-    auto* previous = XSetErrorHandler(NoteAttachRefused);
-    const bool sent = XShmAttach(display, &segment) != 0;
-    XSync(display, False);
-    XSetErrorHandler(previous);
+    segment.readOnly = tiles ? False : True;  // the server's pixmaps are read and written
+    attached = CarriedOut(display, [&] { return XShmAttach(display, &segment) != 0; });
     shmctl(segment.shmid, IPC_RMID, nullptr);  // freed once both sides let go
-    attached = sent && !attachRefused;
     if (!attached) DropImage();
     return attached;
   }
 
+  // Tiles for the distinct rows of `scaler` that show on more than one window row, each tiling
+  // from window column `x`; none when the server refuses them.
+  void MakeRowTiles(const WindowScaler& scaler, int x) {
+    if (!tiles || !attached) return;
+    const auto rows = static_cast<std::size_t>(scaler.DistinctRowCount());
+    rowPixmaps.assign(rows, 0);
+    rowTiles.assign(rows, nullptr);
+    const bool made = CarriedOut(display, [&] {
+      for (std::size_t row = 0; row < rows; ++row) {
+        const RowBand shownOn = scaler.OutputRowsOf(static_cast<int>(row));
+        if (shownOn.last - shownOn.first < 2) continue;
+        rowPixmaps[row] = XShmCreatePixmap(
+            display, window, image->data + row * static_cast<std::size_t>(image->bytes_per_line),
+            &segment, static_cast<unsigned>(image->width), 1, static_cast<unsigned>(depth));
+        XGCValues values{};
+        values.graphics_exposures = False;
+        values.fill_style = FillTiled;
+        values.tile = rowPixmaps[row];
+        values.ts_x_origin = x;
+        rowTiles[row] =
+            XCreateGC(display, window,
+                      GCGraphicsExposures | GCFillStyle | GCTile | GCTileStipXOrigin, &values);
+      }
+      return true;
+    });
+    if (!made) DropRowTiles();
+  }
+
+  GC TileOf(int row) const {
+    const auto index = static_cast<std::size_t>(row);
+    return index < rowTiles.size() ? rowTiles[index] : nullptr;
+  }
+
+  void DropRowTiles() {
+    for (GC tile : rowTiles)
+      if (tile) XFreeGC(display, tile);
+    for (Pixmap pixmap : rowPixmaps)
+      if (pixmap) XFreePixmap(display, pixmap);
+    rowTiles.clear();
+    rowPixmaps.clear();
+  }
+
   void DropImage() {
+    DropRowTiles();
     if (!image) return;
     if (attached) XShmDetach(display, &segment);
     attached = false;
+    lastPut = 0;
     if (segment.shmaddr) shmdt(segment.shmaddr);
     segment = {};
     image->data = nullptr;
@@ -187,7 +258,11 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::Open(SDL_Window* window) {
   auto x = std::make_unique<Connection>();
   x->display = info.info.x11.display;
   x->window = info.info.x11.window;
-  x->shared = IsLocal(x->display) && XShmQueryExtension(x->display);
+  int major = 0, minor = 0;
+  Bool pixmaps = False;
+  x->shared = IsLocal(x->display) && XShmQueryExtension(x->display) &&
+              XShmQueryVersion(x->display, &major, &minor, &pixmaps);
+  x->tiles = x->shared && pixmaps && XShmPixmapFormat(x->display) == ZPixmap;
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(x->display, x->window, &attributes) || !attributes.visual)
     return nullptr;
@@ -212,18 +287,23 @@ X11ShmPresenter::X11ShmPresenter(std::unique_ptr<Connection> connection, SDL_Win
 
 X11ShmPresenter::~X11ShmPresenter() = default;
 
-// The picture fitted to a window of a new size: a new 4:3 box, and an image that holds its
-// distinct rows; everything is sent again.
+// The picture fitted to a window of a new size: a new 4:3 box, scaled into an image of its own
+// size, and everything sent again. Where rows repeat, the image holds the distinct rows only,
+// and the server repeats them.
 bool X11ShmPresenter::Fit(int width, int height) {
   width_ = width;
   height_ = height;
   sizeDue_ = false;
   wholeWindowDue_ = true;
-  const Box box = Letterbox(width, height);
-  scaler_.Resize(box, SharpFactor(box.width, box.height));
+  box_ = Letterbox(width, height);
+  scaler_.Resize({0, 0, box_.width, box_.height}, SharpFactor(box_.width, box_.height));
   x_->DropImage();
-  if (box.width == 0 || box.height == 0) return true;  // nothing of the picture fits
-  return x_->MakeImage(box.width, scaler_.DistinctRowCount());
+  if (box_.width == 0 || box_.height == 0) return true;  // nothing of the picture fits
+  distinctOnly_ = scaler_.RowsRepeat();
+  if (!x_->MakeImage(box_.width, distinctOnly_ ? scaler_.DistinctRowCount() : box_.height))
+    return false;
+  if (distinctOnly_) x_->MakeRowTiles(scaler_, box_.x);
+  return true;
 }
 
 bool X11ShmPresenter::Show(const VgaCard& card) {
@@ -235,24 +315,26 @@ bool X11ShmPresenter::Show(const VgaCard& card) {
   wholeWindowDue_ = false;
   if (whole) ClearLetterbox();
   if (x_->image) {
+    x_->WaitUntilRead();
     const auto colours = DacColours(card, x_->pixels.layout);
-    const auto bands = scaler_.DrawDistinctRows(card.frameBuffer, colours, x_->DrawingTarget());
+    const auto bands =
+        distinctOnly_ ? scaler_.DrawDistinctRows(card.frameBuffer, colours, x_->DrawingTarget())
+                      : scaler_.Draw(card.frameBuffer, colours, x_->DrawingTarget());
     for (const RowBand& band : bands) x_->Convert(band);
     if (whole) {
-      AddPuts({0, scaler_.DistinctRowCount()});
+      AddPuts({0, x_->image->height});
     } else {
       for (const RowBand& band : bands) AddPuts(band);
     }
   }
   SendPuts();
-  if (whole || !puts_.empty())
-    XSync(x_->display, False);  // read by the server before the next frame
+  XFlush(x_->display);
   return true;
 }
 
 // Black around the 4:3 box.
 void X11ShmPresenter::ClearLetterbox() {
-  const Box& box = scaler_.Area();
+  const Box& box = box_;
   const Box bars[] = {{0, 0, width_, box.y},
                       {0, box.y + box.height, width_, height_ - box.y - box.height},
                       {0, box.y, box.x, box.height},
@@ -264,36 +346,64 @@ void X11ShmPresenter::ClearLetterbox() {
                      static_cast<unsigned>(bar.width), static_cast<unsigned>(bar.height));
 }
 
-// Every window row that shows one of the distinct rows; rows that follow on in both the image
-// and the window go in one put.
-void X11ShmPresenter::AddPuts(RowBand distinctRows) {
-  for (int row = distinctRows.first; row < distinctRows.last; ++row) {
-    const RowBand shownOn = scaler_.OutputRowsOf(row);
+// The window rows that show image rows `rows`: each image row is a row of the box, or a distinct
+// row that is tiled down the window rows that show it where it shows on several (else put);
+// rows that follow on in both the image and the window go in one put.
+void X11ShmPresenter::AddPuts(RowBand rows) {
+  if (!distinctOnly_) {
+    puts_.push_back({rows.first, box_.y + rows.first, rows.last - rows.first, false});
+    return;
+  }
+  for (int row = rows.first; row < rows.last; ++row) {
+    RowBand shownOn = scaler_.OutputRowsOf(row);
+    shownOn = {box_.y + shownOn.first, box_.y + shownOn.last};
+    if (x_->TileOf(row)) {
+      puts_.push_back({row, shownOn.first, shownOn.last - shownOn.first, true});
+      continue;
+    }
     for (int y = shownOn.first; y < shownOn.last; ++y) {
       if (!puts_.empty()) {
         RowPut& last = puts_.back();
-        if (last.source + last.height == row && last.target + last.height == y) {
+        if (!last.tiled && last.source + last.height == row && last.target + last.height == y) {
           ++last.height;
           continue;
         }
       }
-      puts_.push_back({row, y, 1});
+      puts_.push_back({row, y, 1, false});
     }
   }
 }
 
+// The last request of a frame is a put whose completion the server reports: a tiled last row
+// ends with its bottom window row put.
 void X11ShmPresenter::SendPuts() {
-  const Box& box = scaler_.Area();
+  const Box& box = box_;
   const auto width = static_cast<unsigned>(box.width);
   for (const RowPut& put : puts_) {
-    const auto height = static_cast<unsigned>(put.height);
-    if (x_->shared) {
-      XShmPutImage(x_->display, x_->window, x_->gc, x_->image, 0, put.source, box.x, put.target,
-                   width, height, False);
-    } else {
-      XPutImage(x_->display, x_->window, x_->gc, x_->image, 0, put.source, box.x, put.target, width,
-                height);  // the pixels go in the request
+    const bool last = &put == &puts_.back();
+    if (!put.tiled) {
+      Put(put.source, put.target, put.height, last);
+      continue;
     }
+    const int tiledRows = put.height - (last ? 1 : 0);
+    if (tiledRows > 0)
+      XFillRectangle(x_->display, x_->window, x_->TileOf(put.source), box.x, put.target, width,
+                     static_cast<unsigned>(tiledRows));
+    if (last) Put(put.source, put.target + put.height - 1, 1, true);
+  }
+}
+
+// Distinct row `source` and the `height` - 1 after it put on window rows from `target` on.
+void X11ShmPresenter::Put(int source, int target, int height, bool reported) {
+  const Box& box = box_;
+  const auto width = static_cast<unsigned>(box.width), rows = static_cast<unsigned>(height);
+  if (x_->shared) {
+    XShmPutImage(x_->display, x_->window, x_->gc, x_->image, 0, source, box.x, target, width, rows,
+                 reported ? True : False);
+    if (reported) x_->lastPut = NextRequest(x_->display) - 1;
+  } else {
+    XPutImage(x_->display, x_->window, x_->gc, x_->image, 0, source, box.x, target, width,
+              rows);  // the pixels go in the request
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The picture in an X11 window through shared memory, each distinct row of the scaled picture
-// held once and put by the X server on every window row that repeats it, so that a large window
-// costs hardly more to keep up than a small one.
+// The picture in an X11 window through shared memory, sent as few requests as the changed rows
+// allow: in bands of the box's rows, or, where each row of the scaled picture shows on several
+// window rows, held once and repeated there by the X server, so that a large window costs
+// hardly more to keep up than a small one.
 
 #include <cstdint>
 #include <memory>
@@ -31,19 +32,24 @@ class X11ShmPresenter final : public WindowPresenter {
 
  private:
   struct Connection;  // the display, window, GC and shared image, in Xlib's types
-  // Distinct row `source` of the image put on window rows `target` to `target` + `height` - 1.
+  // Distinct row `source` of the image put on window rows `target` to `target` + `height` - 1,
+  // or (`tiled`) those rows filled with it by the server.
   struct RowPut {
     int source, target, height;
+    bool tiled;
   };
   explicit X11ShmPresenter(std::unique_ptr<Connection> connection, SDL_Window* window);
   bool Fit(int width, int height);
   void ClearLetterbox();
-  void AddPuts(RowBand distinctRows);
+  void AddPuts(RowBand rows);
   void SendPuts();
+  void Put(int source, int target, int height, bool reported);
 
   std::unique_ptr<Connection> x_;
   SDL_Window* window_;
   int width_ = 0, height_ = 0;
+  Box box_;                    // where the picture goes in the window
+  bool distinctOnly_ = false;  // the image holds each distinct row once, else the box's rows
   bool sizeDue_ = true;
   bool wholeWindowDue_ = true;
   WindowScaler scaler_;

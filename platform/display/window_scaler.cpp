@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -61,7 +62,10 @@ std::uint32_t MixPixels(std::uint32_t a, std::uint32_t b, unsigned weight) {
 }
 
 // Byte by byte in 16 bits, which holds a * (256 - w) + b * w + 128 for bytes a and b, so that
-// the compiler can work on many bytes at once.
+// the compiler can work on many bytes at once: twice as many where the processor has AVX2.
+#if defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, unsigned weight,
              std::span<std::uint32_t> mixed) {
   const std::size_t bytes = std::min({a.size(), b.size(), mixed.size()}) * sizeof(std::uint32_t);
@@ -93,6 +97,12 @@ void WindowScaler::Resize(Box box, int factor) {
       across_.push_back({sample.first, sample.second, sample.weight, 1});
     }
   }
+  const bool repeated = across_.size() == SCREEN_WIDTH &&
+                        across_.front().count <= MAX_SHARP_FACTOR &&
+                        std::all_of(across_.begin(), across_.end(), [&](const Stretch& stretch) {
+                          return stretch.weight == 0 && stretch.count == across_.front().count;
+                        });
+  timesAcross_ = repeated ? across_.front().count : 0;
   distinct_.clear();
   int y = 0;
   for (const AxisSample& sample : AxisSamples(SCREEN_HEIGHT, factor, box_.height)) {
@@ -142,20 +152,45 @@ void WindowScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SI
       std::memcpy(shown, bytes, SCREEN_WIDTH);
       used.reset();
       for (int x = 0; x < SCREEN_WIDTH; ++x) used.set(bytes[x]);
+      oneColourRows_[static_cast<std::size_t>(row)] = used.count() == 1;
     }
     changedRows_[static_cast<std::size_t>(row)] = rewritten || (used & recoloured).any();
   }
   valid_ = true;
 }
 
+namespace {
+
+// Each of the row's pixels `times` times over, the count known to the compiler.
+template <int times>
+void RepeatPixels(const std::uint8_t* bytes, std::span<const std::uint32_t, 256> colours,
+                  std::uint32_t* out) {
+  for (int x = 0; x < SCREEN_WIDTH; ++x, out += times) {
+    const std::uint32_t colour = colours[bytes[x]];
+    for (int copy = 0; copy < times; ++copy) out[copy] = colour;
+  }
+}
+
+template <int... times>
+bool RepeatPixelsIfKnown(int count, const std::uint8_t* bytes,
+                         std::span<const std::uint32_t, 256> colours, std::uint32_t* out,
+                         std::integer_sequence<int, times...>) {
+  return ((count == times + 1 && (RepeatPixels<times + 1>(bytes, colours, out), true)) || ...);
+}
+
+}  // namespace
+
 void WindowScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
                                   std::span<std::uint32_t> scaled) const {
   const std::uint8_t* bytes = shownFrame_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
   std::uint32_t* out = scaled.data();
-  if (std::memcmp(bytes, bytes + 1, SCREEN_WIDTH - 1) == 0) {  // one colour all across
+  if (oneColourRows_[static_cast<std::size_t>(row)]) {
     std::fill(scaled.begin(), scaled.end(), colours[bytes[0]]);
     return;
   }
+  if (RepeatPixelsIfKnown(timesAcross_, bytes, colours, out,
+                          std::make_integer_sequence<int, MAX_SHARP_FACTOR>{}))
+    return;
   for (const Stretch& stretch : across_) {
     const std::uint32_t first = colours[bytes[stretch.first]];
     if (stretch.weight) {
@@ -175,17 +210,33 @@ std::span<const std::uint32_t> WindowScaler::ScaledRow(
   if (slot.row != row) {
     ScaleRowAcross(row, colours, slot.pixels);
     slot.row = row;
+    slot.scaled = slot.pixels;
   }
-  return slot.pixels;
+  return slot.scaled;
 }
 
+// A row of one source row is scaled straight into its place, and one mixed from two rows of a
+// single colour each is that mixed colour all across.
 void WindowScaler::FillRow(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
                            std::span<std::uint32_t> out) {
-  const auto first = ScaledRow(sample.first, colours);
+  const auto colourOf = [&](int row) {
+    return colours[shownFrame_[static_cast<std::size_t>(row) * SCREEN_WIDTH]];
+  };
   if (sample.weight == 0) {
-    std::copy(first.begin(), first.end(), out.begin());
+    ScaledSlot& slot = slots_[sample.first % slots_.size()];
+    if (slot.row == sample.first) {
+      std::copy(slot.scaled.begin(), slot.scaled.end(), out.begin());
+    } else {
+      ScaleRowAcross(sample.first, colours, out);
+      slot.row = sample.first;
+      slot.scaled = out;
+    }
+  } else if (oneColourRows_[sample.first] && oneColourRows_[sample.second]) {
+    std::fill(out.begin(), out.end(),
+              MixPixels(colourOf(sample.first), colourOf(sample.second), sample.weight));
   } else {
-    MixRows(first, ScaledRow(sample.second, colours), sample.weight, out);
+    MixRows(ScaledRow(sample.first, colours), ScaledRow(sample.second, colours), sample.weight,
+            out);
   }
 }
 

@@ -85,6 +85,10 @@ class WindowScaler {
   // Output rows that sample the source alike look alike. The box's rows, top to bottom, fall
   // into this many runs of equal rows.
   int DistinctRowCount() const { return static_cast<int>(distinct_.size()); }
+  // Whether a window does better to hold each distinct row once, for the display to repeat it
+  // down its output rows, than to hold every row of the box: when the rows show three times
+  // over on average.
+  bool RowsRepeat() const { return box_.height >= 3 * DistinctRowCount(); }
   // The output rows (target coordinates) that show distinct row `row`.
   RowBand OutputRowsOf(int row) const;
   // As Draw, but each distinct row is written once, distinct row i into row i of the target
@@ -108,10 +112,12 @@ class WindowScaler {
   bool Fits(const PixelTarget& target, Box area) const;
   void FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                        std::span<const std::uint32_t, 256> colours);
-  // A source row scaled across the box, kept until another row takes its slot.
+  // A source row scaled across the box, kept until another row takes its slot: in the slot's
+  // own pixels, or in the target row it was scaled straight into during this drawing.
   struct ScaledSlot {
     int row = -1;
     std::vector<std::uint32_t> pixels;
+    std::span<const std::uint32_t> scaled;
   };
   void ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
                       std::span<std::uint32_t> scaled) const;
@@ -124,13 +130,15 @@ class WindowScaler {
 
   Box box_;
   std::vector<Stretch> across_;
+  int timesAcross_ = 0;  // when every source pixel becomes this many equal pixels, else 0
   std::vector<DistinctRow> distinct_;
   bool valid_ = false;
   std::vector<std::uint8_t> shownFrame_;           // the frame bytes last drawn
   std::array<std::uint32_t, 256> shownColours_{};  // the colours last drawn
   std::vector<Entries> rowEntries_;                // the DAC entries each source row uses
   std::bitset<SCREEN_HEIGHT> changedRows_;
-  std::array<ScaledSlot, 2> slots_;  // source rows scaled, even and odd
+  std::bitset<SCREEN_HEIGHT> oneColourRows_;  // the source rows of a single entry all across
+  std::array<ScaledSlot, 2> slots_;           // source rows scaled, even and odd
   std::vector<RowBand> bands_;
 };
 

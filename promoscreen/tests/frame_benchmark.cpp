@@ -1,7 +1,7 @@
 // One frame as the window shows it: the bar step, the scroller step, and the scaler drawing the
-// changed distinct rows into the window's shared image at 640x480, 960x720 and 1600x1200 (the
-// display repeats them on the window rows that show them); and the picture through the DAC
-// alone, as the renderer takes it.
+// changed rows into the window's shared image at 640x480, 960x720 and 1600x1200 (the box's rows,
+// or where rows repeat the distinct rows, which the display repeats); and the picture through
+// the DAC alone, as the renderer takes it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -44,26 +44,26 @@ void WindowFrame(benchmark::State& bench) {
   RunningIntro intro;
   platform::WindowScaler scaler;
   const platform::Box box = platform::Letterbox(width, height);
-  scaler.Resize(box, platform::SharpFactor(box.width, box.height));
-  const int distinctRows = scaler.DistinctRowCount();
-  std::vector<std::uint32_t> image(static_cast<std::size_t>(box.width) * distinctRows);
-  const platform::PixelTarget target{image, box.width, distinctRows, box.width};
-  std::size_t drawn = 0, shown = 0;
+  scaler.Resize({0, 0, box.width, box.height}, platform::SharpFactor(box.width, box.height));
+  const bool distinctOnly = scaler.RowsRepeat();
+  const int rows = distinctOnly ? scaler.DistinctRowCount() : box.height;
+  std::vector<std::uint32_t> image(static_cast<std::size_t>(box.width) * rows);
+  const platform::PixelTarget target{image, box.width, rows, box.width};
+  std::size_t drawn = 0;
   for (auto _ : bench) {
     intro.Step();
     const auto colours = platform::DacColours(intro.vga->card);
-    for (const platform::RowBand& band :
-         scaler.DrawDistinctRows(intro.vga->card.frameBuffer, colours, target)) {
+    const auto frame =
+        std::span<const std::uint8_t, platform::FRAME_BUFFER_SIZE>(intro.vga->card.frameBuffer);
+    for (const platform::RowBand& band : distinctOnly
+                                             ? scaler.DrawDistinctRows(frame, colours, target)
+                                             : scaler.Draw(frame, colours, target))
       drawn += static_cast<std::size_t>(band.last - band.first);
-      shown += static_cast<std::size_t>(scaler.OutputRowsOf(band.last - 1).last -
-                                        scaler.OutputRowsOf(band.first).first);
-    }
     benchmark::DoNotOptimize(image.data());
   }
   bench.counters["rows drawn"] =
       benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
-  bench.counters["rows shown"] =
-      benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
+  bench.counters["distinct rows only"] = distinctOnly ? 1 : 0;
 }
 BENCHMARK(WindowFrame)->Args({640, 480})->Args({960, 720})->Args({1600, 1200});
 

@@ -333,6 +333,21 @@ TEST(WindowScaler, DistinctRowsAreRunsOfEqualOutputRows) {
   EXPECT_GE(scaler.DistinctRowCount(), SCREEN_HEIGHT);
 }
 
+// A window holds only the distinct rows where they show three times over or more: at 800x600
+// and 1600x1200 (three and six equal rows each), not at 640x480 or 960x720, where mixed rows lie
+// between short runs.
+TEST(WindowScaler, RowsRepeatOnlyWhereEachShowsThreeTimesOnAverage) {
+  const struct {
+    int width, height;
+    bool repeat;
+  } cases[] = {{640, 480, false}, {960, 720, false}, {800, 600, true}, {1600, 1200, true}};
+  for (const auto& size : cases) {
+    WindowScaler scaler;
+    scaler.Resize({0, 0, size.width, size.height}, SharpFactor(size.width, size.height));
+    EXPECT_EQ(scaler.RowsRepeat(), size.repeat) << size.width << "x" << size.height;
+  }
+}
+
 // At a whole factor with no smoothing step left, every VGA pixel is a sharp block.
 TEST(WindowScaler, AtAWholeFactorEachPixelBecomesAFactorByFactorBlock) {
   auto card = PatternCard();

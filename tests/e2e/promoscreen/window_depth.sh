@@ -20,7 +20,8 @@ root_depth=$(xdpyinfo | awk '/depth of root window/ { print $5 }')
 
 start_intro "$PROMOSCREEN"
 xdotool windowmove "$wid" 0 0
-for size in 640x480 900x400 400x700; do
+# At 800x600 each VGA row shows on three window rows, which the server repeats.
+for size in 640x480 900x400 400x700 800x600; do
   expect_letterboxed_at "$size" "$depth-bit display"
 done
 key_ends_intro space
