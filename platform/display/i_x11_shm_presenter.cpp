@@ -216,7 +216,12 @@ struct X11ShmPresenter::Connection {
       }
       return true;
     });
-    if (!made) DropRowTiles();
+    // What the server did make goes again; freeing what it refused is refused too, and noted.
+    if (!made)
+      Ignore(CarriedOut(display, [&] {
+        DropRowTiles();
+        return true;
+      }));
   }
 
   GC TileOf(int row) const {
