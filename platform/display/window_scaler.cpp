@@ -116,6 +116,7 @@ void WindowScaler::Resize(Box box, int factor) {
     ++y;
   }
   for (ScaledSlot& slot : slots_) slot.pixels.assign(static_cast<std::size_t>(box_.width), 0);
+  mixed_.assign(static_cast<std::size_t>(box_.width), 0);
   valid_ = false;
 }
 
@@ -210,38 +211,32 @@ std::span<const std::uint32_t> WindowScaler::ScaledRow(
   if (slot.row != row) {
     ScaleRowAcross(row, colours, slot.pixels);
     slot.row = row;
-    slot.scaled = slot.pixels;
   }
-  return slot.scaled;
+  return slot.pixels;
 }
 
-// A row of one source row is scaled straight into its place, and one mixed from two rows of a
-// single colour each is that mixed colour all across.
-void WindowScaler::FillRow(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
-                           std::span<std::uint32_t> out) {
-  const auto colourOf = [&](int row) {
-    return colours[shownFrame_[static_cast<std::size_t>(row) * SCREEN_WIDTH]];
-  };
-  if (sample.weight == 0) {
-    ScaledSlot& slot = slots_[sample.first % slots_.size()];
-    if (slot.row == sample.first) {
-      std::copy(slot.scaled.begin(), slot.scaled.end(), out.begin());
-    } else {
-      ScaleRowAcross(sample.first, colours, out);
-      slot.row = sample.first;
-      slot.scaled = out;
-    }
-  } else if (oneColourRows_[sample.first] && oneColourRows_[sample.second]) {
-    std::fill(out.begin(), out.end(),
+// An output row sampled as `sample`, worked out in pixels of the scaler's own: a row of one
+// source row is that row scaled across, and one mixed from two rows of a single colour each is
+// that mixed colour all across.
+std::span<const std::uint32_t> WindowScaler::OutputRow(
+    const AxisSample& sample, std::span<const std::uint32_t, 256> colours) {
+  if (sample.weight == 0) return ScaledRow(sample.first, colours);
+  if (oneColourRows_[sample.first] && oneColourRows_[sample.second]) {
+    const auto colourOf = [&](int row) {
+      return colours[shownFrame_[static_cast<std::size_t>(row) * SCREEN_WIDTH]];
+    };
+    std::fill(mixed_.begin(), mixed_.end(),
               MixPixels(colourOf(sample.first), colourOf(sample.second), sample.weight));
   } else {
     MixRows(ScaledRow(sample.first, colours), ScaledRow(sample.second, colours), sample.weight,
-            out);
+            mixed_);
   }
+  return mixed_;
 }
 
-// Each changed distinct row is worked out once, into its first target row; a full drawing then
-// copies it down the rest of its run.
+// Each changed distinct row is worked out once, in pixels that stay in the processor's cache,
+// and then copied whole to every target row that shows it: the target, which another process
+// reads, is only ever written by plain copies, the fastest way into memory that is not cached.
 std::span<const RowBand> WindowScaler::DrawInto(
     std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
     std::span<const std::uint32_t, 256> colours, PixelTarget target, bool distinctOnly) {
@@ -262,10 +257,9 @@ std::span<const RowBand> WindowScaler::DrawInto(
     if (!changedRows_[rows.sample.first] && !changedRows_[rows.sample.second]) continue;
     const int first = distinctOnly ? static_cast<int>(index) : box_.y + rows.first;
     const int last = distinctOnly ? first + 1 : first + rows.count;
-    const auto out = targetRow(first);
-    FillRow(rows.sample, colours, out);
-    for (int row = first + 1; row < last; ++row)
-      std::copy(out.begin(), out.end(), targetRow(row).begin());
+    const std::span<const std::uint32_t> pixels = OutputRow(rows.sample, colours);
+    for (int row = first; row < last; ++row)
+      std::memcpy(targetRow(row).data(), pixels.data(), width * sizeof(std::uint32_t));
     if (!bands_.empty() && bands_.back().last == first) {
       bands_.back().last = last;
     } else {

@@ -112,18 +112,16 @@ class WindowScaler {
   bool Fits(const PixelTarget& target, Box area) const;
   void FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                        std::span<const std::uint32_t, 256> colours);
-  // A source row scaled across the box, kept until another row takes its slot: in the slot's
-  // own pixels, or in the target row it was scaled straight into during this drawing.
+  // A source row scaled across the box, kept until another row takes its slot.
   struct ScaledSlot {
     int row = -1;
     std::vector<std::uint32_t> pixels;
-    std::span<const std::uint32_t> scaled;
   };
   void ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
                       std::span<std::uint32_t> scaled) const;
   std::span<const std::uint32_t> ScaledRow(int row, std::span<const std::uint32_t, 256> colours);
-  void FillRow(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
-               std::span<std::uint32_t> out);
+  std::span<const std::uint32_t> OutputRow(const AxisSample& sample,
+                                           std::span<const std::uint32_t, 256> colours);
   std::span<const RowBand> DrawInto(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
                                     std::span<const std::uint32_t, 256> colours, PixelTarget target,
                                     bool distinctOnly);
@@ -139,6 +137,7 @@ class WindowScaler {
   std::bitset<SCREEN_HEIGHT> changedRows_;
   std::bitset<SCREEN_HEIGHT> oneColourRows_;  // the source rows of a single entry all across
   std::array<ScaledSlot, 2> slots_;           // source rows scaled, even and odd
+  std::vector<std::uint32_t> mixed_;          // an output row mixed from two source rows
   std::vector<RowBand> bands_;
 };
 
