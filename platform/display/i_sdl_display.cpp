@@ -272,8 +272,14 @@ void SdlDisplay::PumpEvents() {
   }
 }
 
+// SDL reads its events when the display may have some for it, and at least once a second for
+// what it does on its own while it reads (such as keeping the screen saver off).
 bool SdlDisplay::KeyWaiting() {
-  PumpEvents();
+  constexpr int FRAMES_BETWEEN_READS = 70;
+  if (!presenter_ || presenter_->EventsMayWait() || ++framesUnread_ >= FRAMES_BETWEEN_READS) {
+    framesUnread_ = 0;
+    PumpEvents();
+  }
   return !keys_.empty() || InterruptWaiting();
 }
 

@@ -56,6 +56,7 @@ class SdlDisplay final : public VgaDisplay {
   bool onSurface_ = false;  // presenter_ draws into SDL's window surface, which any driver has
   std::string lost_;        // why the picture can no longer be shown; empty while it can
   std::deque<int> keys_;
+  int framesUnread_ = 0;  // key checks since SDL last read its events
   RetraceClock clock_;
 };
 

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -132,6 +133,17 @@ struct X11ShmPresenter::Connection {
     if (!Processed(lastPut)) XEventsQueued(display, QueuedAfterReading);
     if (!Processed(lastPut)) XSync(display, False);
     lastPut = 0;
+  }
+
+  // The completion events at the head of the queue, which only this presenter asks for.
+  void DropCompletions() {
+    const int completion = XShmGetEventBase(display) + ShmCompletion;
+    XEvent event;
+    while (XEventsQueued(display, QueuedAlready) > 0) {
+      XPeekEvent(display, &event);
+      if (event.type != completion) return;
+      XNextEvent(display, &event);
+    }
   }
 
   bool Processed(unsigned long request) const {
@@ -335,6 +347,18 @@ bool X11ShmPresenter::Show(const VgaCard& card) {
   SendPuts();
   XFlush(x_->display);
   return true;
+}
+
+// The display sends one completion event a frame, which is ours; SDL need only look when
+// something else came, or may have come: a glance at the connection answers most frames.
+bool X11ShmPresenter::EventsMayWait() {
+  x_->DropCompletions();
+  if (XEventsQueued(x_->display, QueuedAlready) > 0) return true;
+  pollfd connection{ConnectionNumber(x_->display), POLLIN, 0};
+  if (poll(&connection, 1, 0) == 0) return false;
+  XEventsQueued(x_->display, QueuedAfterReading);
+  x_->DropCompletions();
+  return XEventsQueued(x_->display, QueuedAlready) > 0;
 }
 
 // Black around the 4:3 box.

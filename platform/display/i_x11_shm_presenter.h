@@ -29,6 +29,7 @@ class X11ShmPresenter final : public WindowPresenter {
   bool Show(const VgaCard& card) override;
   void WindowChanged() override { sizeDue_ = true; }
   void Exposed() override { wholeWindowDue_ = true; }
+  bool EventsMayWait() override;
 
  private:
   struct Connection;  // the display, window, GC and shared image, in Xlib's types

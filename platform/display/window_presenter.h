@@ -17,6 +17,9 @@ class WindowPresenter {
   virtual void WindowChanged() = 0;
   // The window's contents were lost: send all of it on the next Show.
   virtual void Exposed() = 0;
+  // Whether the window system may hold events that SDL has not read yet; a presenter that
+  // cannot tell says yes.
+  virtual bool EventsMayWait() { return true; }
 };
 
 }  // namespace platform
