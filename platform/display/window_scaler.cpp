@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -79,6 +80,16 @@ void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                                                 static_cast<std::uint16_t>(to[i] * take) + 128);
     out[i] = static_cast<std::uint8_t>(sum >> 8);
   }
+}
+
+// Every pixel of `pixels` set to `colour`, many at a time: twice as many where the processor has
+// AVX2.
+#if defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FillPixels(std::span<std::uint32_t> pixels, std::uint32_t colour) {
+  std::uint32_t* out = pixels.data();
+  for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = colour;
 }
 
 WindowScaler::WindowScaler() : shownFrame_(FRAME_BUFFER_SIZE), rowEntries_(SCREEN_HEIGHT) {}
@@ -186,7 +197,7 @@ void WindowScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> c
   const std::uint8_t* bytes = shownFrame_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
   std::uint32_t* out = scaled.data();
   if (oneColourRows_[static_cast<std::size_t>(row)]) {
-    std::fill(scaled.begin(), scaled.end(), colours[bytes[0]]);
+    FillPixels(scaled, colours[bytes[0]]);
     return;
   }
   if (RepeatPixelsIfKnown(timesAcross_, bytes, colours, out,
@@ -215,28 +226,33 @@ std::span<const std::uint32_t> WindowScaler::ScaledRow(
   return slot.pixels;
 }
 
-// An output row sampled as `sample`, worked out in pixels of the scaler's own: a row of one
-// source row is that row scaled across, and one mixed from two rows of a single colour each is
-// that mixed colour all across.
+// The one colour of output rows sampled as `sample`, if they show only one: a row of one source
+// row of a single colour, or a mix of two such rows.
+std::optional<std::uint32_t> WindowScaler::SolidColour(
+    const AxisSample& sample, std::span<const std::uint32_t, 256> colours) const {
+  const auto colourOf = [&](int row) {
+    return colours[shownFrame_[static_cast<std::size_t>(row) * SCREEN_WIDTH]];
+  };
+  if (!oneColourRows_[sample.first]) return std::nullopt;
+  if (sample.weight == 0) return colourOf(sample.first);
+  if (!oneColourRows_[sample.second]) return std::nullopt;
+  return MixPixels(colourOf(sample.first), colourOf(sample.second), sample.weight);
+}
+
+// An output row of more than one colour sampled as `sample`, worked out in pixels of the
+// scaler's own: one source row scaled across, or two mixed.
 std::span<const std::uint32_t> WindowScaler::OutputRow(
     const AxisSample& sample, std::span<const std::uint32_t, 256> colours) {
   if (sample.weight == 0) return ScaledRow(sample.first, colours);
-  if (oneColourRows_[sample.first] && oneColourRows_[sample.second]) {
-    const auto colourOf = [&](int row) {
-      return colours[shownFrame_[static_cast<std::size_t>(row) * SCREEN_WIDTH]];
-    };
-    std::fill(mixed_.begin(), mixed_.end(),
-              MixPixels(colourOf(sample.first), colourOf(sample.second), sample.weight));
-  } else {
-    MixRows(ScaledRow(sample.first, colours), ScaledRow(sample.second, colours), sample.weight,
-            mixed_);
-  }
+  MixRows(ScaledRow(sample.first, colours), ScaledRow(sample.second, colours), sample.weight,
+          mixed_);
   return mixed_;
 }
 
-// Each changed distinct row is worked out once, in pixels that stay in the processor's cache,
-// and then copied whole to every target row that shows it: the target, which another process
-// reads, is only ever written by plain copies, the fastest way into memory that is not cached.
+// Each changed distinct row is filled with its colour where it has only one, else worked out
+// once in pixels that stay in the processor's cache and copied whole: the target, which another
+// process reads, is only ever written by plain fills and copies, the fastest way into memory
+// that is not cached.
 std::span<const RowBand> WindowScaler::DrawInto(
     std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
     std::span<const std::uint32_t, 256> colours, PixelTarget target, bool distinctOnly) {
@@ -257,9 +273,13 @@ std::span<const RowBand> WindowScaler::DrawInto(
     if (!changedRows_[rows.sample.first] && !changedRows_[rows.sample.second]) continue;
     const int first = distinctOnly ? static_cast<int>(index) : box_.y + rows.first;
     const int last = distinctOnly ? first + 1 : first + rows.count;
-    const std::span<const std::uint32_t> pixels = OutputRow(rows.sample, colours);
-    for (int row = first; row < last; ++row)
-      std::memcpy(targetRow(row).data(), pixels.data(), width * sizeof(std::uint32_t));
+    if (const auto colour = SolidColour(rows.sample, colours)) {
+      for (int row = first; row < last; ++row) FillPixels(targetRow(row), *colour);
+    } else {
+      const std::span<const std::uint32_t> pixels = OutputRow(rows.sample, colours);
+      for (int row = first; row < last; ++row)
+        std::memcpy(targetRow(row).data(), pixels.data(), width * sizeof(std::uint32_t));
+    }
     if (!bands_.empty() && bands_.back().last == first) {
       bands_.back().last = last;
     } else {

@@ -7,6 +7,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,9 @@ std::vector<AxisSample> AxisSamples(int sourceSize, int factor, int outputSize);
 
 // Two 32-bit pixels mixed byte by byte, `weight`/256 of the way from a to b, rounded to nearest.
 std::uint32_t MixPixels(std::uint32_t a, std::uint32_t b, unsigned weight);
+
+// Every pixel of a row set to one colour.
+void FillPixels(std::span<std::uint32_t> pixels, std::uint32_t colour);
 
 // MixPixels over two whole rows of pixels into a third.
 void MixRows(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, unsigned weight,
@@ -120,6 +124,8 @@ class WindowScaler {
   void ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
                       std::span<std::uint32_t> scaled) const;
   std::span<const std::uint32_t> ScaledRow(int row, std::span<const std::uint32_t, 256> colours);
+  std::optional<std::uint32_t> SolidColour(const AxisSample& sample,
+                                           std::span<const std::uint32_t, 256> colours) const;
   std::span<const std::uint32_t> OutputRow(const AxisSample& sample,
                                            std::span<const std::uint32_t, 256> colours);
   std::span<const RowBand> DrawInto(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
