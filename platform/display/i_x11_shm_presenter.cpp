@@ -77,8 +77,9 @@ struct X11ShmPresenter::Connection {
   WindowPixels pixels;
   std::vector<std::uint32_t> unconverted;  // the scaled rows before conversion, when converted
   GC gc = nullptr;
-  bool shared = true;  // the image in shared memory, else sent in the requests
-  bool tiles = false;  // the server may also take rows of the shared image as its own pixmaps
+  bool shared = true;        // the image in shared memory, else sent in the requests
+  bool tiles = false;        // the server may also take rows of the shared image as its own pixmaps
+  int completionEvent = -1;  // the event type that reports a shared put done, with shared memory
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
   std::vector<char> ownPixels;  // the image's pixels when not shared
@@ -137,11 +138,10 @@ struct X11ShmPresenter::Connection {
 
   // The completion events at the head of the queue, which only this presenter asks for.
   void DropCompletions() {
-    const int completion = XShmGetEventBase(display) + ShmCompletion;
     XEvent event;
     while (XEventsQueued(display, QueuedAlready) > 0) {
       XPeekEvent(display, &event);
-      if (event.type != completion) return;
+      if (event.type != completionEvent) return;
       XNextEvent(display, &event);
     }
   }
@@ -280,6 +280,7 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::Open(SDL_Window* window) {
   x->shared = IsLocal(x->display) && XShmQueryExtension(x->display) &&
               XShmQueryVersion(x->display, &major, &minor, &pixmaps);
   x->tiles = x->shared && pixmaps && XShmPixmapFormat(x->display) == ZPixmap;
+  if (x->shared) x->completionEvent = XShmGetEventBase(x->display) + ShmCompletion;
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(x->display, x->window, &attributes) || !attributes.visual)
     return nullptr;
