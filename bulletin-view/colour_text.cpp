@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The board's @X colour codes read into lines of coloured runs.
 #include "bulletin-view/colour_text.h"
 

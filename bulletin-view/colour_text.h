@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A display file with the board's @X colour codes, as lines of coloured runs of code page 437
 // text, the way the board shows it to a caller.

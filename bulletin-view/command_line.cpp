@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // bulletin-view's command line read into its options.
 #include "bulletin-view/command_line.h"
 

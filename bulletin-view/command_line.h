@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // bulletin-view's command line: the file and the form to show it in.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The coloured lines as an HTML <pre>, and the page around it.
 #include "bulletin-view/html_page.h"
 

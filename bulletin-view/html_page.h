@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The coloured lines as HTML: a <pre> in the PC's 16 colours, alone or in a page of its own.
 

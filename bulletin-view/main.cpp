@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // bulletin-view: shows a file with the board's @X colour codes as callers see it, in a
 // terminal or as a web page.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The coloured lines as SGR-coloured or plain UTF-8.
 #include "bulletin-view/terminal_text.h"
 

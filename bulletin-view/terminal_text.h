@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The coloured lines as UTF-8 for a terminal: with SGR colours, or as plain text.
 

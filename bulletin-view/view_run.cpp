@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // bulletin-view's run, step by step.
 #include "bulletin-view/view_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // bulletin-view's run: read the file, read its colour codes, write it in the form asked for.
 

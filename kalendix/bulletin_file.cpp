@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bulletin file: its 21 lines in German or English, written piece by piece in bulletinDir.
 #include "kalendix/bulletin_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Today's date and texts, the serial day numbers and the three counts of the bulletin.
 #include "kalendix/calendar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Today's date, the day of the year, the days left in it and the days until the event.
 

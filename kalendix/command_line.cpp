@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kalendix's two informational arguments, --help and --version.
 #include "kalendix/command_line.h"
 

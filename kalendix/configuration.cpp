@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the thirteen configuration values, byte by byte, with the file's separators and quotes.
 #include "kalendix/configuration.h"
 

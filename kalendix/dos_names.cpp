@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks on file names before DOS is asked, and the configuration file name from the command tail.
 #include "kalendix/dos_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one line that names a failed run in English.
 #include "kalendix/failure_notice.h"
 

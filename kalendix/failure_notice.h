@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one line that names a failed run in English, for standard error and cron's mail.
 

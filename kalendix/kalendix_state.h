@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Every program-wide value of kalendix, in one plain struct, and the platform services it uses.
 // The steps read and fill these fields in the order of the run sequence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The constant texts that the bulletin and the console screens share (code page 437).
 

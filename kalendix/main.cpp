@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kalendix: writes today's calendar bulletin for the board and reports on the console.
 
 #include <span>

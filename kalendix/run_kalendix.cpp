@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kalendix's run sequence, and the one place where its run-time errors end.
 #include "kalendix/run_kalendix.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The run sequence of kalendix: every step in order, and the one place run-time errors end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kalendix's console screens: the missing-configuration and error screens, and the report.
 #include "kalendix/screens.h"
 

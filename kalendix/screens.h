@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The console screens: the two failure screens with their block-letter banner, and the report.
 

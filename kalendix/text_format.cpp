@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The formatting rules for numbers and fixed-width texts.
 #include "kalendix/text_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The formatting rules for numbers and fixed-width texts in the bulletin and on the screens.
 

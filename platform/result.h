@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A value or the reason why there is none: the one way promoscreen, its tools and their platform
 // services report a failure to their caller.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading promoscreen's command line, and its window title.
 #include "promoscreen/command_line.h"
 

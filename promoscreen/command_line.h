@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // promoscreen's command line: --help or --version as the only argument asks for a text;
 // otherwise `--fullscreen` is its one display option and any other argument is ignored. And the

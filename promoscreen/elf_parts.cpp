@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading an ELF file's header, program header table and section header table with bounds checks.
 #include "promoscreen/elf_parts.h"
 

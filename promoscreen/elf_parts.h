@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The parts of a little-endian ELF file that promoscreen's check needs: its headers, the file
 // bytes of its loadable segments, and its sections by name, each range checked to lie in the file.

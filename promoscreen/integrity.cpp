@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The integrity stamp: the checksum of the load image, found, checked and written.
 #include "promoscreen/integrity.h"
 

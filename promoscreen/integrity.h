@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The integrity stamp: a checksum of promoscreen's load image kept inside the image itself.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // promoscreen's program-wide values, alive for the whole run, and the platform it runs on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // promoscreen: the intro in an SDL window, reading its own executable from disk.
 
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message block of promoscreen, empty as linked: a read-only section of its own that is
 // loaded, so that every strip (GNU's, LLVM's) keeps it where it is. promoscreen-stamp writes the
 // shipped message into it.

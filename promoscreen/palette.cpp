@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed part of the picture: palette entries and the rows that show them.
 #include "promoscreen/palette.h"
 

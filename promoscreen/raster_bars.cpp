@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The four bars: each frame a bar blanks the 15 entries it lit before and lights the next 15.
 #include "promoscreen/raster_bars.h"
 

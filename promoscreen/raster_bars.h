@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The four swinging raster bars: their colours, positions and per-frame palette writes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // promoscreen from start to end, in the order of its steps.
 #include "promoscreen/run_sequence.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // promoscreen from start to end: start-up checks, the one-time drawing, the frame loop until a
 // key, and the return to text mode. Returns the exit code.

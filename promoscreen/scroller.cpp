@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message scroller. Without a strip (the allocation was refused) there is nothing to draw
 // into or copy from.
 #include "promoscreen/scroller.h"

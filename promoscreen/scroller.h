@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The message scroller: an off-screen strip of 320 x 16, shifted left one pixel per frame, with
 // the next message column drawn into its rightmost column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro's steps one frame at a time, with the strip taken and given back as the run does.
 #include "promoscreen/stepped_intro.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // promoscreen's intro stepped frame by frame by a caller that keeps the time (the web page): the
 // run's own steps after its start-up checks, with the message given instead of read from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message block in promoscreen's executable: where it lies, the loaded image that the stamp
 // covers, the start-up check, the block reader and the replacement of the message.
 #include "promoscreen/text_block.h"

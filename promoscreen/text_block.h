@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The message block in promoscreen's executable, and the check that the program is unaltered.
 //

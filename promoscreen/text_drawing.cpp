@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text in the 8x8 font: small glyphs, large shaded glyphs and lines of them.
 #include "promoscreen/text_drawing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Text in the 8x8 font: small glyphs, glyphs four times as large with a colour per pixel row,
 // and the still texts of the picture.

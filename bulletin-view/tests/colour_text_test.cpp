@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour codes: which ones set, save and restore a colour, which stay text, and line ends.
 #include "bulletin-view/colour_text.h"
 

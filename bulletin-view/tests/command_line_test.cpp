@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // bulletin-view's command line: the forms, --fragment, and what is refused.
 #include "bulletin-view/command_line.h"
 

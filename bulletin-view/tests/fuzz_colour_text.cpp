@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the colour-code reader and both writers: every byte but a line end is
 // in some run, no run is empty or follows one of its own colour, and the terminal text holds no
 // control character but the SGR sequences' escapes and the line ends.

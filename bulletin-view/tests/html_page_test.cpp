@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The HTML forms: runs as spans in the PC colours, escaped text, the page around the <pre>.
 #include "bulletin-view/html_page.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal forms: SGR colours per run, resets at line ends, no control byte let through.
 #include "bulletin-view/terminal_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bulletin file: both languages byte for byte, its lines, its failures and the directory after.
 #include "kalendix/bulletin_file.h"
 

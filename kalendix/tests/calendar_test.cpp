@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Calendar arithmetic: leading numbers, day numbers, the day of the year and the days until the
 // event.
 #include "kalendix/calendar.h"

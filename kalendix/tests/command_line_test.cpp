@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --help and --version answer only as the only argument.
 #include "kalendix/command_line.h"
 

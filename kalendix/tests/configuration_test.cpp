@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The configuration reader: value by value, and thirteen values or error 62.
 #include "kalendix/configuration.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line that names a failed run: the error, its English name, what failed, and the hint.
 #include "kalendix/failure_notice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes as the configuration file: thirteen values, or run-time error 62, and nothing else.
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole in-process run, from configuration bytes to bulletin bytes, on the in-memory DOS.
 
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A kalendix run on the in-memory DOS with a silent console device and speaker.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The long date texts in German and English, and the name tables at their edges.
 #include "kalendix/long_dates.h"
 

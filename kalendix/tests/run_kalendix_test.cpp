@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole run on the in-memory DOS: the order of the steps, the screens and the exit codes.
 #include "kalendix/run_kalendix.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console screens cell by cell: texts, positions and colours.
 #include "kalendix/screens.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The formatting rules: number texts, fields, numeric templates and blank removal.
 #include "kalendix/text_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 80x25 text console model: cells, cursor and colour in force, passed on to a device.
 #include "platform/console/console.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The 80x25 colour text console of the video BIOS, as kalendix uses it.
 //

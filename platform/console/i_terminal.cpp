@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console devices on Linux: an ANSI terminal, or the final screen as plain text.
 #include "platform/console/i_terminal.h"
 

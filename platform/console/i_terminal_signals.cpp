@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal's normal attributes given back when a stop signal ends kalendix.
 #include <signal.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console model as text for the devices.
 #include "platform/console/screen_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The console model as text for the devices: plain UTF-8 lines, or ANSI-coloured rows.
 

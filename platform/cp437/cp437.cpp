@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437 conversions and case through the table that the program carries.
 #include "platform/cp437/cp437.h"
 

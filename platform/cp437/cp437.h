@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Host texts (UTF-8) as code page 437 through the program's own table, the Unicode form each byte
 // shows as on screen, and the code page's upper case.

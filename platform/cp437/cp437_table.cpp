@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The upper half of code page 437 as Unicode code points (the lower half is ASCII), and the
 // pictures of the control bytes.
 #include "platform/cp437/cp437_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The 256 characters of code page 437 as Unicode code points, and the pictures that the PC's
 // character set draws for its control bytes, carried in the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Strict UTF-8 decoding and encoding.
 #include "platform/cp437/utf8.h"
 

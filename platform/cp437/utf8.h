@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // UTF-8, strictly: one character decoded from the front of a text, one code point appended.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Frames due from time stamps, counted on the retrace ticks so that no rounding drifts.
 #include "platform/display/frame_pacer.h"
 

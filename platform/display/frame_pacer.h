@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The intro's frames paced from a display's own time stamps (a browser's animation frames): as
 // many frames as retraces came since the last stamp, at 70.086 Hz. A gap longer than MAX_GAP (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // An off-screen VgaDisplay: retraces come at once and every frame can be captured.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The retraces of mode 13h on the monotonic clock: ticks at 70.086 Hz from the first wait.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SDL window: its presenter, its keys and window events.
 #include "platform/display/i_sdl_display.h"
 

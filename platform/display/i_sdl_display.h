@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The VGA shown in an SDL2 window (Wayland or X11, or the video driver that SDL_VIDEODRIVER
 // names), paced by a 70.086 Hz retrace clock, with the window's keyboard as the PC keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture drawn into the window surface that SDL keeps for a window, the changed rows sent
 // with SDL_UpdateWindowSurfaceRects; any video driver has one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // promoscreen's VGA on a web page: each frame shown, the palette indices and the DAC become RGBA
 // pixels in the page's <canvas>, scaled as the window scales them (sharp by a whole factor, then

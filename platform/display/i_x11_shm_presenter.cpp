@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // X11 shared-memory pixels for the SDL window, from a segment only this user may open: the
 // box's rows put in bands, or, where rows repeat, each distinct row held once and tiled by the
 // server down the window rows that show it; deep-colour pixels without shared memory go in the

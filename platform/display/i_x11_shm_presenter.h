@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture in an X11 window through shared memory, sent as few requests as the changed rows
 // allow: in bands of the box's rows, or, where each row of the scaled picture shows on several

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The retrace ticks in whole nanoseconds, without rounding drift over any length of time.
 #include "platform/display/retrace_timing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // When the retraces of mode 13h come: 70.086 Hz, exactly 70086 ticks every 1000 seconds, counted
 // from tick 0. Portable: every display that paces the intro counts its frames with it.

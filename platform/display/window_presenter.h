@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // How a window shows the card's picture: the picture is drawn into pixels that the display
 // shows, and only the rows that changed are sent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scaling the picture through per-axis sample tables, redrawing only the rows that changed.
 #include "platform/display/window_scaler.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The 320x200 picture scaled into 32-bit pixels of any size, the way a window shows it: enlarged
 // sharp by a whole factor, then smoothed linearly to the size asked for. The per-axis sampling is

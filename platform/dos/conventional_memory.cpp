@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS memory blocks, each preceded by one control paragraph that records its size.
 #include "platform/dos/conventional_memory.h"
 

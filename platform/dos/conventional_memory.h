@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // DOS memory allocation (INT 21h 48h/49h) over the conventional memory left beside the program.
 // Tests shrink the free memory to make DOS refuse.

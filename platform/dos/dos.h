@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The DOS services that kalendix calls (INT 21h functions), as one interface.
 // Backends: the Linux one (drive C: is the host root) and an in-memory one for tests and

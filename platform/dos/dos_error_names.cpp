@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The English name of each run-time error number.
 #include "platform/dos/dos_error_names.h"
 

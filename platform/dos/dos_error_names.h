@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The English name of each run-time error number, for the log line that follows a failure.
 

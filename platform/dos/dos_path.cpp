@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS path names: drive, separators and wildcards.
 #include "platform/dos/dos_path.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // DOS path names as kalendix gives them: an optional drive, components separated by '\' or '/',
 // and DOS wildcards in the last component.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Operating-system error codes as kalendix's run-time error numbers.
 #include "platform/dos/error_mapping.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS names resolved on the host file system from directory handles, links held to their owner.
 #include "platform/dos/i_host_files.h"
 

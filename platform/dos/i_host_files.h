@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // DOS names resolved on the host file system from directory handles, one component at a time:
 // each is taken as spelled, else in upper case, else matched case-insensitively, and a symbolic

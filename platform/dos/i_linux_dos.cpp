@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kalendix's DOS services on Linux: drive C: is the host root, paths as DOS spells them.
 #include "platform/dos/i_linux_dos.h"
 

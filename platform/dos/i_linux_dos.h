@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The Linux backend of kalendix's DOS services: drive C: is the host's root.
 

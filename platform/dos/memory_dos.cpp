@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The in-memory DOS: directories and files in maps, keyed by the DOS case fold.
 #include "platform/dos/memory_dos.h"
 

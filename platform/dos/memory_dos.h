@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // An in-memory DOS for tests and benchmarks: drive C: only, directories and files held in maps,
 // a settable date and command tail. Failures raise the numbers of the Linux backend

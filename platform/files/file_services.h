@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The DOS file services that promoscreen calls: the path of its own executable and reading a
 // file at an offset.

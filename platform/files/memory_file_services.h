@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // FileServices over files held in memory: the program's "own executable" for the renderer, and
 // any files the tests put there. Counts what it is asked, so tests can see whether a file was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Reading a whole file through the intro's file services, never more than a set number of
 // bytes, so that an endless or huge file is refused instead of filling the memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole reads and writes on file descriptors.
 #include "platform/io/i_posix_io.h"
 

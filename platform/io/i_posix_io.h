@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Whole reads and writes on POSIX file descriptors: interrupted calls are repeated and short
 // transfers continued.

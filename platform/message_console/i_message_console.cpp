@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // promoscreen's console message on Linux: standard error, coloured when that is a terminal.
 #include "platform/message_console/i_message_console.h"
 

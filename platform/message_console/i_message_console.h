@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // promoscreen's console message on Linux: standard error, in its text colour on a terminal.
 

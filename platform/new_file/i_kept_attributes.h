@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The extended attributes that a file's replacement keeps, as `cp -a` keeps them: its access ACL
 // (system.posix_acl_access), its file capabilities (security.capability) and the user's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // NewFile on Linux: an O_TMPFILE file linked in through /proc/self/fd, or a locked temporary file
 // under a random hidden name, renamed over the final name with renameat(2) against the
 // directory's own handle; and the clean-up of a killed writer's temporary files.

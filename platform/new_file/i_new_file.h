@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // New files that appear under their final name only when whole and are never written through a
 // link: the content goes into a new file in the final name's directory, which takes the final

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing a file's content through a new file beside it, renamed over it when whole.
 #include "platform/new_file/i_replace_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A file's content replaced whole: the new content takes the file's name only when it is whole.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Whether a new file made beside a name can take that name in the end, told before anything is
 // written: a folder or a file that is append-only or immutable (chattr +a, +i), or another

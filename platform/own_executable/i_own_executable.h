@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the running program's own executable file lies, as DOS tells a program its own path.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Asks dpkg-query --search, run without a shell, which package lists a file.
 #include "platform/packages/i_package_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Which Debian package a file belongs to, as dpkg-query --search finds it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pixels as one zlib stream made of byte-aligned raw deflate bands (each ended with a full
 // flush, so it needs nothing before it), with the adler32 of the whole put together from the
 // bands'; libpng writes the chunks around it, its errors coming back through setjmp.

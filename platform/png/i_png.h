@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Encodes the VGA picture as 8-bit palette PNGs in memory (libpng for the file's chunks, zlib
 // for the pixels).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PNG workers: each takes a queued card, encodes it and writes it beside its final name.
 #include "platform/png/i_png_frames.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Writes pictures of the card as palette PNG files on worker threads, one per CPU the process
 // may run on, so a long run of frames is not held up by compression. Frames are copied when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The signals of failed writes ignored, so the write itself reports the failure; closed standard
 // streams held by a stand-in; then the stop signals.
 #include "platform/process/i_process_setup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The set-up that every program of the kit makes first, before it reads its arguments: a write
 // to a closed pipe fails with EPIPE and a write beyond the file-size limit (ulimit -f) with EFBIG,

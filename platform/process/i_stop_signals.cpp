@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The stop signals' handler: it records a stop request, or removes the registered files and ends
 // the program by the signal; the registered files are a fixed table that it reads lock-free.
 #include "platform/process/i_stop_signals.h"

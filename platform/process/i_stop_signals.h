@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // SIGINT, SIGTERM and SIGHUP, the signals that ask a program to stop, and the files that must go
 // when they end it. A program that ends at once has its registered files removed first and then

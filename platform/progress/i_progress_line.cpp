@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The progress line: isatty(2), the steady clock and carriage returns.
 #include "platform/progress/i_progress_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A progress line on standard error, redrawn in place, shown only when standard error is a
 // terminal: nothing goes to a pipe or a log file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Progress in frames and minutes:seconds left.
 #include "platform/progress/progress_text.h"
 

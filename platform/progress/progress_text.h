@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The words of a progress line: how far a long job is and how long the rest will take.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A speaker that makes no sound and does not wait, for tests and benchmarks.
 

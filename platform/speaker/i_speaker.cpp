@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kalendix's beep on Linux: a BEL to the terminal, then the wait of eight timer ticks.
 #include "platform/speaker/i_speaker.h"
 

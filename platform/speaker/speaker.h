@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The PC speaker and the BIOS tick count, as kalendix uses them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Standard output and standard error through whole writes.
 #include "platform/stdio/i_stdio.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Readable, stable names for the cases of parameterised tests, made from each case's own words.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Test helpers for the file services: a fresh folder per test, removed afterwards, and small
 // readers and writers of whole files.

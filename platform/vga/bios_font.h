@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The stand-in for the 8x8 character set of the PC BIOS ROM (F000:FA6E): 256 glyphs of 8 bytes,
 // top row first, bit 7 the leftmost pixel. Glyphs 0..127 are the BIOS shapes; 128..255 are the

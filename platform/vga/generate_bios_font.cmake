@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the BIOS 8x8 font table from the console-data font: cmake -DFONT=... -DOUTPUT=... -P this.
 # The first 128 glyphs must be exactly the PC BIOS set; their digest is checked.
 set(expected_digest 4cd5079f275e2544bd396e9acd38895f88cba007be4b7069e9e2628166801413)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SIGINT handler that turns Ctrl-C into a waiting key.
 #include "platform/vga/i_interrupt_key.h"
 

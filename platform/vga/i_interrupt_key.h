@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Ctrl-C in the terminal that started promoscreen, taken as a key press of the PC keyboard.
 

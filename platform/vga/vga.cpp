@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated VGA: DAC ports, mode switch, frame buffer writes, keys and block moves.
 #include "platform/vga/vga.h"
 

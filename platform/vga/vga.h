@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Mode 13h as promoscreen sees it: the video BIOS, the VGA frame buffer and DAC, the retrace
 // and the keyboard. The primitives below are the only way the intro reaches them.

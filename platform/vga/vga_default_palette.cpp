@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The standard 256-colour palette of mode 13h (6-bit components): the 16 text colours, 16 greys,
 // then three brightness groups of a 24-step hue circle at three saturations, then 8 black.
 #include "platform/vga/vga_default_palette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The DAC contents that the video BIOS loads when it sets mode 13h.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture through the DAC: one colour lookup per frame-buffer byte.
 #include "platform/vga/vga_pixels.h"
 

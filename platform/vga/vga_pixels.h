@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture the card shows: each frame-buffer byte through the DAC, 6-bit components widened
 // to 8 bits as (v << 2) | (v >> 4).

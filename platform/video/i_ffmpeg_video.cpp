@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The FFmpeg backend of VideoEncoder: one stream, written through an AVIOContext on a descriptor.
 #include "platform/video/i_ffmpeg_video.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Writes an animation through FFmpeg's libraries (libavformat, libavcodec, libswscale): APNG,
 // VP9 lossless in WebM, H.264 in MP4, at the exact retrace rate with a constant time base. It is

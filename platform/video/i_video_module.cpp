@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading the video module by its full path beside the running executable, once, for good.
 #include "platform/video/i_video_module.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The video writer lives in a module of its own, loaded only when an animation is asked for:
 // FFmpeg's libraries and the hundred or so they bring cost about 45 ms at every start.

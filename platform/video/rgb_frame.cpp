@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Palette to RGB and whole-factor nearest enlargement: one enlarged row is built per VGA row
 // and copied down for the rest of its block.
 #include "platform/video/rgb_frame.h"

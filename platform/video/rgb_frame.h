@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The card's picture as 24-bit RGB for files, enlarged by a whole factor (nearest neighbour) so
 // that every VGA pixel stays a sharp square block. The window's own scaling is WindowScaler's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The interface the renderer writes an animation through: RGB frames in, one file out.
 

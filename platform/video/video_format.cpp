@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Containers by file name, and their default enlargement.
 #include "platform/video/video_format.h"
 

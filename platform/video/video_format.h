@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What an animation file of the intro is: its container (from the file name), its frame size and
 // its timing. Portable; the FFmpeg backend in i_ffmpeg_video.h writes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one function the video module exports, by name, and its type: both sides are built
 // together from this header.

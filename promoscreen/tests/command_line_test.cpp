@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // promoscreen's command line and window title.
 #include "promoscreen/command_line.h"
 

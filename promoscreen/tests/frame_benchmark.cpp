@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One frame as the window shows it: the bar step, the scroller step, and the scaler drawing the
 // changed rows into the window's shared image at 640x480, 960x720 and 1600x1200 (the box's rows,
 // or where rows repeat the distinct rows, which the display repeats); and the picture through

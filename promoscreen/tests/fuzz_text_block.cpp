@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the ELF reader, the loaded image, the integrity check, the message
 // replacement and the block reader; the sanitizers catch any read outside the input.
 

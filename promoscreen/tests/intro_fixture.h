@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A VGA on the off-screen display and a fresh intro state, for the step tests.
 

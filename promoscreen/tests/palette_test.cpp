@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // InitPalette and DrawBackground: the fixed palette layout and the rows that show it.
 #include "promoscreen/palette.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sine table and the per-frame bar step: advance, wrap, blanking and which bar covers which.
 #include "promoscreen/raster_bars.h"
 

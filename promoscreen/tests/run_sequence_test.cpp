@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole run against the off-screen display and the real promoscreen image in memory.
 #include "promoscreen/run_sequence.h"
 

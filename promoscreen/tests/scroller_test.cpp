@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scroll strip: its start, the column drawing, the per-frame step and its wrap.
 #include "promoscreen/scroller.h"
 

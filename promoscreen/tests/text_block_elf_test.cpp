@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The parts of an ELF file that the check reads, the message block's section and the loaded
 // image, on hand-made files and on a real executable.
 

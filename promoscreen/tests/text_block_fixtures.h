@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Test helpers for the text block: a builder for small hand-made ELF files, and reading a real
 // file from disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The integrity check on a stamped copy of a real executable (this test program, which carries
 // the stamp and a message block too), and the edits that must make it fail.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the message block through the file services: what lands in textLength and
 // textBuffer for well-formed, short, oversized and unreadable files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Glyphs small and large, text runs, and the font they come from.
 #include "promoscreen/text_drawing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // UTF-8 text to glyph bytes, with the place of what has none, and the way back; the pictures of
 // the control bytes are code page 437's.
 #include "promoscreen/tools/message_encoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Messages as UTF-8 text and as the glyph bytes the intro draws: each character is stored as the
 // byte of the glyph that shows it. Bytes 0-127 are the PC character set (ASCII as itself, the

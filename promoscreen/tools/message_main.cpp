@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // promoscreen-message: shows or replaces the message that promoscreen scrolls.
 //
 //   promoscreen-message show [--bytes] [EXECUTABLE]

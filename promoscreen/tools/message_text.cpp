@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A message file as the block takes it: at most 5000 bytes, one trailing line end dropped.
 #include "promoscreen/tools/message_text.h"
 

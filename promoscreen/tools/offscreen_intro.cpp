@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro on the headless display, with its executable held in memory and a console without a
 // screen.
 #include "promoscreen/tools/offscreen_intro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // promoscreen's intro run from an executable's bytes on the off-screen display, every frame
 // handed to the caller: what the renderer draws from and what its tests compare.

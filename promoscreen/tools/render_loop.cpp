@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seamless loop of the picture: its period and its first frame.
 #include "promoscreen/tools/render_loop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // promoscreen-render: runs the intro against an off-screen display and writes chosen frames as
 // PNG pictures or as one animation (APNG, WebM, MP4), or writes the intro's web page, so a
 // message can be previewed or shared without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Parses promoscreen-render's options; the files they name are checked later, by the run.
 #include "promoscreen/tools/render_options.h"
 

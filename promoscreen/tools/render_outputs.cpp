@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two outputs of promoscreen-render over the platform's PNG writer and video encoder.
 #include "promoscreen/tools/render_outputs.h"
 

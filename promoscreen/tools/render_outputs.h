@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where rendered frames go: PNG pictures in a directory, or one animation file. Both put files
 // under their final names only when whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The render's run sequence, read top to bottom in RunRender.
 #include "promoscreen/tools/render_run.h"
 

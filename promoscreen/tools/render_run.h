@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // promoscreen-render from start to end: the executable and message, then the web page; or the
 // frames, the output, the intro run off-screen, and the output completed.

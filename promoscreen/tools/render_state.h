@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // promoscreen-render's program-wide values: what was asked for and what the run worked out.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build step: makes a freshly linked promoscreen the finished program by writing the shipped
 // message into its block and stamping the loaded image's checksum into it.
 //

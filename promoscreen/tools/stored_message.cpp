@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The characters of the block in the executable's message section.
 #include "promoscreen/tools/stored_message.h"
 

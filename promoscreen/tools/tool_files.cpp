@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading and checking the tools' promoscreen executables and message files.
 #include "promoscreen/tools/tool_files.h"
 

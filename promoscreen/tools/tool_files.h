@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The files that promoscreen's tools read and change: a promoscreen executable and a message
 // file, each read only up to the size it can have.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page found relative to the renderer, the message put in, the file written whole.
 #include "promoscreen/tools/web_page.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The intro's web page: the page that the web build makes (the module inlined, a place for the
 // message) with a message put in, written as DIR/index.html, one self-contained file.

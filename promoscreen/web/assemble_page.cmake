@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The page: the template with the module and the page's script inlined, the message's place left
 # for the renderer. cmake -DTEMPLATE=... -DSCRIPT=... -DMODULE=... -DOUTPUT=... -P assemble_page.cmake
 file(READ ${TEMPLATE} page)

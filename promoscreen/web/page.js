@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro's page: runs the module's intro on the animation frames' clock, shows it in the
 // canvas, ends it on a key, click or tap, and offers to play it again. With reduced motion it
 // shows a still frame and waits for the play button. `?frame=N` draws frame N once at 1:1 (with

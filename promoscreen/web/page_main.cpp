@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The web page's module: promoscreen's intro stepped on the page's clock and shown in its canvas.
 // The page calls these functions; the message comes from the page, as the renderer wrote it.
 #include <emscripten.h>

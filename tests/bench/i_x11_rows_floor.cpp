@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The least an X11 client can spend to keep a window like promoscreen's up to date: at each
 // 70 Hz retrace it copies a cached row into as many rows as one frame of the intro changes
 // (about a third of them, in bands that move) and has the server show them, flushes and reads

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Every program of the kit, and every way of running it that prints, with a standard output that
 # takes nothing: a pipe whose reader is gone, a closed descriptor (>&-) and a full device
 # (/dev/full). Each ends with exit code 1 and says why in exactly one line on standard error,

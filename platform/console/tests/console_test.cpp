@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console model: wrap, scroll, colours, clear and what it reports to its device.
 #include "platform/console/console.h"
 

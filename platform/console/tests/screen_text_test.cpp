@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console devices' text: the plain dump for pipes and the ANSI drawing for terminals.
 #include "platform/console/screen_text.h"
 

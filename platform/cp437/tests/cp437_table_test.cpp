@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's code page 437 table against the C library's converter, for all 256 bytes, and the
 // pictures of the control bytes.
 #include "platform/cp437/cp437_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host texts as code page 437, upper case and the glyphs shown for each byte.
 #include "platform/cp437/cp437.h"
 

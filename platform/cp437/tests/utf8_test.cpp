@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Strict UTF-8: each length of character both ways, and the byte sequences that are none.
 #include "platform/cp437/utf8.h"
 

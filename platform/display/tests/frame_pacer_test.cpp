@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Frames paced from animation-frame time stamps: the count follows the retraces exactly, and a
 // gap stops the clock instead of bringing a burst.
 #include "platform/display/frame_pacer.h"

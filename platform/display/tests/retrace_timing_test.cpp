@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 70.086 Hz retraces: when each one comes, and which one is next.
 #include "platform/display/retrace_timing.h"
 

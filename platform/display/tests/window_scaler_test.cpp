@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's scaler against a plain two-pass model of "enlarge by a whole factor, then scale
 // linearly", its letterbox and factor, and the rows it redraws after a change.
 #include "platform/display/window_scaler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS memory: one paragraph more than asked, the null pointer when DOS refuses.
 #include "platform/dos/conventional_memory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Linux DOS services on real files in a temporary directory.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file services on real files: bounded reads that never wait for a FIFO, and lending a file
 // as memory.
 #include <fcntl.h>

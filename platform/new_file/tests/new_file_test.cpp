@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // New files under a final name: written whole or not at all, links at the final name replaced
 // and never followed, for unnamed and named new files alike; a named file's temporary name
 // removed on failures and ending signals, and a killed writer's recognised and removed.

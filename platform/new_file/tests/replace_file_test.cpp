@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing a file's content on real files: links and permissions are kept, and only the file
 // that was read is replaced.
 #include <gtest/gtest.h>

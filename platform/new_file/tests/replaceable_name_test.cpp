@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Folders and files that refuse the final rename, on real files: append-only and immutable ones
 // are told before a new file is made, and a temporary name that cannot be removed is named.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Palette PNGs decoded back with libpng: every index and palette entry as given, also when the
 // encoder reuses the bands of rows that did not change since its last picture.
 #include <gtest/gtest.h>

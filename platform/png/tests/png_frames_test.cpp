@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PNG frame writer's workers: as many as the CPUs the process may use.
 #include <gtest/gtest.h>
 #include <sched.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The process set-up: each standard stream that a program starts without is held by a stand-in,
 // so no file opened later takes its number, and using it still fails as on a closed descriptor.
 #include <fcntl.h>

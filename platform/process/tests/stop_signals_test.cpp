@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The stop signals: ending at once removes the registered files and ends by the signal; a stop
 // request is only recorded, and a second stop signal ends the program at once after all.
 #include <fcntl.h>

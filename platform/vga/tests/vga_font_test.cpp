@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS font stand-in holds the PC BIOS shapes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA primitives: frame buffer writes, block moves, the DAC ports and runs, the mode switch
 // and the keys.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The FFmpeg backend on real files: the MP4's index in front of its frames (read back from the
 // output, and a failure where the output cannot be read), and the APNG's pixels per unit.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture for files: through the DAC as the screen shows it, each pixel a sharp block.
 #include "platform/video/rgb_frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kind of animation a file name asks for, and its default enlargement.
 #include "platform/video/video_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Messages between UTF-8 text and the glyph bytes the intro draws.
 #include "promoscreen/tools/message_encoding.h"
 

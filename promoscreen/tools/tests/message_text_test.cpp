@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message rules of the tools: one trailing line end dropped, at most 5000 bytes.
 #include "promoscreen/tools/message_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seamless loop, checked against the intro itself: it starts on the first frame whose strip
 // is full of the message, and frame first + P equals frame first.
 #include "promoscreen/tools/render_loop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // promoscreen-render's command line.
 #include "promoscreen/tools/render_options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures of the intro as promoscreen-render writes them: the still parts of the picture,
 // where the bars stand after n frames, and the scroller running a chosen message.
 #include <gtest/gtest.h>

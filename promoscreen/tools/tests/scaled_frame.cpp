@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A test tool: frame N of a promoscreen as the window scales it into a W x H output, written as
 // RGBA bytes (red first), for comparison with the web page's canvas.
 //   promoscreen_scaled_frame EXE FRAME WIDTH HEIGHT OUT

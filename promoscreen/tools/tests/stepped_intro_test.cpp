@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro stepped frame by frame (the web page's way) shows the same pictures as the program's
 // own run, ends on a key as it does, and starts again from the beginning.
 #include "promoscreen/stepped_intro.h"

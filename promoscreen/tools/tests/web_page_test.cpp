@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The web page's message: base64 of the glyph bytes, put into the page's one place for it.
 #include "promoscreen/tools/web_page.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Reads what bulletin-view wrote back into coloured cells, as one line of runs per text line:
 each run "{BF}text", BF the PC attribute in hex (background, 8 and above for blink, and
 foreground), "d" for a terminal's own colour.

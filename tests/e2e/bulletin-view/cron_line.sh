@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The cron line of the README: kalendix writes today's bulletin, and bulletin-view its web page
 # and its preview; each shows the bulletin's text in the colours of its codes.
 source "$(dirname "$0")/lib.sh"

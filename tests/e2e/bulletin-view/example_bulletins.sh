@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # kalendix's example bulletins shown by bulletin-view: in a real terminal (tmux), as SGR text, as
 # plain text through a pipe, and as an HTML page and fragment, each read back cell by cell.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What bulletin-view refuses and how: usage, unreadable and oversized files, a failing standard
 # output; and what it reads besides regular files.
 source "$(dirname "$0")/lib.sh"

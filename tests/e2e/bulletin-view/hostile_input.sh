@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Display files with malformed codes, every control byte, the upper half of the code page and
 # HTML's own characters: what each shows in a terminal and on a page, and that nothing of the
 # file reaches the terminal as a control character or the page as markup.

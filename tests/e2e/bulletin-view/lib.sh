@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of bulletin-view's end-to-end tests: a temporary directory, the program run on
 # real files, and its output read back into coloured cells.
 set -euo pipefail

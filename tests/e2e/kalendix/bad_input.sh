@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Any bytes in the configuration or the command tail end in a screen and its exit code.
 source "$(dirname "$0")/lib.sh"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # An older, longer bulletin is replaced whole; the completion report as plain text in a pipe.
 source "$(dirname "$0")/lib.sh"
 

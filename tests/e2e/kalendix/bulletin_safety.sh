@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What stands on the bulletin's path decides whether kalendix writes there: its own link is
 # followed, another user's link anywhere on the path, a pipe or a hard link that another user
 # may have planted, and a read-only file stop the run untouched, and a file that another

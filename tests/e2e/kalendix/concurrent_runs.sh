@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs started at once with a German and an English configuration for the same bulletin:
 # afterwards the file is always one whole bulletin, never one spliced from two.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Which configuration a root run trusts: the name as typed before its upper-case twin, and only
 # a file that root owns and alone may write, reached through no other user's link; others are
 # refused before anything is written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Preloaded into kalendix by the end-to-end tests: at exit, writes the working directory to
 // the file named by KALENDIX_CWD_PROBE, and its device and inode ("DEV:INO") to the file named
 // by KALENDIX_INODE_PROBE (for a directory whose path the system cannot give), so a test can

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The error screen with its number, the exit code that carries it, and what is left on disk.
 source "$(dirname "$0")/lib.sh"
 

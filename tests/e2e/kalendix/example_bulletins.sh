@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The German and English example bulletins byte for byte, and the working directory kalendix leaves behind.
 source "$(dirname "$0")/lib.sh"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # For cron and logs: with neither standard output nor standard error on a terminal, a failure
 # writes two lines to standard error, the sentence of its screen and the line that names it,
 # also with standard output sent to /dev/null; no limit on descriptors or memory makes the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of kalendix's end-to-end tests: a temporary directory, a fixed date, the
 # configuration files and the screens as kalendix prints them through a pipe.
 set -euo pipefail

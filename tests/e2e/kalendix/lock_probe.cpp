@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Preloaded into kalendix by the bulletin tests: the first time flock finds the lock held by
 // another process, it creates the file that LOCK_PROBE_REFUSED names, so that a test can release
 // the lock exactly once the run has been refused it.

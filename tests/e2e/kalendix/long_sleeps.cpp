@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Preloaded into kalendix by the terminal test: every nanosleep lasts a hundred times as long, so
 // the beep's wait outlasts the test's steps however loaded the machine is.
 #include <dlfcn.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The missing-configuration screen and exit code 1, and how the command tail names the file.
 source "$(dirname "$0")/lib.sh"
 

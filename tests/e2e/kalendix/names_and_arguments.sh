@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Names beyond ASCII in the command tail and in directories, and --help and --version.
 source "$(dirname "$0")/lib.sh"
 

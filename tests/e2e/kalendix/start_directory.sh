@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A start directory that cannot be reached by its path: the bulletin is written and kalendix
 # ends where it started.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # In a real terminal (tmux): the colours of the completion report and of the error screen.
 source "$(dirname "$0")/lib.sh"
 command -v tmux >/dev/null || { echo "skipped: no tmux"; exit $SKIP; }

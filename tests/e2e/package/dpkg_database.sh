@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced: dpkg_database DIR PACKAGE < FILES makes DIR a dpkg database in which PACKAGE is
 # installed and owns the files named on standard input, one a line, for DPKG_ADMINDIR.
 dpkg_database() {

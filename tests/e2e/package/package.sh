@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package, built as a sysop or a distribution would build it and then taken apart,
 # never installed: dpkg-buildpackage in a temporary copy of the tree, lintian on the result, the
 # package extracted with dpkg-deb -x and its programs run from there (versions, a bulletin from

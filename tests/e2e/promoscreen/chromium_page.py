@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The intro's web page in a real headless Chromium, driven over its DevTools pipe.
 
 chromium_page.py pixels URL OUT      the canvas's RGBA bytes once the page has drawn its frame

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # --help and --version, each as the only argument, answer on standard output with exit code 0;
 # any other arguments leave promoscreen to run as before and the message tool to refuse them.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Append-only and immutable folders and files (chattr +a, +i), which refuse the rename that puts
 # a new file in place and keep whatever is made in them, and another user's program in a sticky
 # folder: set and the renderer say so before they write anything, end with exit code 1, and

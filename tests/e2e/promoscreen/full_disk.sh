@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The message tool on a full file system (a small tmpfs, mounted in a private mount namespace):
 # show and set end with exit code 1 and the reason, and set leaves the program as it was and no
 # temporary file beside it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # promoscreen on the whole screen of a (virtual) X display with a window manager: --fullscreen,
 # and Alt+Enter switching between window and fullscreen while the intro goes on.
 SCREEN_SIZE=1280x720 NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Files that are no promoscreen or no message file: endless devices, FIFOs without a writer, a
 # huge file, a directory. The message tool refuses each at once with exit code 1 and a message
 # naming it, never waits, never reads more than it needs, and leaves the program as it was.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # cmake --install copies promoscreen unchanged: the installed program still passes its check; the
 # tools and bulletin-view work from the install and find what they load (the video writer, the
 # web page), and every manual page is there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Altered copies of promoscreen end with exit code 1 and one line that names them before they
 # look for a display: a patched byte of what the loader reads, a message block out of form or
 # removed. Stripped copies (strip, the steps of Debian's dh_strip, cmake --install --strip, LLVM's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # set stopped while its new program is half written (held inside its fsync by a preloaded
 # helper): SIGINT, SIGTERM and SIGHUP end it by that signal, with the program as it was and no
 # temporary file beside it; the temporary file a SIGKILL leaves is removed by the next set, which

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # set keeps what the program file had besides its content, as cp -a does: an ACL that lets
 # another user read and run it, the user's own attributes (user.*) and, as root, its file
 # capabilities, all unchanged. One that cannot be given to the new file (capabilities, where

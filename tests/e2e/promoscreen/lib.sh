@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of the promoscreen end-to-end tests. The test's environment names the programs:
 # PROMOSCREEN, PROMOSCREEN_MESSAGE, PROMOSCREEN_RENDER and BUILD_DIR.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # promoscreen-message: show the shipped message, set a new one and show it back, the changed
 # program still passing its check and running; and the texts and files that set refuses.
 NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"

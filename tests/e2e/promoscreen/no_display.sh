@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Without DISPLAY and WAYLAND_DISPLAY: the message on standard error, yellow on a terminal,
 # exit code 1 and no window.
 source "$(dirname "$0")/lib.sh"

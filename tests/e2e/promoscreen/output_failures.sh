@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes that fail are failures: show into a full device or beyond the file-size limit, and set
 # beyond the file-size limit, each end with exit code 1 and the reason, never with a signal,
 # and set leaves the program as it was and no temporary file beside it.

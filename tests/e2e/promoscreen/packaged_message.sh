@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A promoscreen that a package owns (in a dpkg database of its own, through DPKG_ADMINDIR as
 # dpkg-query reads it) is never rewritten: set refuses and names the way that works, and
 # set --to writes a changed copy elsewhere that starts, shows and renders its message.

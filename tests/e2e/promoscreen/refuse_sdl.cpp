@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test helper preloaded into promoscreen: SDL refuses what REFUSE_SDL names. "surface": the
 // window's surface is given once, when the window opens, and never again (as when it cannot be
 // made for the window's size). "fullscreen": every switch to or from fullscreen fails.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # promoscreen-render's files under odd and hostile conditions: refused videos leave nothing under
 # the name, links planted at an output name are replaced and never followed, an interrupted render
 # leaves no partial file, the progress line shows on a terminal only; --help and --version.

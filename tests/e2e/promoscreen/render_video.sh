@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # promoscreen-render --video: every file decoded back with FFmpeg's own tools. APNG and VP9
 # lossless give exactly the PNG frames of the same range; H.264 has the size, frame count, rate
 # and aspect; a seamless loop ends where its first frame begins again.

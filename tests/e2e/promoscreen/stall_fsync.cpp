@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test helper preloaded into promoscreen-message: its first fsync creates the file that
 // STALL_FSYNC_READY names and then waits a minute before it does its work, so that a test can
 // signal or kill the tool while its new file is written but not yet in place.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Started through the dynamic loader, as on a noexec mount (/lib64/ld-linux-x86-64.so.2 PROGRAM):
 # promoscreen checks its own file, not the loader's, and names its own file when that was
 # altered; the tools find the promoscreen beside them and the renderer its video writer. The

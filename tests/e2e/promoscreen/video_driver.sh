@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # SDL_VIDEODRIVER chooses the display, even with an X display at hand: a driver that shows
 # nothing (dummy, offscreen), one that finds no screen and one that does not exist count as no
 # VGA; x11 opens the window. Without a session bus, none is started for it.

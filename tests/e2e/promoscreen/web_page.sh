@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The intro's web page as a sysop makes it and a caller opens it: promoscreen-message set, then
 # promoscreen-render --web; the page from disk in a real headless Chromium: its frames pixel for
 # pixel against the renderer's pictures, one scaled size against the window's scaler, its pace

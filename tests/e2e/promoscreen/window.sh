@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # promoscreen in a real (virtual) X window: the picture, keys that end it and keys that do not,
 # and Ctrl-C.
 NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # promoscreen on an X display whose window pixels are not 8 bits a channel in 32 bits (16 bits a
 # pixel, or 10 bits a channel at depth 30), with shared memory or without it (as over a network):
 # the picture is converted into them, letterboxed as on any display, in its own colours, and a

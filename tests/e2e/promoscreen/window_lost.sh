@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A window that opens but can then no longer be shown does not stay black or unchanged: when SDL
 # withholds its surface after the first, or refuses the switch that Alt+Enter asks for,
 # promoscreen says why in one line and ends with exit code 1.

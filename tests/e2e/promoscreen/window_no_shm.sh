@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # promoscreen on an X display without shared memory (as over a network): the picture is sent
 # another way, letterboxed as on any display, and a key still ends it.
 SERVER_OPTIONS='-extension MIT-SHM' NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # promoscreen in a window six times as tall as the VGA picture (1600x1200): each VGA row shows
 # as six equal window rows, at the height where the renderer puts that row.
 SCREEN_SIZE=1600x1200 NEEDS_DISPLAY=1 source "$(dirname "$0")/lib.sh"
