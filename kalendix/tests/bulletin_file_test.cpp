@@ -8,7 +8,7 @@
 
 #include "kalendix/kalendix_texts.h"
 #include "kalendix/tests/kalendix_fixture.h"
-#include "platform/testing/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace kalendix {
 namespace {

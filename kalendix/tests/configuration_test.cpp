@@ -10,7 +10,7 @@
 
 #include "kalendix/tests/kalendix_fixture.h"
 #include "platform/dos/memory_dos.h"
-#include "platform/testing/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace kalendix {
 namespace {

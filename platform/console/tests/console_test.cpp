@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/testing/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {

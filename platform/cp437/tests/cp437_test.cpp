@@ -9,7 +9,7 @@
 
 #include "platform/cp437/cp437_table.h"
 #include "platform/cp437/utf8.h"
-#include "platform/testing/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {

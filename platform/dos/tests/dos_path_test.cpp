@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/testing/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {

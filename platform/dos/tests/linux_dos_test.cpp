@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/dos/i_linux_dos.h"
-#include "platform/testing/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/files/i_file_services.h"
-#include "platform/testing/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace platform {
 namespace {

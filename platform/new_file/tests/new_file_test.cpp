@@ -17,7 +17,7 @@
 
 #include "platform/new_file/i_new_file.h"
 #include "platform/process/i_process_setup.h"
-#include "platform/testing/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/new_file/i_replace_file.h"
-#include "platform/testing/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace platform {
 namespace {

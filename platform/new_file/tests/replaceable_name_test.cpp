@@ -12,7 +12,7 @@
 
 #include "platform/io/i_unique_fd.h"
 #include "platform/new_file/i_new_file.h"
-#include "platform/testing/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/process/i_stop_signals.h"
-#include "platform/testing/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace platform {
 namespace {

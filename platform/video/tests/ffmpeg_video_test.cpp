@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 #include "platform/video/i_ffmpeg_video.h"
 
 namespace platform {
