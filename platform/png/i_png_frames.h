@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/new_file/i_new_file.h"
+#include "platform/atomic_file/i_new_file.h"
 #include "platform/png/i_png.h"
 #include "platform/result.h"
 #include "platform/vga/vga.h"

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/new_file/i_new_file.h"
-#include "platform/new_file/i_replace_file.h"
+#include "platform/atomic_file/i_new_file.h"
+#include "platform/atomic_file/i_replace_file.h"
 #include "platform/packages/i_package_files.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/process/version_text.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/files/i_file_system.h"
-#include "platform/new_file/i_new_file.h"
+#include "platform/atomic_file/i_new_file.h"
 #include "platform/png/i_png_frames.h"
 #include "platform/video/i_video_module.h"
 #include "platform/video/rgb_frame.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/files/i_file_system.h"
-#include "platform/new_file/i_replace_file.h"
+#include "platform/atomic_file/i_replace_file.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/process/version_text.h"
 #include "platform/stdio/i_stdio.h"

@@ -11,7 +11,7 @@
 // removed on every failure, when its NewFile goes without Commit, and when a stop signal ends the
 // program at once (platform/process/i_stop_signals.h). One that a SIGKILL left behind is unlocked,
 // so RemoveLeftoverNewFiles can recognise and remove it; one that cannot be removed is named in
-// the failure. What would refuse the final rename (platform/new_file/i_replaceable_name.h) is
+// the failure. What would refuse the final rename (platform/atomic_file/i_replaceable_name.h) is
 // checked before a new file is made.
 
 #include <sys/types.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing a file's content through a new file beside it, renamed over it when whole.
-#include "platform/new_file/i_replace_file.h"
+#include "platform/atomic_file/i_replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +14,8 @@
 #include "platform/files/i_file_services.h"
 #include "platform/files/path_parts.h"
 #include "platform/io/i_unique_fd.h"
-#include "platform/new_file/i_kept_attributes.h"
-#include "platform/new_file/i_new_file.h"
+#include "platform/atomic_file/i_kept_attributes.h"
+#include "platform/atomic_file/i_new_file.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/io/i_unique_fd.h"
-#include "platform/new_file/i_new_file.h"
+#include "platform/atomic_file/i_new_file.h"
 #include "tests/support/temporary_folder.h"
 
 namespace platform {

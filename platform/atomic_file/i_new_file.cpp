@@ -2,7 +2,7 @@
 // NewFile on Linux: an O_TMPFILE file linked in through /proc/self/fd, or a locked temporary file
 // under a random hidden name, renamed over the final name with renameat(2) against the
 // directory's own handle; and the clean-up of a killed writer's temporary files.
-#include "platform/new_file/i_new_file.h"
+#include "platform/atomic_file/i_new_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,7 +21,7 @@
 
 #include "platform/files/path_parts.h"
 #include "platform/io/i_posix_io.h"
-#include "platform/new_file/i_replaceable_name.h"
+#include "platform/atomic_file/i_replaceable_name.h"
 
 namespace platform {
 

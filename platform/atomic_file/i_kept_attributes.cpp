@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copying the kept extended attributes between two open files with flistxattr, fgetxattr and
 // fsetxattr.
-#include "platform/new_file/i_kept_attributes.h"
+#include "platform/atomic_file/i_kept_attributes.h"
 
 #include <sys/xattr.h>
 

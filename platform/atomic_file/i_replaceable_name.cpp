@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The final name's checks on Linux: the inode flags through FS_IOC_GETFLAGS, the sticky bit and
 // the owners through fstat.
-#include "platform/new_file/i_replaceable_name.h"
+#include "platform/atomic_file/i_replaceable_name.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

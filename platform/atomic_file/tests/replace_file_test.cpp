@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/new_file/i_replace_file.h"
+#include "platform/atomic_file/i_replace_file.h"
 #include "tests/support/temporary_folder.h"
 
 namespace platform {

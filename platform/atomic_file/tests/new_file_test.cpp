@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/new_file/i_new_file.h"
+#include "platform/atomic_file/i_new_file.h"
 #include "platform/process/i_process_setup.h"
 #include "tests/support/temporary_folder.h"
 
