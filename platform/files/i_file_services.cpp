@@ -14,7 +14,7 @@
 
 #include "platform/io/i_posix_io.h"
 #include "platform/io/i_unique_fd.h"
-#include "platform/own_executable/i_own_executable.h"
+#include "platform/process/i_own_executable.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/own_executable/i_own_executable.h"
+#include "platform/process/i_own_executable.h"
 #include "platform/video/video_module_entry.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include "promoscreen/tools/tool_files.h"
 
 #include "platform/files/i_file_services.h"
-#include "platform/own_executable/i_own_executable.h"
+#include "platform/process/i_own_executable.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/message_text.h"
 

@@ -9,7 +9,7 @@
 #include "platform/files/i_file_services.h"
 #include "platform/files/i_file_system.h"
 #include "platform/atomic_file/i_new_file.h"
-#include "platform/own_executable/i_own_executable.h"
+#include "platform/process/i_own_executable.h"
 
 namespace promoscreen {
 namespace {

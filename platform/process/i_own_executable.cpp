@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The running program's own executable file: /proc/self/exe, or, when that is the dynamic loader
 // that was started with the program as its argument, the file the loader was given.
-#include "platform/own_executable/i_own_executable.h"
+#include "platform/process/i_own_executable.h"
 
 #include <sys/auxv.h>
 #include <sys/stat.h>
