@@ -16,7 +16,7 @@
 
 #include "platform/atomic_file/i_new_file.h"
 #include "platform/atomic_file/i_replace_file.h"
-#include "platform/packages/i_package_files.h"
+#include "platform/dpkg/i_package_files.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/process/version_text.h"
 #include "platform/stdio/i_stdio.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Asks dpkg-query --search, run without a shell, which package lists a file.
-#include "platform/packages/i_package_files.h"
+#include "platform/dpkg/i_package_files.h"
 
 #include <fcntl.h>
 #include <spawn.h>
