@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/files/file_services.h"
-#include "platform/message_console/message_console.h"
+#include "platform/console/message_console.h"
 #include "platform/vga/vga.h"
 #include "promoscreen/text_block.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/display/i_sdl_display.h"
 #include "platform/files/i_file_services.h"
-#include "platform/message_console/i_message_console.h"
+#include "platform/console/i_message_console.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/i_stdio.h"
 #include "platform/vga/i_interrupt_key.h"

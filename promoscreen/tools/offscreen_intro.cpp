@@ -8,7 +8,7 @@
 
 #include "platform/display/headless_display.h"
 #include "platform/files/memory_file_services.h"
-#include "platform/message_console/headless_message_console.h"
+#include "platform/console/headless_message_console.h"
 #include "promoscreen/run_sequence.h"
 
 namespace promoscreen {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message_console/message_console.h"
+#include "platform/console/message_console.h"
 
 namespace platform {
 

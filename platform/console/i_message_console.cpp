@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // promoscreen's console message on Linux: standard error, coloured when that is a terminal.
-#include "platform/message_console/i_message_console.h"
+#include "platform/console/i_message_console.h"
 
 #include <unistd.h>
 
