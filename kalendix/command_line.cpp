@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/process/version_text.h"
+#include "platform/stdio/version_text.h"
 
 namespace kalendix {
 

@@ -18,7 +18,7 @@
 #include "platform/atomic_file/i_replace_file.h"
 #include "platform/dpkg/i_package_files.h"
 #include "platform/process/i_process_setup.h"
-#include "platform/process/version_text.h"
+#include "platform/stdio/version_text.h"
 #include "platform/stdio/i_stdio.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/message_encoding.h"

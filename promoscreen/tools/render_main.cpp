@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/process/i_process_setup.h"
-#include "platform/process/version_text.h"
+#include "platform/stdio/version_text.h"
 #include "platform/stdio/i_stdio.h"
 #include "promoscreen/tools/render_options.h"
 #include "promoscreen/tools/render_run.h"

@@ -11,7 +11,7 @@
 #include "platform/files/i_file_system.h"
 #include "platform/atomic_file/i_replace_file.h"
 #include "platform/process/i_process_setup.h"
-#include "platform/process/version_text.h"
+#include "platform/stdio/version_text.h"
 #include "platform/stdio/i_stdio.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/tool_files.h"
