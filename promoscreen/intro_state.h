@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/files/file_services.h"
+#include "platform/dos/file_services.h"
 #include "platform/console/message_console.h"
 #include "platform/vga/vga.h"
 #include "promoscreen/text_block.h"

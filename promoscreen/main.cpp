@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/display/i_sdl_display.h"
-#include "platform/files/i_file_services.h"
+#include "platform/dos/i_file_services.h"
 #include "platform/console/i_message_console.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/i_stdio.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "platform/files/read_whole_file.h"
+#include "platform/dos/read_whole_file.h"
 #include "promoscreen/elf_parts.h"
 #include "promoscreen/integrity.h"
 

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/files/path_parts.h"
+#include "platform/dos/path_parts.h"
 #include "platform/io/i_posix_io.h"
 #include "platform/atomic_file/i_replaceable_name.h"
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/files/i_file_services.h"
-#include "platform/files/path_parts.h"
+#include "platform/dos/i_file_services.h"
+#include "platform/dos/path_parts.h"
 #include "platform/io/i_unique_fd.h"
 #include "platform/atomic_file/i_kept_attributes.h"
 #include "platform/atomic_file/i_new_file.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/read_whole_file.h"
+#include "platform/dos/read_whole_file.h"
 #include "platform/result.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dos/conventional_memory.h"
-#include "platform/files/memory_file_services.h"
+#include "platform/dos/memory_file_services.h"
 #include "platform/console/headless_message_console.h"
 #include "promoscreen/tests/intro_fixture.h"
 #include "promoscreen/text_block.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/files/memory_file_services.h"
+#include "platform/dos/memory_file_services.h"
 #include "promoscreen/elf_parts.h"
 #include "promoscreen/integrity.h"
 #include "promoscreen/tests/text_block_fixtures.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/display/headless_display.h"
-#include "platform/files/memory_file_services.h"
+#include "platform/dos/memory_file_services.h"
 #include "platform/console/headless_message_console.h"
 #include "promoscreen/run_sequence.h"
 

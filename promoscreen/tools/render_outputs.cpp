@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/files/i_file_system.h"
+#include "platform/dos/i_file_system.h"
 #include "platform/atomic_file/i_new_file.h"
 #include "platform/png/i_png_frames.h"
 #include "platform/video/i_video_module.h"

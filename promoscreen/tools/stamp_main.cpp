@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/i_file_system.h"
+#include "platform/dos/i_file_system.h"
 #include "platform/atomic_file/i_replace_file.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/version_text.h"

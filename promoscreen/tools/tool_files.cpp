@@ -2,7 +2,7 @@
 // Reading and checking the tools' promoscreen executables and message files.
 #include "promoscreen/tools/tool_files.h"
 
-#include "platform/files/i_file_services.h"
+#include "platform/dos/i_file_services.h"
 #include "platform/process/i_own_executable.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/message_text.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/files/i_file_services.h"
-#include "platform/files/i_file_system.h"
+#include "platform/dos/i_file_services.h"
+#include "platform/dos/i_file_system.h"
 #include "platform/atomic_file/i_new_file.h"
 #include "platform/process/i_own_executable.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/file_services.h"
-#include "platform/files/read_whole_file.h"
+#include "platform/dos/file_services.h"
+#include "platform/dos/read_whole_file.h"
 #include "platform/result.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/i_file_services.h"
+#include "platform/dos/i_file_services.h"
 #include "tests/support/temporary_folder.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/file_services.h"
+#include "platform/dos/file_services.h"
 
 namespace platform {
 
