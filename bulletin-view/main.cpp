@@ -8,8 +8,8 @@
 #include "bulletin-view/command_line.h"
 #include "bulletin-view/view_run.h"
 #include "platform/process/i_process_setup.h"
-#include "platform/stdio/version_text.h"
 #include "platform/stdio/i_stdio.h"
+#include "platform/stdio/version_text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/dos/file_services.h"
 #include "platform/console/message_console.h"
+#include "platform/dos/file_services.h"
 #include "platform/vga/vga.h"
 #include "promoscreen/text_block.h"
 

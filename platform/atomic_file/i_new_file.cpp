@@ -19,9 +19,9 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/atomic_file/i_replaceable_name.h"
 #include "platform/dos/path_parts.h"
 #include "platform/io/i_posix_io.h"
-#include "platform/atomic_file/i_replaceable_name.h"
 
 namespace platform {
 

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/atomic_file/i_kept_attributes.h"
+#include "platform/atomic_file/i_new_file.h"
 #include "platform/dos/i_file_services.h"
 #include "platform/dos/path_parts.h"
 #include "platform/io/i_unique_fd.h"
-#include "platform/atomic_file/i_kept_attributes.h"
-#include "platform/atomic_file/i_new_file.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/headless_display.h"
+#include "platform/display/headless/headless_display.h"
 #include "platform/display/window_scaler.h"
 #include "platform/vga/vga_pixels.h"
 #include "promoscreen/raster_bars.h"

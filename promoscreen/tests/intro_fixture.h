@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/display/headless_display.h"
+#include "platform/display/headless/headless_display.h"
 #include "promoscreen/intro_state.h"
 
 namespace promoscreen::testing {

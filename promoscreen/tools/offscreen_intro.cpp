@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/headless_display.h"
-#include "platform/dos/memory_file_services.h"
 #include "platform/console/headless_message_console.h"
+#include "platform/display/headless/headless_display.h"
+#include "platform/dos/memory_file_services.h"
 #include "promoscreen/run_sequence.h"
 
 namespace promoscreen {

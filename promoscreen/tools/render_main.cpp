@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/process/i_process_setup.h"
-#include "platform/stdio/version_text.h"
 #include "platform/stdio/i_stdio.h"
+#include "platform/stdio/version_text.h"
 #include "promoscreen/tools/render_options.h"
 #include "promoscreen/tools/render_run.h"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/dos/i_file_system.h"
 #include "platform/atomic_file/i_new_file.h"
+#include "platform/dos/i_file_system.h"
 #include "platform/png/i_png_frames.h"
 #include "platform/video/i_video_module.h"
 #include "platform/video/rgb_frame.h"

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/i_file_system.h"
 #include "platform/atomic_file/i_replace_file.h"
+#include "platform/dos/i_file_system.h"
 #include "platform/process/i_process_setup.h"
-#include "platform/stdio/version_text.h"
 #include "platform/stdio/i_stdio.h"
+#include "platform/stdio/version_text.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/tool_files.h"
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/atomic_file/i_new_file.h"
 #include "platform/dos/i_file_services.h"
 #include "platform/dos/i_file_system.h"
-#include "platform/atomic_file/i_new_file.h"
 #include "platform/process/i_own_executable.h"
 
 namespace promoscreen {

@@ -11,7 +11,7 @@
 #include <span>
 
 #include "platform/display/frame_pacer.h"
-#include "platform/display/i_web_display.h"
+#include "platform/display/web/i_web_display.h"
 #include "promoscreen/stepped_intro.h"
 #include "promoscreen/text_block.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/io/i_unique_fd.h"
 #include "platform/atomic_file/i_new_file.h"
+#include "platform/io/i_unique_fd.h"
 #include "tests/support/temporary_folder.h"
 
 namespace platform {

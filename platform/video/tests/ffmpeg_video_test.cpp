@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temporary_folder.h"
 #include "platform/video/i_ffmpeg_video.h"
+#include "tests/support/temporary_folder.h"
 
 namespace platform {
 namespace {

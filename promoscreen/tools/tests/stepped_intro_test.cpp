@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/headless_display.h"
+#include "platform/display/headless/headless_display.h"
 #include "platform/dos/conventional_memory.h"
 #include "promoscreen/tools/offscreen_intro.h"
 #include "promoscreen/tools/stored_message.h"

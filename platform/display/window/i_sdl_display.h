@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/i_retrace_clock.h"
-#include "platform/display/window_presenter.h"
+#include "platform/display/window/i_retrace_clock.h"
+#include "platform/display/window/window_presenter.h"
 #include "platform/vga/vga.h"
 
 struct SDL_Window;

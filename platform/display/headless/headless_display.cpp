@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The off-screen display: frames handed to a sink, keys from a pass count.
-#include "platform/display/headless_display.h"
+#include "platform/display/headless/headless_display.h"
 
 namespace platform {
 

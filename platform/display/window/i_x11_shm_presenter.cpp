@@ -3,7 +3,7 @@
 // box's rows put in bands, or, where rows repeat, each distinct row held once and tiled by the
 // server down the window rows that show it; deep-colour pixels without shared memory go in the
 // requests. A frame's last put reports when it is done, so no frame waits for the server.
-#include "platform/display/i_x11_shm_presenter.h"
+#include "platform/display/window/i_x11_shm_presenter.h"
 
 // Xlib's headers define macros such as Status and None: they come after every header of ours.
 #include <SDL.h>

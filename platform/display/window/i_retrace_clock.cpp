@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The retrace clock: sleeps on CLOCK_MONOTONIC until each tick.
-#include "platform/display/i_retrace_clock.h"
+#include "platform/display/window/i_retrace_clock.h"
 
 #include <time.h>
 

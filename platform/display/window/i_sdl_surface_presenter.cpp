@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture in SDL's window surface: drawn straight into the window's pixels where they are
 // 32-bit, beside them and converted where they are not.
-#include "platform/display/i_sdl_surface_presenter.h"
+#include "platform/display/window/i_sdl_surface_presenter.h"
 
 #include <SDL.h>
 

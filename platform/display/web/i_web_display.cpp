@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The canvas of the web page: the scaled picture written into the module's memory, then put into
 // the canvas as ImageData, row bands at a time.
-#include "platform/display/i_web_display.h"
+#include "platform/display/web/i_web_display.h"
 
 #include <emscripten.h>
 

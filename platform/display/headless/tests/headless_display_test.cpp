@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The off-screen display: frame numbering and the key that ends a run.
-#include "platform/display/headless_display.h"
+#include "platform/display/headless/headless_display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The SDL window: its presenter, its keys and window events.
-#include "platform/display/i_sdl_display.h"
+#include "platform/display/window/i_sdl_display.h"
 
 #include <SDL.h>
 #include <strings.h>
@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/i_sdl_surface_presenter.h"
-#include "platform/display/i_x11_shm_presenter.h"
+#include "platform/display/window/i_sdl_surface_presenter.h"
+#include "platform/display/window/i_x11_shm_presenter.h"
 #include "platform/vga/i_interrupt_key.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/window_presenter.h"
+#include "platform/display/window/window_presenter.h"
 #include "platform/display/window_scaler.h"
 #include "platform/vga/vga_pixels.h"
 
