@@ -47,7 +47,7 @@ std::string Escaped(std::string_view text) {
 std::string SpanOf(const ColourRun& run) {
   return std::string("<span style=\"color:") + PC_COLOUR_RGB[run.attribute & 0xF] +
          ";background:" + PC_COLOUR_RGB[run.attribute >> 4] + "\">" +
-         Escaped(platform::cp437Glyphs(run.text)) + "</span>";
+         Escaped(platform::Cp437Glyphs(run.text)) + "</span>";
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ std::string HtmlFragment(std::span<const ColourLine> lines) {
 }
 
 std::string HtmlPage(std::span<const ColourLine> lines, std::string_view title) {
-  const std::string shownTitle = Escaped(platform::cp437Glyphs(platform::hostTextAsCp437(title)));
+  const std::string shownTitle = Escaped(platform::Cp437Glyphs(platform::HostTextAsCp437(title)));
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
          shownTitle +

@@ -16,8 +16,8 @@ std::string SgrOf(Attribute attribute) {
   const int foreground = attribute & 0xF;
   std::string sgr = "\x1b[0;";
   if ((background & BLINK_BIT) != 0) sgr += "5;";
-  sgr += std::to_string(platform::ansiForegroundCode(foreground)) + ";" +
-         std::to_string(platform::ansiBackgroundCode(background)) + "m";
+  sgr += std::to_string(platform::AnsiForegroundCode(foreground)) + ";" +
+         std::to_string(platform::AnsiBackgroundCode(background)) + "m";
   return sgr;
 }
 
@@ -27,7 +27,7 @@ std::string AnsiText(std::span<const ColourLine> lines) {
   std::string text;
   for (const ColourLine& line : lines) {
     for (const ColourRun& run : line)
-      text += SgrOf(run.attribute) + platform::cp437Glyphs(run.text);
+      text += SgrOf(run.attribute) + platform::Cp437Glyphs(run.text);
     if (!line.empty()) text += "\x1b[0m";
     text += '\n';
   }
@@ -37,7 +37,7 @@ std::string AnsiText(std::span<const ColourLine> lines) {
 std::string PlainText(std::span<const ColourLine> lines) {
   std::string text;
   for (const ColourLine& line : lines) {
-    for (const ColourRun& run : line) text += platform::cp437Glyphs(run.text);
+    for (const ColourRun& run : line) text += platform::Cp437Glyphs(run.text);
     text += '\n';
   }
   return text;

@@ -35,23 +35,23 @@ struct BulletinOutput {
 };
 
 void selectDriveOf(platform::Dos& dos, char letter) {
-  const char drive = platform::cp437UpperCase(letter);
+  const char drive = platform::Cp437UpperCase(letter);
   if (drive < 'A' || drive > 'Z') throw platform::RunTimeError{PATH_NOT_FOUND};
-  dos.selectDrive(drive - 'A');
-  if (dos.currentDrive() != drive - 'A') throw platform::RunTimeError{PATH_NOT_FOUND};
+  dos.SelectDrive(drive - 'A');
+  if (dos.CurrentDrive() != drive - 'A') throw platform::RunTimeError{PATH_NOT_FOUND};
 }
 
 void enterBulletinDirectory(const KalendixState& state, platform::Dos& dos) {
   if (state.bulletinDir.empty()) throw platform::RunTimeError{ILLEGAL_FUNCTION_CALL};
   selectDriveOf(dos, state.bulletinDir.front());
-  if (platform::hasWildcard(state.bulletinDir)) throw platform::RunTimeError{PATH_NOT_FOUND};
-  dos.changeDirectory(state.bulletinDir);
+  if (platform::HasWildcard(state.bulletinDir)) throw platform::RunTimeError{PATH_NOT_FOUND};
+  dos.ChangeDirectory(state.bulletinDir);
 }
 
 void returnToStartDirectory(const KalendixState& state, platform::Dos& dos) {
   if (state.startDirectory.empty()) return;
   selectDriveOf(dos, state.startDirectory.front());
-  dos.changeDirectory(state.startDirectory);
+  dos.ChangeDirectory(state.startDirectory);
 }
 
 std::string_view monthTextAt(const KalendixState& state) {
@@ -85,7 +85,7 @@ void writeGermanLines(const KalendixState& state, BulletinOutput& out) {
 
 void writeEnglishLines(const KalendixState& state, BulletinOutput& out) {
   out.line({state.headerColor, " ", fieldText(state.headerTitle, 31),
-            fieldText(" Today is.....", 36), dateTextOf(out.dos.getDate()), " ", state.ruleColor});
+            fieldText(" Today is.....", 36), dateTextOf(out.dos.GetDate()), " ", state.ruleColor});
   out.line({state.ruleColor, ruleLine, state.bodyColor});
   out.line({});
   out.line({});
@@ -119,13 +119,13 @@ std::string bulletinName(const KalendixState& state) {
 bool isEnglish(std::string_view language) { return language == "E" || language == "e"; }
 
 void recordStartDirectory(KalendixState& state, platform::Dos& dos) {
-  const char driveLetter = static_cast<char>('A' + dos.currentDrive());
-  state.startDirectory = std::string{driveLetter} + ":\\" + dos.currentDirectory();
+  const char driveLetter = static_cast<char>('A' + dos.CurrentDrive());
+  state.startDirectory = std::string{driveLetter} + ":\\" + dos.CurrentDirectory();
 }
 
 void writeBulletinFile(const KalendixState& state, platform::Dos& dos) {
   requireFileName(state.bulletinFile);
-  BulletinOutput out{dos, dos.createFile(state.bulletinFile)};
+  BulletinOutput out{dos, dos.CreateFile(state.bulletinFile)};
   writeOpeningLines(state, out);
   if (isEnglish(state.language)) {
     writeEnglishLines(state, out);

@@ -27,7 +27,7 @@ std::string_view lastCharacters(std::string_view text, std::size_t count) {
 }
 
 void readDateTexts(KalendixState& state, platform::Dos& dos) {
-  state.dateText = dateTextOf(dos.getDate());
+  state.dateText = dateTextOf(dos.GetDate());
   state.dayText = state.dateText.substr(3, 2);
   state.yearText = std::string(lastCharacters(state.dateText, 4));
 }

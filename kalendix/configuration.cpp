@@ -104,7 +104,7 @@ std::string readValue(ConfigurationReader& reader) {
 void readConfiguration(KalendixState& state, platform::Dos& dos) {
   platform::naming(state.configFileName, [&] {
     requireFileName(state.configFileName);
-    const platform::FileHandle handle = dos.openForReading(
+    const platform::FileHandle handle = dos.OpenForReading(
         state.configFileSpelling.empty() ? state.configFileName : state.configFileSpelling);
     ConfigurationReader reader(dos, handle, state.configurationLineEnds);
     for (auto value : CONFIGURATION_VALUES) state.*value = readValue(reader);

@@ -15,22 +15,13 @@ using platform::dos_error::BAD_FILE_NAME;
 }  // namespace
 
 void requireFileName(std::string_view name) {
-  if (name.empty() || platform::hasWildcard(name)) throw platform::RunTimeError{BAD_FILE_NAME};
+  if (name.empty() || platform::HasWildcard(name)) throw platform::RunTimeError{BAD_FILE_NAME};
 }
 
 std::string configFileSpellingFrom(std::string_view commandTail) {
   const std::size_t start = commandTail.find_first_not_of(' ');
   if (start == std::string_view::npos) return "KALENDIX.CFG";
   return std::string(commandTail.substr(start));
-}
-
-std::string upperCased(std::string name) {
-  for (char& byte : name) byte = platform::cp437UpperCase(byte);
-  return name;
-}
-
-std::string configFileNameFrom(std::string_view commandTail) {
-  return upperCased(configFileSpellingFrom(commandTail));
 }
 
 }  // namespace kalendix

@@ -33,16 +33,16 @@ std::string failureNotice(const KalendixState& state) {
   if (state.exitCode == 0) return {};
   std::string notice(PROGRAM);
   if (state.errorNumber == 0) {
-    return notice + "configuration file not found: " + platform::cp437Glyphs(state.configFileName);
+    return notice + "configuration file not found: " + platform::Cp437Glyphs(state.configFileName);
   }
   notice += "error " + std::to_string(state.errorNumber) + " (";
-  notice += platform::dosErrorName(state.errorNumber);
+  notice += platform::DosErrorName(state.errorNumber);
   if (!state.errorSystemText.empty()) notice += ": " + state.errorSystemText;
   notice += ")";
-  if (!state.errorSubject.empty()) notice += ": " + platform::cp437Glyphs(state.errorSubject);
+  if (!state.errorSubject.empty()) notice += ": " + platform::Cp437Glyphs(state.errorSubject);
   if (!state.errorCause.empty()) {
     notice += state.errorSubject.empty() ? ": " : " ";
-    notice += platform::cp437Glyphs(state.errorCause);
+    notice += platform::Cp437Glyphs(state.errorCause);
   }
   if (lacksBulletinDirectory(state)) notice += EMPTY_DIRECTORY_HINT;
   if (hasUnixLineEnds(state.configurationLineEnds)) notice += LINE_FEED_HINT;

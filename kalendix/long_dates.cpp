@@ -41,14 +41,14 @@ std::string_view germanMonthName(int month) { return nameAt(GERMAN_MONTH_NAMES, 
 std::string_view englishMonthName(int month) { return nameAt(ENGLISH_MONTH_NAMES, month - 1); }
 
 void buildGermanDateTexts(KalendixState& state, platform::Dos& dos) {
-  const platform::DosDate date = dos.getDate();
+  const platform::DosDate date = dos.GetDate();
   state.germanWeekday = germanWeekdayName(date.weekday);
   state.germanLongDate =
       dayFigure(date) + " " + std::string(germanMonthName(date.month)) + " " + yearFigure(date);
 }
 
 void buildEnglishDateTexts(KalendixState& state, platform::Dos& dos) {
-  const platform::DosDate date = dos.getDate();
+  const platform::DosDate date = dos.GetDate();
   state.englishWeekday = englishWeekdayName(date.weekday);
   state.englishLongDate =
       std::string(englishMonthName(date.month)) + " " + dayFigure(date) + " " + yearFigure(date);

@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
   if (const auto information = kalendix::informationAsked(arguments.subspan(1))) {
     return platform::PrintAndEnd("kalendix", *information);
   }
-  auto dos = platform::makeLinuxDos(argc, argv);
-  auto device = platform::makeConsoleDevice();
-  auto speaker = platform::makeSpeaker();
+  auto dos = platform::MakeLinuxDos(argc, argv);
+  auto device = platform::MakeConsoleDevice();
+  auto speaker = platform::MakeSpeaker();
   platform::Console console(*device);
   kalendix::KalendixState state;
   kalendix::KalendixPlatform kalendixPlatform{*dos, console, *speaker};

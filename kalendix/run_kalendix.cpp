@@ -11,6 +11,7 @@
 #include "kalendix/dos_names.h"
 #include "kalendix/long_dates.h"
 #include "kalendix/screens.h"
+#include "platform/cp437/cp437.h"
 
 namespace kalendix {
 
@@ -19,9 +20,9 @@ namespace {
 using platform::dos_error::OUT_OF_MEMORY;
 
 void setUpConsole(platform::Console& console) {
-  console.setTextMode();
-  console.clearScreen();
-  console.setColour(15, 0);  // bright white on black
+  console.SetTextMode();
+  console.ClearScreen();
+  console.SetColour(15, 0);  // bright white on black
 }
 
 void handleRunTimeError(KalendixState& state, KalendixPlatform& platform,
@@ -39,10 +40,10 @@ void handleRunTimeError(KalendixState& state, KalendixPlatform& platform,
 int runKalendix(KalendixState& state, KalendixPlatform& platform) {
   setUpConsole(platform.console);
   try {
-    state.configFileSpelling = configFileSpellingFrom(platform.dos.commandTail());
-    state.configFileName = upperCased(state.configFileSpelling);
+    state.configFileSpelling = configFileSpellingFrom(platform.dos.CommandTail());
+    state.configFileName = platform::Cp437UpperCased(state.configFileSpelling);
     const bool found = platform::naming(state.configFileName, [&] {
-      return platform.dos.findFirstOrdinaryFile(state.configFileSpelling);
+      return platform.dos.FindFirstOrdinaryFile(state.configFileSpelling);
     });
     if (!found) {
       missingConfigScreen(state, platform);

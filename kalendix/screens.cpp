@@ -45,14 +45,14 @@ constexpr std::string_view ERROR_TITLE =
 
 void writeLine(platform::Console& console, std::string_view text) {
   console.write(text);
-  console.lineEnd();
+  console.LineEnd();
 }
 
 // Clear, beep, then the title and the notice line in cyan.
 void failureScreenHead(KalendixPlatform& platform, std::string_view title) {
-  platform.console.clearScreen();
+  platform.console.ClearScreen();
   platform.speaker.beep();
-  platform.console.setColour(CYAN, BLACK);
+  platform.console.SetColour(CYAN, BLACK);
   writeLine(platform.console, title);
   writeLine(platform.console, noticeLine);
   errorBanner(platform.console);
@@ -61,13 +61,13 @@ void failureScreenHead(KalendixPlatform& platform, std::string_view title) {
 }  // namespace
 
 void errorBanner(platform::Console& console) {
-  console.setForeground(BLINKING_LIGHT_RED);
+  console.SetForeground(BLINKING_LIGHT_RED);
   for (const BannerRow& row : ERROR_BANNER) {
     console.locate(row.row, row.column);
     writeLine(console, row.text);
   }
-  for (int line = 0; line < 5; ++line) console.lineEnd();
-  console.setColour(YELLOW, BLACK);
+  for (int line = 0; line < 5; ++line) console.LineEnd();
+  console.SetColour(YELLOW, BLACK);
 }
 
 void missingConfigScreen(KalendixState& state, KalendixPlatform& platform) {
@@ -76,8 +76,8 @@ void missingConfigScreen(KalendixState& state, KalendixPlatform& platform) {
   platform.console.write("Configurations file ");
   platform.console.write(state.configFileName);
   platform.console.write(" not found!");
-  platform.console.lineEnd();
-  platform.console.lineEnd();
+  platform.console.LineEnd();
+  platform.console.LineEnd();
   state.exitCode = 1;
 }
 
@@ -86,26 +86,26 @@ void errorScreen(const KalendixState& state, KalendixPlatform& platform) {
   platform.console.write("                        Es ist Fehler");
   platform.console.write(numberText(state.errorNumber));
   platform.console.write("aufgetreten ! ");
-  platform.console.lineEnd();
-  platform.console.lineEnd();
+  platform.console.LineEnd();
+  platform.console.LineEnd();
 }
 
 void completionReport(const KalendixState& state, platform::Console& console) {
   const bool english = isEnglish(state.language);
-  console.clearScreen();
-  console.setColour(YELLOW, BLACK);
+  console.ClearScreen();
+  console.SetColour(YELLOW, BLACK);
   writeLine(console, ruleLine);
-  console.setColour(LIGHT_MAGENTA, BLACK);
+  console.SetColour(LIGHT_MAGENTA, BLACK);
   writeLine(console, english ? " KALENDIX Version 1.0" : " KALENDIX Version 1.0 ");
-  console.setColour(LIGHT_CYAN, BLACK);
+  console.SetColour(LIGHT_CYAN, BLACK);
   console.write(" File ");
   console.write(bulletinName(state));
   writeLine(console, english ? " created." : " erstellt.");
-  console.setColour(LIGHT_MAGENTA, BLACK);
+  console.SetColour(LIGHT_MAGENTA, BLACK);
   writeLine(console, creditLine);
-  console.setColour(YELLOW, BLACK);
+  console.SetColour(YELLOW, BLACK);
   writeLine(console, ruleLine);
-  console.lineEnd();
+  console.LineEnd();
 }
 
 }  // namespace kalendix

@@ -88,7 +88,7 @@ TEST_F(KalendixRun, EnglishBulletinOfTheFifthOfJanuaryByteForByte) {
 TEST_F(KalendixRun, EveryPieceGoesOutWithItsOwnWrite) {
   ASSERT_EQ(runWith(testing::germanExampleConfiguration()), 0);
   // 21 lines of at least one piece each, 20 line ends, and the header line's 11 pieces.
-  EXPECT_GE(dos.writeCount(), 60);
+  EXPECT_GE(dos.WriteCount(), 60);
 }
 
 TEST(IsEnglish, OnlyExactlyEOrLowerE) {
@@ -104,7 +104,7 @@ TEST_F(KalendixRun, LanguageEdgeCases) {
     bool english;
   } cases[] = {{"e", true}, {"E", true}, {"E ", false}, {"EN", false}, {"", false}, {" E", true}};
   for (const auto& c : cases) {
-    dos.addFile("KALENDIX.CFG", testing::configurationWith(5, c.language));
+    dos.AddFile("KALENDIX.CFG", testing::configurationWith(5, c.language));
     ASSERT_EQ(run(), 0) << c.language;
     const bool english = bulletin().find("Today is") != std::string::npos;
     EXPECT_EQ(english, c.english) << '"' << c.language << '"';
@@ -117,18 +117,18 @@ TEST_F(KalendixRun, HeaderTitleIsCutOrPaddedTo31) {
     std::string field;
   } cases[] = {{"", std::string(31, ' ')}, {std::string(40, 'T'), std::string(31, 'T')}};
   for (const auto& c : cases) {
-    dos.addFile("KALENDIX.CFG", testing::configurationWith(1, c.title));
+    dos.AddFile("KALENDIX.CFG", testing::configurationWith(1, c.title));
     ASSERT_EQ(run(), 0);
     EXPECT_NE(bulletin().find("\r\n@X0E " + c.field + "Heute ist......"), std::string::npos);
   }
 }
 
 TEST_F(KalendixRun, PassedEventAndEmptyEventName) {
-  dos.setDate({1998, 12, 29, 2});
-  dos.addFile("KALENDIX.CFG", testing::configurationWith(7, ""));
+  dos.SetDate({1998, 12, 29, 2});
+  dos.AddFile("KALENDIX.CFG", testing::configurationWith(7, ""));
   ASSERT_EQ(run(), 0);
   EXPECT_NE(bulletin().find("\r\n                        In-5 Tagen ist .\r\n"), std::string::npos);
-  dos.addFile("KALENDIX.CFG",
+  dos.AddFile("KALENDIX.CFG",
               testing::replaced(testing::englishExampleConfiguration(), "Christmas", ""));
   ASSERT_EQ(run(), 0);
   EXPECT_NE(bulletin().find("\r\n                       There are-5 days until .\r\n"),
@@ -143,7 +143,7 @@ TEST_F(KalendixRun, EmptyClosingTextEndsTheFileWithLineTwentysLineEnd) {
 }
 
 TEST_F(KalendixRun, LongerOldBulletinLeavesNoOldBytes) {
-  dos.addFile("C:\\BBS\\BULL\\TODAY.TXT", std::string(5000, '\x01'));
+  dos.AddFile("C:\\BBS\\BULL\\TODAY.TXT", std::string(5000, '\x01'));
   ASSERT_EQ(runWith(testing::germanExampleConfiguration()), 0);
   EXPECT_EQ(bulletin().size(), 768u);
   EXPECT_EQ(bulletin().find('\x01'), std::string::npos);
@@ -152,23 +152,23 @@ TEST_F(KalendixRun, LongerOldBulletinLeavesNoOldBytes) {
 TEST_F(KalendixRun, StartDirectoryIsRecordedAndRestored) {
   ASSERT_EQ(runWith(testing::germanExampleConfiguration()), 0);
   EXPECT_EQ(state.startDirectory, "C:\\HOME\\SYSOP");
-  EXPECT_EQ(dos.currentDirectory(), "HOME\\SYSOP");
-  EXPECT_EQ(dos.openFiles(), 0u);
+  EXPECT_EQ(dos.CurrentDirectory(), "HOME\\SYSOP");
+  EXPECT_EQ(dos.OpenFiles(), 0u);
 }
 
 TEST_F(KalendixRun, StartDirectoryAtTheRoot) {
-  dos.changeDirectory("C:\\");
+  dos.ChangeDirectory("C:\\");
   ASSERT_EQ(runWith(testing::germanExampleConfiguration()), 0);
   EXPECT_EQ(state.startDirectory, "C:\\");
-  EXPECT_EQ(dos.currentDirectory(), "");
+  EXPECT_EQ(dos.CurrentDirectory(), "");
 }
 
 TEST_F(KalendixRun, BulletinDirMayBeRelativeOrLowerCase) {
   for (const char* dir : {"c:\\bbs\\bull", "C:/BBS/BULL", "C:..\\..\\BBS\\BULL"}) {
-    dos.addFile("KALENDIX.CFG", testing::configurationWith(3, dir));
+    dos.AddFile("KALENDIX.CFG", testing::configurationWith(3, dir));
     EXPECT_EQ(run(), 0) << dir;
     EXPECT_EQ(bulletin().size(), 768u) << dir;
-    EXPECT_EQ(dos.currentDirectory(), "HOME\\SYSOP") << dir;
+    EXPECT_EQ(dos.CurrentDirectory(), "HOME\\SYSOP") << dir;
   }
 }
 
@@ -187,13 +187,13 @@ class BulletinFailureTest : public KalendixRun,
 
 TEST_P(BulletinFailureTest, ShowsTheErrorNumberAndLeavesTheDirectory) {
   const FailureCase& c = GetParam();
-  dos.addDirectory("C:\\BBS\\BULL\\SUB");
-  dos.addFile("C:\\BBS\\BULL\\LOCKED.TXT", "old", {.readOnly = true});
+  dos.AddDirectory("C:\\BBS\\BULL\\SUB");
+  dos.AddFile("C:\\BBS\\BULL\\LOCKED.TXT", "old", {.readOnly = true});
   EXPECT_EQ(runWith(testing::configurationWith(c.valueNumber, c.value)), c.errorNumber);
   EXPECT_EQ(state.errorNumber, c.errorNumber);
-  EXPECT_EQ(dos.currentDirectory(), c.directoryAfter);
-  EXPECT_EQ(dos.fileBytes("C:\\BBS\\BULL\\TODAY.TXT").has_value(), c.bulletinCreated);
-  EXPECT_EQ(dos.fileBytes("C:\\BBS\\BULL\\LOCKED.TXT"), "old");
+  EXPECT_EQ(dos.CurrentDirectory(), c.directoryAfter);
+  EXPECT_EQ(dos.FileBytes("C:\\BBS\\BULL\\TODAY.TXT").has_value(), c.bulletinCreated);
+  EXPECT_EQ(dos.FileBytes("C:\\BBS\\BULL\\LOCKED.TXT"), "old");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,11 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
     bbs_testing::NameFromWhat());
 
 TEST_F(KalendixRun, FullDiskKeepsWhatWasWrittenAndStopsWith61) {
-  dos.setFreeSpace(100);
+  dos.SetFreeSpace(100);
   EXPECT_EQ(runWith(testing::germanExampleConfiguration()), 61);
   EXPECT_EQ(bulletin().size(), 100u);
   EXPECT_EQ(bulletin(), germanExampleBulletin().substr(0, 100));
-  EXPECT_EQ(dos.currentDirectory(), "BBS\\BULL");
+  EXPECT_EQ(dos.CurrentDirectory(), "BBS\\BULL");
 }
 
 }  // namespace

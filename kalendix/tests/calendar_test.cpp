@@ -100,7 +100,7 @@ TEST(Counts, DayOfYearDaysLeftAndDaysUntilEvent) {
 
 TEST(ReadTodayDate, SplitsTheDateTextIntoTextsAndNumbers) {
   platform::MemoryDos dos;
-  dos.setDate({1998, 1, 5, 1});
+  dos.SetDate({1998, 1, 5, 1});
   KalendixState state;
   readTodayDate(state, dos);
   EXPECT_EQ(state.dateText, "01-05-1998");
@@ -113,7 +113,7 @@ TEST(ReadTodayDate, SplitsTheDateTextIntoTextsAndNumbers) {
 
 TEST(ReadTodayDate, KeepsTheFourDigitYear) {
   platform::MemoryDos dos;
-  dos.setDate({2024, 12, 31, 2});
+  dos.SetDate({2024, 12, 31, 2});
   KalendixState state;
   readTodayDate(state, dos);
   EXPECT_EQ(state.dateText, "12-31-2024");
@@ -122,7 +122,7 @@ TEST(ReadTodayDate, KeepsTheFourDigitYear) {
 
 TEST(LoadMonthTexts, FillsTheTableAndReadsTheDateAgainLeavingTheNumbers) {
   platform::MemoryDos dos;
-  dos.setDates({{1998, 12, 31, 4}, {1999, 1, 1, 5}});  // midnight passes between the readings
+  dos.SetDates({{1998, 12, 31, 4}, {1999, 1, 1, 5}});  // midnight passes between the readings
   KalendixState state;
   readTodayDate(state, dos);
   loadMonthTexts(state, dos);
@@ -130,7 +130,7 @@ TEST(LoadMonthTexts, FillsTheTableAndReadsTheDateAgainLeavingTheNumbers) {
     const std::string expected = (month < 10 ? "0" : "") + std::to_string(month);
     EXPECT_EQ(state.monthTexts[static_cast<std::size_t>(month)], expected);
   }
-  EXPECT_EQ(dos.dateReadings(), 2);
+  EXPECT_EQ(dos.DateReadings(), 2);
   EXPECT_EQ(state.dateText, "01-01-1999");
   EXPECT_EQ(state.dayText, "01");
   EXPECT_EQ(state.yearText, "1999");

@@ -29,9 +29,9 @@ class ReadValueTest : public ::testing::TestWithParam<ReadValueCase> {};
 TEST_P(ReadValueTest, GivesTheValuesInOrder) {
   const ReadValueCase& c = GetParam();
   platform::MemoryDos dos;
-  dos.addFile("C:\\T.CFG", c.bytes);
+  dos.AddFile("C:\\T.CFG", c.bytes);
   LineEndsSeen lineEnds;
-  ConfigurationReader reader(dos, dos.openForReading("C:\\T.CFG"), lineEnds);
+  ConfigurationReader reader(dos, dos.OpenForReading("C:\\T.CFG"), lineEnds);
   for (const std::string& expected : c.values) EXPECT_EQ(readValue(reader), expected);
   try {
     readValue(reader);
@@ -104,7 +104,7 @@ class ReadConfigurationTest : public ::testing::TestWithParam<ConfigurationCase>
 TEST_P(ReadConfigurationTest, ReadsThirteenValuesOrFailsWith62) {
   const ConfigurationCase& c = GetParam();
   platform::MemoryDos dos;
-  dos.addFile("C:\\KALENDIX.CFG", c.bytes);
+  dos.AddFile("C:\\KALENDIX.CFG", c.bytes);
   KalendixState state;
   state.configFileName = "C:\\KALENDIX.CFG";
   std::optional<int> errorNumber;
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadConfiguration, StoresTheValuesInFileOrderAndCloses) {
   platform::MemoryDos dos;
-  dos.addFile("C:\\KALENDIX.CFG", thirteenLines());
+  dos.AddFile("C:\\KALENDIX.CFG", thirteenLines());
   KalendixState state;
   state.configFileName = "KALENDIX.CFG";
   readConfiguration(state, dos);
@@ -144,12 +144,12 @@ TEST(ReadConfiguration, StoresTheValuesInFileOrderAndCloses) {
   }
   EXPECT_EQ(state.headerTitle, "value1");
   EXPECT_EQ(state.bodyColor, "value13");
-  EXPECT_EQ(dos.openFiles(), 0u);
+  EXPECT_EQ(dos.OpenFiles(), 0u);
 }
 
 TEST(ReadConfiguration, CommaShiftsTheLaterValuesWithoutAFourteenthLine) {
   platform::MemoryDos dos;
-  dos.addFile("C:\\KALENDIX.CFG", testing::configurationWith(7, "Weihnachten, Neujahr"));
+  dos.AddFile("C:\\KALENDIX.CFG", testing::configurationWith(7, "Weihnachten, Neujahr"));
   KalendixState state;
   state.configFileName = "KALENDIX.CFG";
   readConfiguration(state, dos);
@@ -160,7 +160,7 @@ TEST(ReadConfiguration, CommaShiftsTheLaterValuesWithoutAFourteenthLine) {
 
 TEST(ReadConfiguration, KeepsTrailingBlanksOfTheLanguage) {
   platform::MemoryDos dos;
-  dos.addFile("C:\\KALENDIX.CFG", testing::configurationWith(5, "E "));
+  dos.AddFile("C:\\KALENDIX.CFG", testing::configurationWith(5, "E "));
   KalendixState state;
   state.configFileName = "KALENDIX.CFG";
   readConfiguration(state, dos);
@@ -170,11 +170,11 @@ TEST(ReadConfiguration, KeepsTrailingBlanksOfTheLanguage) {
 TEST(ReadConfiguration, ReadsNoFurtherThanTheValuesNeed) {
   platform::MemoryDos dos;
   const std::string values = thirteenLines();
-  dos.addFile("C:\\KALENDIX.CFG", values + std::string(4 << 20, 'z'));
+  dos.AddFile("C:\\KALENDIX.CFG", values + std::string(4 << 20, 'z'));
   KalendixState state;
   state.configFileName = "KALENDIX.CFG";
   readConfiguration(state, dos);
-  EXPECT_LE(dos.bytesRead(), values.size() + CONFIGURATION_BLOCK_SIZE);
+  EXPECT_LE(dos.BytesRead(), values.size() + CONFIGURATION_BLOCK_SIZE);
 }
 
 TEST(ReadConfiguration, FileNameErrors) {
@@ -187,7 +187,7 @@ TEST(ReadConfiguration, FileNameErrors) {
                {"C:\\NODIR\\K.CFG", 76},
                {"D:\\KALENDIX.CFG", 76}};
   platform::MemoryDos dos;
-  dos.addFile("C:\\KALENDIX.CFG", thirteenLines());
+  dos.AddFile("C:\\KALENDIX.CFG", thirteenLines());
   for (const auto& c : cases) {
     KalendixState state;
     state.configFileName = c.name;

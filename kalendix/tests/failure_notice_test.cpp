@@ -61,13 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
     bbs_testing::NameFromWhat());
 
 TEST_F(KalendixRun, AMissingConfigurationIsNamedAsSuch) {
-  dos.setCommandTail("t\x84glich.cfg");
+  dos.SetCommandTail("t\x84glich.cfg");
   ASSERT_EQ(run(), 1);
   EXPECT_EQ(failureNotice(state), "kalendix: configuration file not found: TÄGLICH.CFG");
 }
 
 TEST_F(KalendixRun, AFullDiskNamesTheBulletin) {
-  dos.setFreeSpace(100);
+  dos.SetFreeSpace(100);
   ASSERT_EQ(runWith(testing::germanExampleConfiguration()), 61);
   EXPECT_EQ(failureNotice(state), "kalendix: error 61 (disk full): C:\\BBS\\BULL\\TODAY.TXT");
 }

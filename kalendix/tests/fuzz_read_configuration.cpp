@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::MemoryDos dos;
-  dos.addFile("C:\\KALENDIX.CFG", std::string_view(reinterpret_cast<const char*>(data), size));
+  dos.AddFile("C:\\KALENDIX.CFG", std::string_view(reinterpret_cast<const char*>(data), size));
   kalendix::KalendixState state;
   state.configFileName = "KALENDIX.CFG";
   try {
@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::size_t valueBytes = 0;
   for (auto value : kalendix::CONFIGURATION_VALUES) valueBytes += (state.*value).size();
-  if (valueBytes > size || dos.openFiles() != 0) std::abort();
+  if (valueBytes > size || dos.OpenFiles() != 0) std::abort();
   return 0;
 }

@@ -15,16 +15,16 @@ void runFromConfigurationToBulletin(benchmark::State& benchmarkState,
                                     const std::string& configuration) {
   for (auto _ : benchmarkState) {
     platform::MemoryDos dos;
-    dos.setDate(kalendix::testing::MONDAY_5_JANUARY_1998);
-    dos.addDirectory("C:\\BBS\\BULL");
-    dos.addFile("C:\\KALENDIX.CFG", configuration);
+    dos.SetDate(kalendix::testing::MONDAY_5_JANUARY_1998);
+    dos.AddDirectory("C:\\BBS\\BULL");
+    dos.AddFile("C:\\KALENDIX.CFG", configuration);
     platform::HeadlessConsoleDevice device;
     platform::Console console(device);
     platform::SilentSpeaker speaker;
     kalendix::KalendixState state;
     kalendix::KalendixPlatform kalendixPlatform{dos, console, speaker};
     const int exitCode = kalendix::runKalendix(state, kalendixPlatform);
-    auto bulletin = dos.fileBytes("C:\\BBS\\BULL\\TODAY.TXT");
+    auto bulletin = dos.FileBytes("C:\\BBS\\BULL\\TODAY.TXT");
     if (exitCode != 0 || !bulletin) benchmarkState.SkipWithError("the run failed");
     benchmark::DoNotOptimize(bulletin);
   }

@@ -19,21 +19,21 @@ namespace kalendix::testing {
 class KalendixRun : public ::testing::Test {
  protected:
   KalendixRun() {
-    dos.setDate(MONDAY_5_JANUARY_1998);
-    dos.addDirectory("C:\\BBS\\BULL");
-    dos.addDirectory("C:\\HOME\\SYSOP");
-    dos.changeDirectory("C:\\HOME\\SYSOP");
+    dos.SetDate(MONDAY_5_JANUARY_1998);
+    dos.AddDirectory("C:\\BBS\\BULL");
+    dos.AddDirectory("C:\\HOME\\SYSOP");
+    dos.ChangeDirectory("C:\\HOME\\SYSOP");
   }
 
   // Puts the configuration into the current directory as KALENDIX.CFG and runs the program.
   int runWith(const std::string& configuration) {
-    dos.addFile("KALENDIX.CFG", configuration);
+    dos.AddFile("KALENDIX.CFG", configuration);
     return run();
   }
   int run() { return runKalendix(state, kalendixPlatform); }
 
-  std::string bulletin() { return dos.fileBytes("C:\\BBS\\BULL\\TODAY.TXT").value_or("<missing>"); }
-  std::string row(int number) const { return console.rowText(number); }
+  std::string bulletin() { return dos.FileBytes("C:\\BBS\\BULL\\TODAY.TXT").value_or("<missing>"); }
+  std::string row(int number) const { return console.RowText(number); }
 
   platform::MemoryDos dos;
   platform::HeadlessConsoleDevice device;

@@ -24,7 +24,7 @@ TEST(LongDates, WeekdayAndDateInBothLanguages) {
   };
   for (const auto& c : cases) {
     platform::MemoryDos dos;
-    dos.setDate(c.date);
+    dos.SetDate(c.date);
     KalendixState state;
     buildGermanDateTexts(state, dos);
     buildEnglishDateTexts(state, dos);
@@ -37,7 +37,7 @@ TEST(LongDates, WeekdayAndDateInBothLanguages) {
 
 TEST(LongDates, EachTextAsksTheDateServiceItself) {
   platform::MemoryDos dos;
-  dos.setDates({{1998, 12, 31, 4}, {1999, 1, 1, 5}});
+  dos.SetDates({{1998, 12, 31, 4}, {1999, 1, 1, 5}});
   KalendixState state;
   buildGermanDateTexts(state, dos);
   buildEnglishDateTexts(state, dos);

@@ -17,14 +17,14 @@ using testing::KalendixRun;
 
 TEST_F(KalendixRun, GermanRunReadsTheDateFourTimesEnglishFive) {
   ASSERT_EQ(runWith(testing::germanExampleConfiguration()), 0);
-  EXPECT_EQ(dos.dateReadings(), 4);
+  EXPECT_EQ(dos.DateReadings(), 4);
   state = {};
   ASSERT_EQ(runWith(testing::englishExampleConfiguration()), 0);
-  EXPECT_EQ(dos.dateReadings(), 4 + 5);
+  EXPECT_EQ(dos.DateReadings(), 4 + 5);
 }
 
 TEST_F(KalendixRun, MidnightBetweenReadingsMixesTheTwoDatesAsEachStepReadsIt) {
-  dos.setDates({{1998, 12, 31, 4}, {1999, 1, 1, 5}});
+  dos.SetDates({{1998, 12, 31, 4}, {1999, 1, 1, 5}});
   ASSERT_EQ(runWith(testing::germanExampleConfiguration()), 0);
   const std::string bulletin = this->bulletin();
   EXPECT_NE(bulletin.find("01-01-1999 @X09"), std::string::npos);
@@ -44,8 +44,8 @@ TEST_F(KalendixRun, SuccessLeavesNoErrorAndExitCodeZero) {
 }
 
 TEST_F(KalendixRun, ConfigurationFromAnotherDirectoryByPath) {
-  dos.addFile("C:\\ETC\\MY.CFG", testing::germanExampleConfiguration());
-  dos.setCommandTail("  c:\\etc\\my.cfg");
+  dos.AddFile("C:\\ETC\\MY.CFG", testing::germanExampleConfiguration());
+  dos.SetCommandTail("  c:\\etc\\my.cfg");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(bulletin().size(), 768u);
 }
@@ -91,14 +91,14 @@ class MemoryExhaustingDos : public platform::MemoryDos {
 
 TEST(RunKalendix, RunningOutOfMemoryIsError7) {
   MemoryExhaustingDos dos;
-  dos.addFile("KALENDIX.CFG", "x");
+  dos.AddFile("KALENDIX.CFG", "x");
   platform::HeadlessConsoleDevice device;
   platform::Console console(device);
   platform::SilentSpeaker speaker;
   KalendixState state;
   KalendixPlatform kalendixPlatform{dos, console, speaker};
   EXPECT_EQ(runKalendix(state, kalendixPlatform), 7);
-  EXPECT_EQ(console.rowText(20).substr(24, 29), "Es ist Fehler 7 aufgetreten !");
+  EXPECT_EQ(console.RowText(20).substr(24, 29), "Es ist Fehler 7 aufgetreten !");
 }
 
 }  // namespace

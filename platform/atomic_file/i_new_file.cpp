@@ -194,7 +194,7 @@ Result<NewFile> NewFile::CreateNamed(int directory, const std::string& name,
 
 Status NewFile::Write(std::span<const std::uint8_t> bytes) {
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!writeAll(file_.Get(), text))
+  if (!WriteAll(file_.Get(), text))
     return Failure{"cannot write " + shownPath_ + ": " + ErrnoText()};
   return Done{};
 }

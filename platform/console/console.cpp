@@ -12,12 +12,12 @@ constexpr std::uint8_t BLINK_BIT = 0x80;
 constexpr std::uint8_t BACKGROUND_BITS = 0x70;
 
 // A foreground of 16-31 is the colour 16 lower, blinking.
-std::uint8_t foregroundBits(int foreground) {
+std::uint8_t ForegroundBits(int foreground) {
   const auto bits = static_cast<std::uint8_t>(foreground & 0x0F);
   return (foreground & 0x10) != 0 ? static_cast<std::uint8_t>(bits | BLINK_BIT) : bits;
 }
 
-std::uint8_t backgroundBits(int background) {
+std::uint8_t BackgroundBits(int background) {
   return static_cast<std::uint8_t>((background & 0x07) << 4);
 }
 
@@ -25,9 +25,9 @@ std::uint8_t backgroundBits(int background) {
 
 Console::Console(ConsoleDevice& device) : device_(device) {}
 
-void Console::setTextMode() {}
+void Console::SetTextMode() {}
 
-void Console::clearScreen() {
+void Console::ClearScreen() {
   for (auto& line : cells_) {
     line.fill(ConsoleCell{' ', attribute_});
   }
@@ -36,13 +36,13 @@ void Console::clearScreen() {
   device_.changed(*this, 1, CONSOLE_ROWS);
 }
 
-void Console::setColour(int foreground, int background) {
-  attribute_ = static_cast<std::uint8_t>(foregroundBits(foreground) | backgroundBits(background));
+void Console::SetColour(int foreground, int background) {
+  attribute_ = static_cast<std::uint8_t>(ForegroundBits(foreground) | BackgroundBits(background));
 }
 
-void Console::setForeground(int foreground) {
+void Console::SetForeground(int foreground) {
   attribute_ =
-      static_cast<std::uint8_t>(foregroundBits(foreground) | (attribute_ & BACKGROUND_BITS));
+      static_cast<std::uint8_t>(ForegroundBits(foreground) | (attribute_ & BACKGROUND_BITS));
 }
 
 void Console::locate(int row, int column) {
@@ -58,7 +58,7 @@ void Console::write(std::string_view cp437) {
   const int firstRow = row_;
   bool scrolled = false;
   for (const char c : cp437) {
-    scrolled = putCharacter(static_cast<std::uint8_t>(c)) || scrolled;
+    scrolled = PutCharacter(static_cast<std::uint8_t>(c)) || scrolled;
   }
   if (scrolled) {
     device_.changed(*this, 1, CONSOLE_ROWS);
@@ -67,8 +67,8 @@ void Console::write(std::string_view cp437) {
   }
 }
 
-void Console::lineEnd() {
-  if (nextRow()) {
+void Console::LineEnd() {
+  if (NextRow()) {
     device_.changed(*this, 1, CONSOLE_ROWS);
   } else {
     device_.changed(*this, row_, row_);
@@ -79,7 +79,7 @@ Status Console::finish(std::string_view failureNotice) {
   return device_.finish(*this, failureNotice);
 }
 
-std::string Console::rowText(int row) const {
+std::string Console::RowText(int row) const {
   std::string text;
   text.reserve(CONSOLE_COLUMNS);
   for (const ConsoleCell& cell : cells_.at(static_cast<std::size_t>(row - 1))) {
@@ -88,38 +88,38 @@ std::string Console::rowText(int row) const {
   return text;
 }
 
-std::uint8_t Console::attributeAt(int row, int column) const {
+std::uint8_t Console::AttributeAt(int row, int column) const {
   return cells_.at(static_cast<std::size_t>(row - 1))
       .at(static_cast<std::size_t>(column - 1))
       .attribute;
 }
 
 // The rows move up by one; the new bottom row is blank in the colour in force.
-void Console::scrollUp() {
+void Console::ScrollUp() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill(ConsoleCell{' ', attribute_});
 }
 
 // Column 1 of the next row, scrolling on row 25; true when the screen scrolled.
-bool Console::nextRow() {
+bool Console::NextRow() {
   column_ = 1;
   if (row_ < CONSOLE_ROWS) {
     ++row_;
     return false;
   }
-  scrollUp();
+  ScrollUp();
   return true;
 }
 
 // The cursor moves on as soon as column 80 is written; true when that scrolled the screen.
-bool Console::putCharacter(std::uint8_t character) {
+bool Console::PutCharacter(std::uint8_t character) {
   cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
       ConsoleCell{character, attribute_};
   if (column_ < CONSOLE_COLUMNS) {
     ++column_;
     return false;
   }
-  return nextRow();
+  return NextRow();
 }
 
 }  // namespace platform

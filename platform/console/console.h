@@ -46,27 +46,27 @@ class Console {
   explicit Console(ConsoleDevice& device);
 
   // Rows and columns count from 1 at the top left, as the BIOS screens of kalendix do.
-  void setTextMode();  // 80x25 colour text; a no-op when already in it
-  void clearScreen();  // blanks in the colour in force, cursor to 1,1
-  void setColour(int foreground, int background);
-  void setForeground(int foreground);  // keeps the background; 16-31 blink
+  void SetTextMode();  // 80x25 colour text; a no-op when already in it
+  void ClearScreen();  // blanks in the colour in force, cursor to 1,1
+  void SetColour(int foreground, int background);
+  void SetForeground(int foreground);  // keeps the background; 16-31 blink
   void locate(int row, int column);
   void write(std::string_view cp437);             // wraps after column 80, scrolls past row 25
-  void lineEnd();                                 // column 1 of the next row; scrolls on row 25
+  void LineEnd();                                 // column 1 of the next row; scrolls on row 25
   Status finish(std::string_view failureNotice);  // hands the final screen to the device
 
   const ConsoleCells& cells() const { return cells_; }
-  int cursorRow() const { return row_; }
-  int cursorColumn() const { return column_; }
+  int CursorRow() const { return row_; }
+  int CursorColumn() const { return column_; }
   std::uint8_t attribute() const { return attribute_; }
   // The text of one row (80 bytes, code page 437) and its attribute at a column.
-  std::string rowText(int row) const;
-  std::uint8_t attributeAt(int row, int column) const;
+  std::string RowText(int row) const;
+  std::uint8_t AttributeAt(int row, int column) const;
 
  private:
-  void scrollUp();
-  bool nextRow();
-  bool putCharacter(std::uint8_t character);
+  void ScrollUp();
+  bool NextRow();
+  bool PutCharacter(std::uint8_t character);
 
   ConsoleDevice& device_;
   ConsoleCells cells_{};

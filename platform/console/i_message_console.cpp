@@ -10,23 +10,23 @@
 namespace platform {
 
 std::string AnsiForeground(std::uint8_t attribute) {
-  return "\x1b[" + std::to_string(ansiForegroundCode(attribute & 0x0F)) + "m";
+  return "\x1b[" + std::to_string(AnsiForegroundCode(attribute & 0x0F)) + "m";
 }
 
 void LinuxMessageConsole::SetTextColour(std::uint8_t attribute) { attribute_ = attribute; }
 
 void LinuxMessageConsole::Write(std::string_view text) {
   if (::isatty(STDERR_FILENO)) {
-    writeAll(STDERR_FILENO, AnsiForeground(attribute_) + std::string(text) + "\x1b[0m");
+    WriteAll(STDERR_FILENO, AnsiForeground(attribute_) + std::string(text) + "\x1b[0m");
   } else {
-    writeAll(STDERR_FILENO, text);
+    WriteAll(STDERR_FILENO, text);
   }
 }
 
-void LinuxMessageConsole::LineEnd() { writeAll(STDERR_FILENO, "\n"); }
+void LinuxMessageConsole::LineEnd() { WriteAll(STDERR_FILENO, "\n"); }
 
 void LinuxMessageConsole::WriteErrorLine(std::string_view line) {
-  writeAll(STDERR_FILENO, std::string(line) + "\n");
+  WriteAll(STDERR_FILENO, std::string(line) + "\n");
 }
 
 }  // namespace platform

@@ -23,7 +23,7 @@ namespace {
 class StandardOutput {
  public:
   void write(std::string_view text) {
-    if (!writeAll(STDOUT_FILENO, text) && !failed_) failed_ = Failure{std::strerror(errno)};
+    if (!WriteAll(STDOUT_FILENO, text) && !failed_) failed_ = Failure{std::strerror(errno)};
   }
   Status status() const {
     if (failed_) return Failure{"standard output: " + failed_->why};
@@ -34,11 +34,11 @@ class StandardOutput {
   std::optional<Failure> failed_;
 };
 
-void writeToStandardError(std::string_view text) { writeAll(STDERR_FILENO, text); }
+void WriteToStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
 // The line that names a failure, on standard error after the screen.
-void writeFailureNotice(std::string_view notice) {
-  if (!notice.empty()) writeToStandardError(std::string(notice) + "\n");
+void WriteFailureNotice(std::string_view notice) {
+  if (!notice.empty()) WriteToStandardError(std::string(notice) + "\n");
 }
 
 constexpr std::string_view NORMAL_ATTRIBUTES = "\x1b[0m";
@@ -57,17 +57,17 @@ class AnsiTerminal final : public ConsoleDevice {
     std::string text = started_ ? "" : "\x1b[H\x1b[2J";
     started_ = true;
     for (int row = firstRow; row <= lastRow; ++row) {
-      text += ansiRow(console, row);
+      text += AnsiRow(console, row);
     }
-    text += ansiCursorTo(console.cursorRow(), console.cursorColumn());
+    text += AnsiCursorTo(console.CursorRow(), console.CursorColumn());
     output_.write(text);
   }
 
   // Normal attributes again, the text stays, the cursor on the row where the program left it.
   Status finish(const Console& console, std::string_view failureNotice) override {
     finished_ = true;
-    output_.write(std::string(NORMAL_ATTRIBUTES) + ansiCursorTo(console.cursorRow(), 1));
-    writeFailureNotice(failureNotice);
+    output_.write(std::string(NORMAL_ATTRIBUTES) + AnsiCursorTo(console.CursorRow(), 1));
+    WriteFailureNotice(failureNotice);
     return output_.status();
   }
 
@@ -91,12 +91,12 @@ class PlainText final : public ConsoleDevice {
   Status finish(const Console& console, std::string_view failureNotice) override {
     if (failureNotice.empty()) {
       StandardOutput output;
-      output.write(plainScreenText(console));
+      output.write(PlainScreenText(console));
       return output.status();
     }
-    writeToStandardError(failures_ == Failures::WholeScreen ? plainScreenText(console)
-                                                            : lastScreenLine(console) + "\n");
-    writeFailureNotice(failureNotice);
+    WriteToStandardError(failures_ == Failures::WholeScreen ? PlainScreenText(console)
+                                                            : LastScreenLine(console) + "\n");
+    WriteFailureNotice(failureNotice);
     return Done{};
   }
 
@@ -106,9 +106,9 @@ class PlainText final : public ConsoleDevice {
 
 }  // namespace
 
-std::unique_ptr<ConsoleDevice> makeConsoleDevice() {
+std::unique_ptr<ConsoleDevice> MakeConsoleDevice() {
   if (isatty(STDOUT_FILENO)) {
-    restoreTerminalOnStopSignals();
+    RestoreTerminalOnStopSignals();
     return std::make_unique<AnsiTerminal>();
   }
   return std::make_unique<PlainText>(isatty(STDERR_FILENO) ? PlainText::Failures::WholeScreen

@@ -13,10 +13,10 @@ namespace platform {
 // text (on standard error after a failure), except that a failure shows only the screen's last
 // line when standard error is no terminal either (the journal, cron's mail). A failure's notice
 // follows on standard error.
-std::unique_ptr<ConsoleDevice> makeConsoleDevice();
+std::unique_ptr<ConsoleDevice> MakeConsoleDevice();
 
 // The stop signals made to give the terminal its normal attributes back before they end the
 // program.
-void restoreTerminalOnStopSignals();
+void RestoreTerminalOnStopSignals();
 
 }  // namespace platform

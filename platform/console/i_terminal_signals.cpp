@@ -12,7 +12,7 @@ namespace {
 
 // An interrupted run (Ctrl-C during the beep's wait, say) still gives the terminal back its
 // normal attributes; then the signal ends the program as it would have.
-void restoreAttributesAndEnd(int signalNumber) {
+void RestoreAttributesAndEnd(int signalNumber) {
   constexpr char restore[] = "\x1b[0m\r\n";
   // Nothing more can be done for a terminal that takes nothing.
   Ignore(::write(STDOUT_FILENO, restore, sizeof restore - 1));
@@ -22,9 +22,9 @@ void restoreAttributesAndEnd(int signalNumber) {
 
 }  // namespace
 
-void restoreTerminalOnStopSignals() {
+void RestoreTerminalOnStopSignals() {
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    signal(signalNumber, restoreAttributesAndEnd);
+    signal(signalNumber, RestoreAttributesAndEnd);
   }
 }
 

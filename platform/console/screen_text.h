@@ -11,20 +11,20 @@ namespace platform {
 
 // Rows 1 through the last row holding a non-blank character, trailing blanks removed, each as
 // UTF-8 ended by "\n"; no escape sequences. Empty when the whole screen is blank.
-std::string plainScreenText(const Console& console);
+std::string PlainScreenText(const Console& console);
 
 // The last line of text on the screen as one UTF-8 line without leading and trailing blanks: the
 // last row holding a non-blank character, joined to the rows above it that it continues (a row
 // filled to column 80 wraps into the next). Empty when the whole screen is blank.
-std::string lastScreenLine(const Console& console);
+std::string LastScreenLine(const Console& console);
 
 // The ANSI select-graphic-rendition sequence for a cell attribute (colours and blink).
-std::string ansiAttribute(std::uint8_t attribute);
+std::string AnsiAttribute(std::uint8_t attribute);
 
 // The ANSI sequence that moves the cursor to a row and column (1-based).
-std::string ansiCursorTo(int row, int column);
+std::string AnsiCursorTo(int row, int column);
 
 // The ANSI drawing of one row: cursor to its start, then its 80 cells in their colours.
-std::string ansiRow(const Console& console, int row);
+std::string AnsiRow(const Console& console, int row);
 
 }  // namespace platform

@@ -16,14 +16,14 @@ namespace {
 // Converts UTF-8 to code page 437; `other` is called for the bytes that give no code page
 // character (with the bytes that a whole character took, or one byte of a broken sequence).
 template <typename Other>
-std::string fromUtf8(std::string_view utf8, Other other) {
+std::string FromUtf8(std::string_view utf8, Other other) {
   std::string cp437;
   cp437.reserve(utf8.size());
   while (!utf8.empty()) {
-    const std::optional<Utf8Character> character = decodeUtf8(utf8);
+    const std::optional<Utf8Character> character = DecodeUtf8(utf8);
     const std::size_t length = character ? character->length : 1;
     const std::optional<std::uint8_t> byte =
-        character ? cp437ByteOf(character->codePoint) : std::nullopt;
+        character ? Cp437ByteOf(character->codePoint) : std::nullopt;
     if (byte) {
       cp437 += static_cast<char>(*byte);
     } else {
@@ -45,14 +45,14 @@ constexpr std::array<std::pair<unsigned char, unsigned char>, 7> CP437_CASE_PAIR
     {0x87, 0x80},
 }};
 
-std::array<std::string, 256> makeGlyphs() {
+std::array<std::string, 256> MakeGlyphs() {
   std::array<std::string, 256> glyphs;
   for (unsigned byte = 0; byte < glyphs.size(); ++byte) {
     const auto character = static_cast<std::uint8_t>(byte);
     if (character == 0) {
       glyphs[byte] = " ";
     } else {
-      appendUtf8(glyphs[byte], cp437ControlPicture(character).value_or(cp437CodePoint(character)));
+      AppendUtf8(glyphs[byte], Cp437ControlPicture(character).value_or(Cp437CodePoint(character)));
     }
   }
   return glyphs;
@@ -60,28 +60,33 @@ std::array<std::string, 256> makeGlyphs() {
 
 }  // namespace
 
-std::string hostTextAsCp437(std::string_view text) {
-  return fromUtf8(text, [](std::string& cp437, std::string_view bytes) { cp437 += bytes; });
+std::string HostTextAsCp437(std::string_view text) {
+  return FromUtf8(text, [](std::string& cp437, std::string_view bytes) { cp437 += bytes; });
 }
 
-const std::string& cp437Glyph(std::uint8_t character) {
-  static const std::array<std::string, 256> glyphs = makeGlyphs();
+const std::string& Cp437Glyph(std::uint8_t character) {
+  static const std::array<std::string, 256> glyphs = MakeGlyphs();
   return glyphs[character];
 }
 
-std::string cp437Glyphs(std::string_view cp437) {
+std::string Cp437Glyphs(std::string_view cp437) {
   std::string utf8;
-  for (const char byte : cp437) utf8 += cp437Glyph(static_cast<std::uint8_t>(byte));
+  for (const char byte : cp437) utf8 += Cp437Glyph(static_cast<std::uint8_t>(byte));
   return utf8;
 }
 
-char cp437UpperCase(char byte) {
+char Cp437UpperCase(char byte) {
   const auto code = static_cast<unsigned char>(byte);
   if (code >= 'a' && code <= 'z') return static_cast<char>(code - 'a' + 'A');
   for (auto [lower, upper] : CP437_CASE_PAIRS) {
     if (code == lower) return static_cast<char>(upper);
   }
   return byte;
+}
+
+std::string Cp437UpperCased(std::string text) {
+  for (char& byte : text) byte = Cp437UpperCase(byte);
+  return text;
 }
 
 }  // namespace platform

@@ -43,9 +43,9 @@ constexpr char32_t DELETE_PICTURE = 0x2302;
 
 }  // namespace
 
-char32_t cp437CodePoint(std::uint8_t byte) { return byte < HALF ? byte : UPPER_HALF[byte - HALF]; }
+char32_t Cp437CodePoint(std::uint8_t byte) { return byte < HALF ? byte : UPPER_HALF[byte - HALF]; }
 
-std::optional<std::uint8_t> cp437ByteOf(char32_t codePoint) {
+std::optional<std::uint8_t> Cp437ByteOf(char32_t codePoint) {
   if (codePoint < HALF) return static_cast<std::uint8_t>(codePoint);
   for (std::size_t index = 0; index < UPPER_HALF.size(); ++index) {
     if (UPPER_HALF[index] == codePoint) return static_cast<std::uint8_t>(HALF + index);
@@ -53,13 +53,13 @@ std::optional<std::uint8_t> cp437ByteOf(char32_t codePoint) {
   return std::nullopt;
 }
 
-std::optional<char32_t> cp437ControlPicture(std::uint8_t byte) {
+std::optional<char32_t> Cp437ControlPicture(std::uint8_t byte) {
   if (byte == DELETE) return DELETE_PICTURE;
   if (byte == 0 || byte >= CONTROL_PICTURES.size()) return std::nullopt;
   return CONTROL_PICTURES[byte];
 }
 
-std::optional<std::uint8_t> cp437ControlByteOf(char32_t codePoint) {
+std::optional<std::uint8_t> Cp437ControlByteOf(char32_t codePoint) {
   if (codePoint == DELETE_PICTURE) return DELETE;
   for (std::size_t byte = 1; byte < CONTROL_PICTURES.size(); ++byte) {
     if (CONTROL_PICTURES[byte] == codePoint) return static_cast<std::uint8_t>(byte);

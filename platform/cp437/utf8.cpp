@@ -6,13 +6,13 @@ namespace platform {
 
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 char continuation(char32_t bits) { return static_cast<char>(0x80 | (bits & 0x3F)); }
 
 }  // namespace
 
-std::optional<Utf8Character> decodeUtf8(std::string_view text) {
+std::optional<Utf8Character> DecodeUtf8(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text.front());
   if (lead < 0x80) return Utf8Character{lead, 1};
   std::size_t length = 4;
@@ -30,7 +30,7 @@ std::optional<Utf8Character> decodeUtf8(std::string_view text) {
   if (text.size() < length) return std::nullopt;
   for (std::size_t i = 1; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (!isContinuation(byte)) return std::nullopt;
+    if (!IsContinuation(byte)) return std::nullopt;
     codePoint = (codePoint << 6) | (byte & 0x3F);
   }
   const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
@@ -38,7 +38,7 @@ std::optional<Utf8Character> decodeUtf8(std::string_view text) {
   return Utf8Character{codePoint, length};
 }
 
-void appendUtf8(std::string& text, char32_t codePoint) {
+void AppendUtf8(std::string& text, char32_t codePoint) {
   if (codePoint < 0x80) {
     text += static_cast<char>(codePoint);
   } else if (codePoint < 0x800) {

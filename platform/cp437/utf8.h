@@ -16,9 +16,9 @@ struct Utf8Character {
 
 // The well-formed UTF-8 character at the start of `text` (not empty): no overlong forms, no
 // surrogates, nothing above U+10FFFF. None when the first bytes are not one.
-std::optional<Utf8Character> decodeUtf8(std::string_view text);
+std::optional<Utf8Character> DecodeUtf8(std::string_view text);
 
 // Appends `codePoint` (at most U+10FFFF) as UTF-8.
-void appendUtf8(std::string& text, char32_t codePoint);
+void AppendUtf8(std::string& text, char32_t codePoint);
 
 }  // namespace platform

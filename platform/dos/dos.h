@@ -69,22 +69,22 @@ class Dos {
   virtual ~Dos() = default;
 
   // The command tail as DOS hands it over (not yet trimmed or upper-cased).
-  virtual std::string commandTail() = 0;
+  virtual std::string CommandTail() = 0;
 
   // Today's local date, asked afresh at every call.
-  virtual DosDate getDate() = 0;
+  virtual DosDate GetDate() = 0;
 
   // Find first (4Eh) with normal attributes: true when an ordinary, non-hidden, non-system
   // file matches `name` (DOS wildcards allowed in its last component); false when nothing
   // matches or a part of the path does not exist. A lookup that fails for another reason (no
   // descriptor or memory left, a directory that cannot be read, a link refused) throws.
-  virtual bool findFirstOrdinaryFile(std::string_view name) = 0;
+  virtual bool FindFirstOrdinaryFile(std::string_view name) = 0;
 
   // Open (3Dh) for reading; create or truncate (3Ch) for writing. An existing file is cut to
   // length zero only once this run holds it alone, and a read-only one is refused (75). Run as
   // root, a file to read must be root's own and writable by root alone (75).
-  virtual FileHandle openForReading(std::string_view name) = 0;
-  virtual FileHandle createFile(std::string_view name) = 0;
+  virtual FileHandle OpenForReading(std::string_view name) = 0;
+  virtual FileHandle CreateFile(std::string_view name) = 0;
   // Read (3Fh): up to `buffer.size()` bytes, fewer at the end of the file, 0 at its end.
   virtual std::size_t read(FileHandle handle, std::span<std::uint8_t> buffer) = 0;
   // Write (40h): all bytes, going on after a short write; fails with 61 when the disk is full.
@@ -92,15 +92,15 @@ class Dos {
   virtual void close(FileHandle handle) = 0;
 
   // Select disk (0Eh): drive 0 = A:. Selecting a drive that does not exist changes nothing
-  // and reports nothing, as DOS does; callers compare currentDrive() afterwards.
-  virtual void selectDrive(int drive) = 0;
+  // and reports nothing, as DOS does; callers compare CurrentDrive() afterwards.
+  virtual void SelectDrive(int drive) = 0;
   // Get current disk (19h): 0 = A:.
-  virtual int currentDrive() = 0;
+  virtual int CurrentDrive() = 0;
   // Get current directory (47h) of the current drive: no drive, no leading backslash
   // ("BBS\BULL", or "" at the root).
-  virtual std::string currentDirectory() = 0;
+  virtual std::string CurrentDirectory() = 0;
   // Change directory (3Bh); accepts a leading drive letter and colon.
-  virtual void changeDirectory(std::string_view path) = 0;
+  virtual void ChangeDirectory(std::string_view path) = 0;
 };
 
 }  // namespace platform

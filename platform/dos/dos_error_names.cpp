@@ -28,7 +28,7 @@ constexpr std::array<std::pair<int, std::string_view>, 12> ERROR_NAMES = {{
 
 }  // namespace
 
-std::string_view dosErrorName(int number) {
+std::string_view DosErrorName(int number) {
   for (const auto& [known, name] : ERROR_NAMES) {
     if (known == number) return name;
   }

@@ -7,6 +7,6 @@
 namespace platform {
 
 // "path not found" for 76, ...; "run-time error" for a number that has no name here.
-std::string_view dosErrorName(int number);
+std::string_view DosErrorName(int number);
 
 }  // namespace platform

@@ -17,22 +17,22 @@ struct DosPath {
   bool endsWithSeparator = false;       // the name has no last component of its own
 };
 
-DosPath parseDosPath(std::string_view name);
+DosPath ParseDosPath(std::string_view name);
 
 // True when `drive` is absent or names C:, the only drive there is.
-bool onDriveC(const DosPath& path);
-bool hasWildcard(std::string_view text);
+bool OnDriveC(const DosPath& path);
+bool HasWildcard(std::string_view text);
 
 // DOS matching of `name` against `pattern` (both code page 437), case-insensitive. Name and
 // extension are matched apart (the extension follows the last point); '*' matches the rest of its
 // part,
 // '?' one character or the end of its part. "*.*" matches every name, "*" names without point.
-bool matchesDosWildcard(std::string_view pattern, std::string_view name);
+bool MatchesDosWildcard(std::string_view pattern, std::string_view name);
 
 // Equality of two DOS names (code page 437) under the code page's case fold: a-z and the
 // accented letters with an upper-case form (ä and Ä, ...) count as their capitals.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // A DOS name under that fold: equal for names that differ only in case.
-std::string dosCaseFolded(std::string_view name);
+std::string DosCaseFolded(std::string_view name);
 
 }  // namespace platform

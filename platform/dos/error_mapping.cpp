@@ -9,7 +9,7 @@
 
 namespace platform {
 
-int runTimeErrorForErrno(int error) {
+int RunTimeErrorForErrno(int error) {
   switch (error) {
     case ENOENT:
       return dos_error::FILE_NOT_FOUND;
@@ -36,13 +36,13 @@ int runTimeErrorForErrno(int error) {
   }
 }
 
-int runTimeErrorForDirectoryErrno(int error) {
-  return error == ENOENT ? dos_error::PATH_NOT_FOUND : runTimeErrorForErrno(error);
+int RunTimeErrorForDirectoryErrno(int error) {
+  return error == ENOENT ? dos_error::PATH_NOT_FOUND : RunTimeErrorForErrno(error);
 }
 
 namespace {
 
-RunTimeError failureNumbered(int number, int error) {
+RunTimeError FailureNumbered(int number, int error) {
   RunTimeError failure{number};
   failure.systemText = std::strerror(error);
   return failure;
@@ -50,10 +50,10 @@ RunTimeError failureNumbered(int number, int error) {
 
 }  // namespace
 
-RunTimeError fileFailure(int error) { return failureNumbered(runTimeErrorForErrno(error), error); }
+RunTimeError FileFailure(int error) { return FailureNumbered(RunTimeErrorForErrno(error), error); }
 
-RunTimeError directoryFailure(int error) {
-  return failureNumbered(runTimeErrorForDirectoryErrno(error), error);
+RunTimeError DirectoryFailure(int error) {
+  return FailureNumbered(RunTimeErrorForDirectoryErrno(error), error);
 }
 
 }  // namespace platform

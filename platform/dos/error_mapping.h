@@ -9,13 +9,13 @@ namespace platform {
 // The run-time error number for an errno value of a file operation (ENOENT is a missing
 // file, 53; ENOTDIR a missing path, 76; ENOSPC, EDQUOT and EFBIG a full disk, 61; unknown codes
 // 75).
-int runTimeErrorForErrno(int error);
+int RunTimeErrorForErrno(int error);
 // The same for an operation on a directory, where a missing entry is a missing path (76).
-int runTimeErrorForDirectoryErrno(int error);
+int RunTimeErrorForDirectoryErrno(int error);
 
 // The run-time error of a failed file or directory operation: the number mapped as above,
 // carrying the host's own words for `error`.
-RunTimeError fileFailure(int error);
-RunTimeError directoryFailure(int error);
+RunTimeError FileFailure(int error);
+RunTimeError DirectoryFailure(int error);
 
 }  // namespace platform

@@ -62,7 +62,7 @@ Status LinuxFileServices::Seek(int handle, std::uint64_t offset) {
 
 Result<std::size_t> LinuxFileServices::Read(int handle, std::span<std::uint8_t> buffer) {
   std::size_t done = 0;
-  if (!readFully(handle, buffer.data(), buffer.size(), done)) return Failure{ErrnoText()};
+  if (!ReadFully(handle, buffer.data(), buffer.size(), done)) return Failure{ErrnoText()};
   return done;
 }
 

@@ -33,35 +33,35 @@ constexpr int HOLD_FLAGS = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 
 // What a missing entry looks like: no such name, a file where a directory was expected, a name
 // longer than the system takes.
-bool isMissing(int error) { return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG; }
+bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG; }
 
-struct stat statusOf(const UniqueFd& handle) {
+struct stat StatusOf(const UniqueFd& handle) {
   struct stat status {};
-  if (fstat(handle.Get(), &status) != 0) throw fileFailure(errno);
+  if (fstat(handle.Get(), &status) != 0) throw FileFailure(errno);
   return status;
 }
 
 HostDirectory duplicate(const HostDirectory& directory) {
   UniqueFd copy(fcntl(directory.handle.Get(), F_DUPFD_CLOEXEC, 0));
-  if (!copy) throw fileFailure(errno);
+  if (!copy) throw FileFailure(errno);
   return {std::move(copy), directory.path};
 }
 
-HostDirectory asDirectory(HostEntry&& entry) {
+HostDirectory AsDirectory(HostEntry&& entry) {
   return {std::move(entry.handle), entry.path == "/" ? entry.path : entry.path + "/"};
 }
 
-std::string linkTarget(const UniqueFd& link) {
+std::string LinkTarget(const UniqueFd& link) {
   std::string target(PATH_MAX, '\0');
   const ssize_t length = readlinkat(link.Get(), "", target.data(), target.size());
-  if (length < 0) throw fileFailure(errno);
-  if (static_cast<std::size_t>(length) >= target.size()) throw fileFailure(ENAMETOOLONG);
+  if (length < 0) throw FileFailure(errno);
+  if (static_cast<std::size_t>(length) >= target.size()) throw FileFailure(ENAMETOOLONG);
   target.resize(static_cast<std::size_t>(length));
   return target;
 }
 
 // The components of a host path; empty ones and "." dropped.
-std::vector<std::string> hostComponents(const std::string& path) {
+std::vector<std::string> HostComponents(const std::string& path) {
   std::vector<std::string> components;
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -73,10 +73,10 @@ std::vector<std::string> hostComponents(const std::string& path) {
   return components;
 }
 
-RunTimeError refusedLink(const std::string& path, uid_t owner) {
+RunTimeError RefusedLink(const std::string& path, uid_t owner) {
   RunTimeError refusal{dos_error::ACCESS_DENIED};
-  refusal.cause = "is reached through " + hostTextAsCp437(path) + ", a symbolic link of " +
-                  ownerText(owner) + "; only links of root and of the running user are followed";
+  refusal.cause = "is reached through " + HostTextAsCp437(path) + ", a symbolic link of " +
+                  OwnerText(owner) + "; only links of root and of the running user are followed";
   return refusal;
 }
 
@@ -84,23 +84,23 @@ std::optional<HostEntry> reach(const HostDirectory& directory, const std::string
                                int& linksLeft);
 
 // Where the link `link` (at `path`, in `directory`) leads.
-std::optional<HostEntry> followLink(const HostDirectory& directory, const UniqueFd& link,
+std::optional<HostEntry> FollowLink(const HostDirectory& directory, const UniqueFd& link,
                                     int& linksLeft) {
-  if (--linksLeft < 0) throw fileFailure(ELOOP);
-  const std::string target = linkTarget(link);
-  HostDirectory current = target.starts_with('/') ? openStartDirectory(true) : duplicate(directory);
-  const std::vector<std::string> components = hostComponents(target);
+  if (--linksLeft < 0) throw FileFailure(ELOOP);
+  const std::string target = LinkTarget(link);
+  HostDirectory current = target.starts_with('/') ? OpenStartDirectory(true) : duplicate(directory);
+  const std::vector<std::string> components = HostComponents(target);
   if (components.empty()) {
     UniqueFd itself(openat(current.handle.Get(), ".", HOLD_FLAGS));
-    if (!itself) throw fileFailure(errno);
-    const struct stat status = statusOf(itself);
+    if (!itself) throw FileFailure(errno);
+    const struct stat status = StatusOf(itself);
     std::string path = current.path;
     return HostEntry{std::move(current), ".", std::move(itself), status, std::move(path)};
   }
   for (std::size_t i = 0; i + 1 < components.size(); ++i) {
     std::optional<HostEntry> next = reach(current, components[i], linksLeft);
     if (!next || !S_ISDIR(next->status.st_mode)) return std::nullopt;
-    current = asDirectory(std::move(*next));
+    current = AsDirectory(std::move(*next));
   }
   return reach(current, components.back(), linksLeft);
 }
@@ -109,35 +109,30 @@ std::optional<HostEntry> reach(const HostDirectory& directory, const std::string
                                int& linksLeft) {
   UniqueFd handle(openat(directory.handle.Get(), name.c_str(), HOLD_FLAGS));
   if (!handle) {
-    if (isMissing(errno)) return std::nullopt;
-    throw fileFailure(errno);
+    if (IsMissing(errno)) return std::nullopt;
+    throw FileFailure(errno);
   }
-  const struct stat status = statusOf(handle);
+  const struct stat status = StatusOf(handle);
   std::string path = directory.path + name;
   if (S_ISLNK(status.st_mode)) {
-    if (!trustedOwner(status.st_uid)) throw refusedLink(path, status.st_uid);
-    return followLink(directory, handle, linksLeft);
+    if (!TrustedOwner(status.st_uid)) throw RefusedLink(path, status.st_uid);
+    return FollowLink(directory, handle, linksLeft);
   }
   return HostEntry{duplicate(directory), name, std::move(handle), status, std::move(path)};
 }
 
 // The first entry name (in byte order) whose code page 437 form equals `name` case-insensitively.
-std::optional<std::string> findEntryIgnoringCase(const HostDirectory& directory,
+std::optional<std::string> FindEntryIgnoringCase(const HostDirectory& directory,
                                                  const std::string& name) {
-  for (const std::string& candidate : directoryEntries(directory)) {
-    if (equalsIgnoringCase(hostTextAsCp437(candidate), name)) return candidate;
+  for (const std::string& candidate : DirectoryEntries(directory)) {
+    if (EqualsIgnoringCase(HostTextAsCp437(candidate), name)) return candidate;
   }
   return std::nullopt;
 }
 
-std::string upperCased(std::string name) {
-  for (char& byte : name) byte = cp437UpperCase(byte);
-  return name;
-}
-
 // The user.DOSATTRIB value that `get` (getxattr or fgetxattr) reads; empty when there is none.
 template <typename Get>
-std::string dosAttributeValue(Get get) {
+std::string DosAttributeValue(Get get) {
   const ssize_t size = get(nullptr, 0);
   if (size <= 0) return {};
   std::string value(static_cast<std::size_t>(size), '\0');
@@ -148,33 +143,33 @@ std::string dosAttributeValue(Get get) {
 
 // The DOS attributes of a held entry, read through the descriptor's name in /proc (an O_PATH
 // descriptor takes no attribute calls of its own).
-unsigned dosAttributesOf(const HostEntry& entry) {
+unsigned DosAttributesOf(const HostEntry& entry) {
   const std::string held = "/proc/self/fd/" + std::to_string(entry.handle.Get());
-  return parseDosAttributes(dosAttributeValue([&](char* value, std::size_t size) {
+  return ParseDosAttributes(DosAttributeValue([&](char* value, std::size_t size) {
     return getxattr(held.c_str(), DOS_ATTRIBUTES, value, size);
   }));
 }
 
 }  // namespace
 
-bool trustedOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
+bool TrustedOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
 
-std::string ownerText(uid_t owner) {
+std::string OwnerText(uid_t owner) {
   std::string text = "user " + std::to_string(owner);
   const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
   passwd account{};
   passwd* found = nullptr;
   if (getpwuid_r(owner, &account, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-    text += " (" + hostTextAsCp437(found->pw_name) + ")";
+    text += " (" + HostTextAsCp437(found->pw_name) + ")";
   }
   return text;
 }
 
-HostDirectory openStartDirectory(bool fromRoot) {
+HostDirectory OpenStartDirectory(bool fromRoot) {
   const char* path = fromRoot ? "/" : ".";
   UniqueFd handle(::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!handle) throw directoryFailure(errno);
+  if (!handle) throw DirectoryFailure(errno);
   if (fromRoot) return {std::move(handle), "/"};
   const std::unique_ptr<char, void (*)(void*)> cwd(getcwd(nullptr, 0), std::free);
   return {std::move(handle), cwd && std::string_view(cwd.get()) != "/"
@@ -182,14 +177,14 @@ HostDirectory openStartDirectory(bool fromRoot) {
                                  : std::string(cwd ? "/" : "./")};
 }
 
-std::vector<std::string> directoryEntries(const HostDirectory& directory) {
+std::vector<std::string> DirectoryEntries(const HostDirectory& directory) {
   const int readable = openat(directory.handle.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (readable < 0) throw directoryFailure(errno);
+  if (readable < 0) throw DirectoryFailure(errno);
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(readable), closedir);
   if (!dir) {
     const int error = errno;
     ::close(readable);
-    throw directoryFailure(error);
+    throw DirectoryFailure(error);
   }
   std::vector<std::string> names;
   for (;;) {
@@ -199,50 +194,50 @@ std::vector<std::string> directoryEntries(const HostDirectory& directory) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
   }
-  if (errno != 0) throw directoryFailure(errno);
+  if (errno != 0) throw DirectoryFailure(errno);
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::optional<std::string> findEntry(const HostDirectory& directory, const std::string& name) {
-  for (const std::string& spelling : {name, upperCased(name)}) {
+std::optional<std::string> FindEntry(const HostDirectory& directory, const std::string& name) {
+  for (const std::string& spelling : {name, Cp437UpperCased(name)}) {
     struct stat status {};
     if (fstatat(directory.handle.Get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
       return spelling;
     }
-    if (!isMissing(errno)) throw directoryFailure(errno);
+    if (!IsMissing(errno)) throw DirectoryFailure(errno);
   }
-  return findEntryIgnoringCase(directory, name);
+  return FindEntryIgnoringCase(directory, name);
 }
 
-std::optional<HostEntry> reachEntry(const HostDirectory& directory, const std::string& name) {
+std::optional<HostEntry> ReachEntry(const HostDirectory& directory, const std::string& name) {
   int linksLeft = MOST_LINKS;
   return reach(directory, name, linksLeft);
 }
 
-std::optional<HostDirectory> reachDosDirectory(const DosPath& path, std::size_t count) {
-  HostDirectory directory = openStartDirectory(path.fromRoot);
+std::optional<HostDirectory> ReachDosDirectory(const DosPath& path, std::size_t count) {
+  HostDirectory directory = OpenStartDirectory(path.fromRoot);
   for (std::size_t i = 0; i < count && i < path.components.size(); ++i) {
-    const std::optional<std::string> name = findEntry(directory, path.components[i]);
+    const std::optional<std::string> name = FindEntry(directory, path.components[i]);
     if (!name) return std::nullopt;
-    std::optional<HostEntry> entry = reachEntry(directory, *name);
+    std::optional<HostEntry> entry = ReachEntry(directory, *name);
     if (!entry || !S_ISDIR(entry->status.st_mode)) return std::nullopt;
-    directory = asDirectory(std::move(*entry));
+    directory = AsDirectory(std::move(*entry));
   }
   return directory;
 }
 
-std::optional<HostDirectory> reachHostDirectory(const std::string& path) {
-  HostDirectory directory = openStartDirectory(true);
-  for (const std::string& component : hostComponents(path)) {
-    std::optional<HostEntry> entry = reachEntry(directory, component);
+std::optional<HostDirectory> ReachHostDirectory(const std::string& path) {
+  HostDirectory directory = OpenStartDirectory(true);
+  for (const std::string& component : HostComponents(path)) {
+    std::optional<HostEntry> entry = ReachEntry(directory, component);
     if (!entry || !S_ISDIR(entry->status.st_mode)) return std::nullopt;
-    directory = asDirectory(std::move(*entry));
+    directory = AsDirectory(std::move(*entry));
   }
   return directory;
 }
 
-unsigned parseDosAttributes(const std::string& value) {
+unsigned ParseDosAttributes(const std::string& value) {
   const std::string text = value.substr(0, value.find('\0'));
   if (text.empty()) return 0;
   char* end = nullptr;
@@ -250,15 +245,15 @@ unsigned parseDosAttributes(const std::string& value) {
   return end == text.c_str() ? 0 : static_cast<unsigned>(bits & 0xFFFF);
 }
 
-bool isOrdinaryFile(const std::string& entryName, const HostEntry& entry) {
+bool IsOrdinaryFile(const std::string& entryName, const HostEntry& entry) {
   if (entryName.empty() || entryName.front() == '.' || !S_ISREG(entry.status.st_mode)) {
     return false;
   }
-  return (dosAttributesOf(entry) & (DOS_HIDDEN | DOS_SYSTEM)) == 0;
+  return (DosAttributesOf(entry) & (DOS_HIDDEN | DOS_SYSTEM)) == 0;
 }
 
-bool hasDosReadOnlyBit(int fd) {
-  const unsigned bits = parseDosAttributes(dosAttributeValue(
+bool HasDosReadOnlyBit(int fd) {
+  const unsigned bits = ParseDosAttributes(DosAttributeValue(
       [&](char* value, std::size_t size) { return fgetxattr(fd, DOS_ATTRIBUTES, value, size); }));
   return (bits & DOS_READ_ONLY) != 0;
 }

@@ -34,47 +34,47 @@ struct HostEntry {
 };
 
 // The root or the working directory.
-HostDirectory openStartDirectory(bool fromRoot);
+HostDirectory OpenStartDirectory(bool fromRoot);
 
 // The name of the entry in `directory` that the DOS name `name` (code page 437) means: the
 // spelling given, else its upper case, else the first (in byte order) entry whose code page
 // 437 form (converted from UTF-8 where it can be, else its bytes) matches it under the code
 // page's case fold; none when there is no such entry.
-std::optional<std::string> findEntry(const HostDirectory& directory, const std::string& name);
+std::optional<std::string> FindEntry(const HostDirectory& directory, const std::string& name);
 
 // The entry `name` (a host name) of `directory`, with its links followed: none when it, or
 // what a link of it leads to, does not exist. Throws RunTimeError 75 for a link of another user
 // (its cause names the link and its owner) and the mapped number of any other failure.
-std::optional<HostEntry> reachEntry(const HostDirectory& directory, const std::string& name);
+std::optional<HostEntry> ReachEntry(const HostDirectory& directory, const std::string& name);
 
 // The directory that the first `count` components of `path` lead to; none when one of them is
 // missing or no directory. Other failures throw as reachEntry does.
-std::optional<HostDirectory> reachDosDirectory(const DosPath& path, std::size_t count);
+std::optional<HostDirectory> ReachDosDirectory(const DosPath& path, std::size_t count);
 
 // The directory at an absolute host path, each component taken as spelled.
-std::optional<HostDirectory> reachHostDirectory(const std::string& path);
+std::optional<HostDirectory> ReachHostDirectory(const std::string& path);
 
 // The names in `directory` (without "." and ".."), in byte order. Throws the mapped number
 // when it cannot be read.
-std::vector<std::string> directoryEntries(const HostDirectory& directory);
+std::vector<std::string> DirectoryEntries(const HostDirectory& directory);
 
 // True for a regular file whose name in its directory (`entryName`, the link's own name for a
 // link) does not begin with '.' and that is not marked hidden or system in its user.DOSATTRIB
 // extended attribute.
-bool isOrdinaryFile(const std::string& entryName, const HostEntry& entry);
+bool IsOrdinaryFile(const std::string& entryName, const HostEntry& entry);
 
 // True when the open file's user.DOSATTRIB attribute carries the DOS read-only bit (01h).
-bool hasDosReadOnlyBit(int fd);
+bool HasDosReadOnlyBit(int fd);
 
 // The attribute bits of a user.DOSATTRIB value ("0x22", as Samba, Wine and DOSEMU2 store
 // it, possibly followed by a NUL and binary data); 0 when it holds no number.
-unsigned parseDosAttributes(const std::string& value);
+unsigned ParseDosAttributes(const std::string& value);
 
 // True when the running user may follow a link, or trust a file, that `owner` owns: it is the
 // running user or root.
-bool trustedOwner(uid_t owner);
+bool TrustedOwner(uid_t owner);
 
 // "user 65534 (nobody)", or "user 1234" when the account has no name.
-std::string ownerText(uid_t owner);
+std::string OwnerText(uid_t owner);
 
 }  // namespace platform

@@ -9,6 +9,6 @@
 namespace platform {
 
 // The command tail is argv[1..] joined by single blanks.
-std::unique_ptr<Dos> makeLinuxDos(int argc, char** argv);
+std::unique_ptr<Dos> MakeLinuxDos(int argc, char** argv);
 
 }  // namespace platform

@@ -19,52 +19,52 @@ using platform::dos_error::PATH_NOT_FOUND;
 
 }  // namespace
 
-MemoryDos::MemoryDos() { directories_[keyOf({})] = {}; }
+MemoryDos::MemoryDos() { directories_[KeyOf({})] = {}; }
 
-void MemoryDos::setCommandTail(std::string tail) { commandTail_ = std::move(tail); }
+void MemoryDos::SetCommandTail(std::string tail) { commandTail_ = std::move(tail); }
 
-void MemoryDos::setDate(DosDate date) { setDates({date}); }
+void MemoryDos::SetDate(DosDate date) { SetDates({date}); }
 
-void MemoryDos::setDates(std::vector<DosDate> dates) {
+void MemoryDos::SetDates(std::vector<DosDate> dates) {
   if (dates.empty()) return;
   dates_ = std::move(dates);
   nextDate_ = 0;
 }
 
-void MemoryDos::addDirectory(std::string_view path) { addDirectoryWithParents(resolve(path)); }
+void MemoryDos::AddDirectory(std::string_view path) { AddDirectoryWithParents(resolve(path)); }
 
-void MemoryDos::addFile(std::string_view path, std::string_view bytes,
+void MemoryDos::AddFile(std::string_view path, std::string_view bytes,
                         MemoryFileAttributes attributes) {
   const Components components = resolve(path);
-  addDirectoryWithParents(Components(components.begin(), components.end() - 1));
-  files_[keyOf(components)] = File{std::string(bytes), attributes};
+  AddDirectoryWithParents(Components(components.begin(), components.end() - 1));
+  files_[KeyOf(components)] = File{std::string(bytes), attributes};
 }
 
-void MemoryDos::addDirectoryWithParents(const Components& components) {
+void MemoryDos::AddDirectoryWithParents(const Components& components) {
   for (std::size_t depth = 0; depth <= components.size(); ++depth) {
     Components parent(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(depth));
-    directories_.try_emplace(keyOf(parent), parent);
+    directories_.try_emplace(KeyOf(parent), parent);
   }
 }
 
-void MemoryDos::setFreeSpace(std::size_t bytes) { freeSpace_ = bytes; }
+void MemoryDos::SetFreeSpace(std::size_t bytes) { freeSpace_ = bytes; }
 
-std::optional<std::string> MemoryDos::fileBytes(std::string_view path) {
-  auto found = files_.find(keyOf(resolve(path)));
+std::optional<std::string> MemoryDos::FileBytes(std::string_view path) {
+  auto found = files_.find(KeyOf(resolve(path)));
   if (found == files_.end()) return std::nullopt;
   return found->second.bytes;
 }
 
-std::string MemoryDos::commandTail() { return commandTail_; }
+std::string MemoryDos::CommandTail() { return commandTail_; }
 
-DosDate MemoryDos::getDate() {
+DosDate MemoryDos::GetDate() {
   ++dateReadings_;
   const DosDate date = dates_[nextDate_];
   if (nextDate_ + 1 < dates_.size()) ++nextDate_;
   return date;
 }
 
-bool MemoryDos::findFirstOrdinaryFile(std::string_view name) {
+bool MemoryDos::FindFirstOrdinaryFile(std::string_view name) {
   Components components;
   try {
     components = resolve(name);
@@ -74,39 +74,39 @@ bool MemoryDos::findFirstOrdinaryFile(std::string_view name) {
   if (components.empty()) return false;
   const std::string pattern = components.back();
   components.pop_back();
-  const std::string parentKey = keyOf(components);
+  const std::string parentKey = KeyOf(components);
   if (!directories_.contains(parentKey)) return false;
   for (const auto& [key, file] : files_) {
     const std::size_t lastSeparator = key.rfind('\\');
     if (key.substr(0, lastSeparator) != parentKey) continue;
     if (file.attributes.hidden || file.attributes.system) continue;
-    if (matchesDosWildcard(pattern, std::string_view(key).substr(lastSeparator + 1))) return true;
+    if (MatchesDosWildcard(pattern, std::string_view(key).substr(lastSeparator + 1))) return true;
   }
   return false;
 }
 
-FileHandle MemoryDos::openForReading(std::string_view name) {
+FileHandle MemoryDos::OpenForReading(std::string_view name) {
   const Components components = resolve(name);
-  requireParentDirectory(components);
-  const std::string key = keyOf(components);
+  RequireParentDirectory(components);
+  const std::string key = KeyOf(components);
   if (directories_.contains(key)) throw RunTimeError{ACCESS_DENIED};
   if (!files_.contains(key)) throw RunTimeError{FILE_NOT_FOUND};
-  return addHandle(OpenFile{key, 0, false});
+  return AddHandle(OpenFile{key, 0, false});
 }
 
-FileHandle MemoryDos::createFile(std::string_view name) {
+FileHandle MemoryDos::CreateFile(std::string_view name) {
   const Components components = resolve(name);
-  requireParentDirectory(components);
-  const std::string key = keyOf(components);
+  RequireParentDirectory(components);
+  const std::string key = KeyOf(components);
   if (components.empty() || directories_.contains(key)) throw RunTimeError{ACCESS_DENIED};
   auto found = files_.find(key);
   if (found != files_.end() && found->second.attributes.readOnly) throw RunTimeError{ACCESS_DENIED};
   files_[key].bytes.clear();
-  return addHandle(OpenFile{key, 0, true});
+  return AddHandle(OpenFile{key, 0, true});
 }
 
 std::size_t MemoryDos::read(FileHandle handle, std::span<std::uint8_t> buffer) {
-  OpenFile& open = openFile(handle);
+  OpenFile& open = OpenedFile(handle);
   const std::string& bytes = files_.at(open.key).bytes;
   const std::size_t available = open.position < bytes.size() ? bytes.size() - open.position : 0;
   const std::size_t taken = std::min(buffer.size(), available);
@@ -117,7 +117,7 @@ std::size_t MemoryDos::read(FileHandle handle, std::span<std::uint8_t> buffer) {
 }
 
 void MemoryDos::write(FileHandle handle, std::string_view bytes) {
-  OpenFile& open = openFile(handle);
+  OpenFile& open = OpenedFile(handle);
   if (!open.writable) throw RunTimeError{ACCESS_DENIED};
   ++writeCount_;
   const std::size_t fits = freeSpace_ ? std::min(*freeSpace_, bytes.size()) : bytes.size();
@@ -133,11 +133,11 @@ void MemoryDos::close(FileHandle handle) {
   if (openFiles_.erase(handle) == 0) throw RunTimeError{ACCESS_DENIED};
 }
 
-void MemoryDos::selectDrive(int) {}  // only drive C: exists, and it stays current
+void MemoryDos::SelectDrive(int) {}  // only drive C: exists, and it stays current
 
-int MemoryDos::currentDrive() { return DRIVE_C; }
+int MemoryDos::CurrentDrive() { return DRIVE_C; }
 
-std::string MemoryDos::currentDirectory() {
+std::string MemoryDos::CurrentDirectory() {
   std::string path;
   for (const std::string& component : currentDirectory_) {
     if (!path.empty()) path += '\\';
@@ -146,15 +146,15 @@ std::string MemoryDos::currentDirectory() {
   return path;
 }
 
-void MemoryDos::changeDirectory(std::string_view path) {
-  const auto found = directories_.find(keyOf(resolve(path)));
+void MemoryDos::ChangeDirectory(std::string_view path) {
+  const auto found = directories_.find(KeyOf(resolve(path)));
   if (found == directories_.end()) throw RunTimeError{PATH_NOT_FOUND};
   currentDirectory_ = found->second;
 }
 
 MemoryDos::Components MemoryDos::resolve(std::string_view name) const {
-  const DosPath path = parseDosPath(name);
-  if (!onDriveC(path)) throw RunTimeError{PATH_NOT_FOUND};
+  const DosPath path = ParseDosPath(name);
+  if (!OnDriveC(path)) throw RunTimeError{PATH_NOT_FOUND};
   Components components = path.fromRoot ? Components{} : currentDirectory_;
   for (const std::string& component : path.components) {
     if (component == "..") {
@@ -166,25 +166,25 @@ MemoryDos::Components MemoryDos::resolve(std::string_view name) const {
   return components;
 }
 
-std::string MemoryDos::keyOf(const Components& components) {
+std::string MemoryDos::KeyOf(const Components& components) {
   std::string key = "C:";
-  for (const std::string& component : components) key += '\\' + dosCaseFolded(component);
+  for (const std::string& component : components) key += '\\' + DosCaseFolded(component);
   return key;
 }
 
-void MemoryDos::requireParentDirectory(const Components& components) const {
+void MemoryDos::RequireParentDirectory(const Components& components) const {
   if (components.empty()) return;
   const Components parent(components.begin(), components.end() - 1);
-  if (!directories_.contains(keyOf(parent))) throw RunTimeError{PATH_NOT_FOUND};
+  if (!directories_.contains(KeyOf(parent))) throw RunTimeError{PATH_NOT_FOUND};
 }
 
-MemoryDos::OpenFile& MemoryDos::openFile(FileHandle handle) {
+MemoryDos::OpenFile& MemoryDos::OpenedFile(FileHandle handle) {
   auto found = openFiles_.find(handle);
   if (found == openFiles_.end()) throw RunTimeError{ACCESS_DENIED};
   return found->second;
 }
 
-FileHandle MemoryDos::addHandle(OpenFile file) {
+FileHandle MemoryDos::AddHandle(OpenFile file) {
   const FileHandle handle = nextHandle_++;
   openFiles_.emplace(handle, std::move(file));
   return handle;

@@ -27,33 +27,33 @@ class MemoryDos : public Dos {
   MemoryDos();
 
   // Set-up. Paths are DOS paths ("C:\BBS\KALENDIX.CFG", or relative to the current directory).
-  void setCommandTail(std::string tail);
-  void setDate(DosDate date);                 // every reading gives this date
-  void setDates(std::vector<DosDate> dates);  // one per reading; the last one then repeats
-  void addDirectory(std::string_view path);   // with every missing parent
-  void addFile(std::string_view path, std::string_view bytes, MemoryFileAttributes attributes = {});
-  void setFreeSpace(std::size_t bytes);  // writes beyond it fail with 61
+  void SetCommandTail(std::string tail);
+  void SetDate(DosDate date);                 // every reading gives this date
+  void SetDates(std::vector<DosDate> dates);  // one per reading; the last one then repeats
+  void AddDirectory(std::string_view path);   // with every missing parent
+  void AddFile(std::string_view path, std::string_view bytes, MemoryFileAttributes attributes = {});
+  void SetFreeSpace(std::size_t bytes);  // writes beyond it fail with 61
 
   // Inspection.
-  std::optional<std::string> fileBytes(std::string_view path);
-  int dateReadings() const { return dateReadings_; }
-  std::size_t bytesRead() const { return bytesRead_; }
-  int writeCount() const { return writeCount_; }
-  std::size_t openFiles() const { return openFiles_.size(); }
+  std::optional<std::string> FileBytes(std::string_view path);
+  int DateReadings() const { return dateReadings_; }
+  std::size_t BytesRead() const { return bytesRead_; }
+  int WriteCount() const { return writeCount_; }
+  std::size_t OpenFiles() const { return openFiles_.size(); }
 
   // Dos
-  std::string commandTail() override;
-  DosDate getDate() override;
-  bool findFirstOrdinaryFile(std::string_view name) override;
-  FileHandle openForReading(std::string_view name) override;
-  FileHandle createFile(std::string_view name) override;
+  std::string CommandTail() override;
+  DosDate GetDate() override;
+  bool FindFirstOrdinaryFile(std::string_view name) override;
+  FileHandle OpenForReading(std::string_view name) override;
+  FileHandle CreateFile(std::string_view name) override;
   std::size_t read(FileHandle handle, std::span<std::uint8_t> buffer) override;
   void write(FileHandle handle, std::string_view bytes) override;
   void close(FileHandle handle) override;
-  void selectDrive(int drive) override;
-  int currentDrive() override;
-  std::string currentDirectory() override;
-  void changeDirectory(std::string_view path) override;
+  void SelectDrive(int drive) override;
+  int CurrentDrive() override;
+  std::string CurrentDirectory() override;
+  void ChangeDirectory(std::string_view path) override;
 
  private:
   using Components = std::vector<std::string>;  // spelled as given, root first
@@ -68,11 +68,11 @@ class MemoryDos : public Dos {
   };
 
   Components resolve(std::string_view path) const;  // throws 76 for another drive
-  static std::string keyOf(const Components& components);
-  void addDirectoryWithParents(const Components& components);
-  void requireParentDirectory(const Components& components) const;
-  OpenFile& openFile(FileHandle handle);
-  FileHandle addHandle(OpenFile file);
+  static std::string KeyOf(const Components& components);
+  void AddDirectoryWithParents(const Components& components);
+  void RequireParentDirectory(const Components& components) const;
+  OpenFile& OpenedFile(FileHandle handle);
+  FileHandle AddHandle(OpenFile file);
 
   std::string commandTail_;
   std::vector<DosDate> dates_{{1998, 1, 5, 1}};

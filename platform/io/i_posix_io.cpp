@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 // Waits until `fd` takes bytes again; false with ETIMEDOUT when it does not in time.
-bool waitUntilWritable(int fd, int milliseconds) {
+bool WaitUntilWritable(int fd, int milliseconds) {
   pollfd watched{fd, POLLOUT, 0};
   for (;;) {
     const int ready = poll(&watched, 1, milliseconds);
@@ -27,12 +27,12 @@ bool waitUntilWritable(int fd, int milliseconds) {
 
 }  // namespace
 
-bool writeAll(int fd, std::string_view bytes, int stallMilliseconds) {
+bool WriteAll(int fd, std::string_view bytes, int stallMilliseconds) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!waitUntilWritable(fd, stallMilliseconds)) return false;
+      if (!WaitUntilWritable(fd, stallMilliseconds)) return false;
       continue;
     }
     if (n < 0) return false;
@@ -45,7 +45,7 @@ bool writeAll(int fd, std::string_view bytes, int stallMilliseconds) {
   return true;
 }
 
-bool readFully(int fd, std::uint8_t* buffer, std::size_t count, std::size_t& done) {
+bool ReadFully(int fd, std::uint8_t* buffer, std::size_t count, std::size_t& done) {
   done = 0;
   while (done < count) {
     const ssize_t n = ::read(fd, buffer + done, count - done);

@@ -24,7 +24,7 @@ ProgressLine::ProgressLine(std::string label, unsigned total)
 }
 
 ProgressLine::~ProgressLine() {
-  if (drawn_) writeAll(STDERR_FILENO, "\n");
+  if (drawn_) WriteAll(STDERR_FILENO, "\n");
 }
 
 void ProgressLine::Update(unsigned done) {
@@ -39,7 +39,7 @@ void ProgressLine::Draw(unsigned done) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
   const std::string line =
       "\r" + label_ + ": " + ProgressText(done, total_, elapsed.count()) + "\x1b[K";
-  drawn_ = writeAll(STDERR_FILENO, line) || drawn_;
+  drawn_ = WriteAll(STDERR_FILENO, line) || drawn_;
 }
 
 }  // namespace platform

@@ -31,6 +31,6 @@ class LinuxSpeaker final : public Speaker {
 
 }  // namespace
 
-std::unique_ptr<Speaker> makeSpeaker() { return std::make_unique<LinuxSpeaker>(); }
+std::unique_ptr<Speaker> MakeSpeaker() { return std::make_unique<LinuxSpeaker>(); }
 
 }  // namespace platform

@@ -9,6 +9,6 @@
 namespace platform {
 
 // A BEL when standard output is a terminal; the wait of eight ticks in every case (it sleeps).
-std::unique_ptr<Speaker> makeSpeaker();
+std::unique_ptr<Speaker> MakeSpeaker();
 
 }  // namespace platform

@@ -13,13 +13,13 @@
 namespace platform {
 
 Status WriteStandardOutput(std::string_view text) {
-  if (!writeAll(STDOUT_FILENO, text))
+  if (!WriteAll(STDOUT_FILENO, text))
     return Failure{std::string("standard output: ") + std::strerror(errno)};
   return Done{};
 }
 
 Status WriteStandardOutputAndClose(std::string_view text) {
-  const bool written = writeAll(STDOUT_FILENO, text);
+  const bool written = WriteAll(STDOUT_FILENO, text);
   const int writeError = errno;
   const bool closed = ::close(STDOUT_FILENO) == 0;
   if (!written) return Failure{std::string("standard output: ") + std::strerror(writeError)};
@@ -31,7 +31,7 @@ bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 void WriteStandardError(std::string_view text) {
   // A failed report has nowhere left to go.
-  Ignore(writeAll(STDERR_FILENO, text));
+  Ignore(WriteAll(STDERR_FILENO, text));
 }
 
 int PrintAndEnd(std::string_view program, std::string_view text) {

@@ -98,7 +98,7 @@ Failure Failed(std::string_view what, int code) {
 
 int WriteToDescriptor(void* opaque, std::uint8_t* buffer, int size) {
   const int fd = *static_cast<int*>(opaque);
-  if (!writeAll(fd, {reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size)}))
+  if (!WriteAll(fd, {reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size)}))
     return AVERROR(errno);
   return size;
 }

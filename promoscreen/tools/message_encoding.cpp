@@ -16,7 +16,7 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::optional<std::uint8_t> GlyphOf(char32_t c) {
   if (c <= 0xFF) return static_cast<std::uint8_t>(c);
-  return platform::cp437ControlByteOf(c);
+  return platform::Cp437ControlByteOf(c);
 }
 
 std::string Hex(const char* format, unsigned value) {
@@ -35,7 +35,7 @@ platform::Result<std::string> GlyphBytesFromUtf8(std::string_view utf8) {
   unsigned column = 1;
   for (std::size_t at = 0; at < utf8.size(); ++column) {
     const auto place = [&] { return std::to_string(line) + ":" + std::to_string(column) + ": "; };
-    const auto decoded = platform::decodeUtf8(utf8.substr(at));
+    const auto decoded = platform::DecodeUtf8(utf8.substr(at));
     if (!decoded)
       return platform::Failure{place() + "not UTF-8 (byte " +
                                Hex("0x%02X", static_cast<unsigned char>(utf8[at])) + ")"};
@@ -58,7 +58,7 @@ std::string Utf8FromGlyphBytes(std::string_view glyphs) {
   utf8.reserve(glyphs.size() * 2);
   for (const char byte : glyphs) {
     const auto value = static_cast<std::uint8_t>(byte);
-    platform::appendUtf8(utf8, platform::cp437ControlPicture(value).value_or(value));
+    platform::AppendUtf8(utf8, platform::Cp437ControlPicture(value).value_or(value));
   }
   return utf8;
 }

@@ -40,33 +40,33 @@ std::string padded(std::string text) {
 TEST_F(ConsoleTest, WritesAtTheCursorAndMovesIt) {
   console.locate(3, 10);
   console.write("abc");
-  EXPECT_EQ(console.rowText(3), padded(std::string(9, ' ') + "abc"));
-  EXPECT_EQ(console.cursorRow(), 3);
-  EXPECT_EQ(console.cursorColumn(), 13);
+  EXPECT_EQ(console.RowText(3), padded(std::string(9, ' ') + "abc"));
+  EXPECT_EQ(console.CursorRow(), 3);
+  EXPECT_EQ(console.CursorColumn(), 13);
   EXPECT_EQ(device.changes.back(), std::make_pair(3, 3));
 }
 
 TEST_F(ConsoleTest, WritingColumn80MovesTheCursorToTheNextRow) {
   console.write(std::string(80, 'x'));
-  EXPECT_EQ(console.cursorRow(), 2);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.CursorRow(), 2);
+  EXPECT_EQ(console.CursorColumn(), 1);
   console.write("y");
-  EXPECT_EQ(console.rowText(2), padded("y"));
+  EXPECT_EQ(console.RowText(2), padded("y"));
 }
 
 TEST_F(ConsoleTest, EightyCharactersThenALineEndLeaveAnEmptyRow) {
   console.write(std::string(80, 'x'));
-  console.lineEnd();
+  console.LineEnd();
   console.write("next");
-  EXPECT_EQ(console.rowText(2), padded(""));
-  EXPECT_EQ(console.rowText(3), padded("next"));
+  EXPECT_EQ(console.RowText(2), padded(""));
+  EXPECT_EQ(console.RowText(3), padded("next"));
 }
 
 TEST_F(ConsoleTest, LongTextWrapsOntoFollowingRows) {
   console.locate(5, 75);
   console.write("0123456789");
-  EXPECT_EQ(console.rowText(5).substr(74), "012345");
-  EXPECT_EQ(console.rowText(6), padded("6789"));
+  EXPECT_EQ(console.RowText(5).substr(74), "012345");
+  EXPECT_EQ(console.RowText(6), padded("6789"));
   EXPECT_EQ(device.changes.back(), std::make_pair(5, 6));
 }
 
@@ -77,43 +77,43 @@ TEST_F(ConsoleTest, LineEndOnRow25ScrollsUp) {
   console.write("second");
   console.locate(25, 1);
   console.write("bottom");
-  console.lineEnd();
-  EXPECT_EQ(console.rowText(1), padded("second"));
-  EXPECT_EQ(console.rowText(24), padded("bottom"));
-  EXPECT_EQ(console.rowText(25), padded(""));
-  EXPECT_EQ(console.cursorRow(), 25);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  console.LineEnd();
+  EXPECT_EQ(console.RowText(1), padded("second"));
+  EXPECT_EQ(console.RowText(24), padded("bottom"));
+  EXPECT_EQ(console.RowText(25), padded(""));
+  EXPECT_EQ(console.CursorRow(), 25);
+  EXPECT_EQ(console.CursorColumn(), 1);
   EXPECT_EQ(device.changes.back(), std::make_pair(1, 25));
 }
 
 TEST_F(ConsoleTest, WritingColumn80OfRow25Scrolls) {
   console.locate(25, 80);
   console.write("z");
-  EXPECT_EQ(console.rowText(24), padded(std::string(79, ' ') + "z"));
-  EXPECT_EQ(console.cursorRow(), 25);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.RowText(24), padded(std::string(79, ' ') + "z"));
+  EXPECT_EQ(console.CursorRow(), 25);
+  EXPECT_EQ(console.CursorColumn(), 1);
   EXPECT_EQ(device.changes.back(), std::make_pair(1, 25));
 }
 
 TEST_F(ConsoleTest, ScrolledInRowTakesTheColourInForce) {
-  console.setColour(15, 1);
+  console.SetColour(15, 1);
   console.locate(25, 1);
-  console.lineEnd();
-  EXPECT_EQ(console.attributeAt(25, 1), 0x1F);
+  console.LineEnd();
+  EXPECT_EQ(console.AttributeAt(25, 1), 0x1F);
 }
 
 TEST_F(ConsoleTest, ClearScreenFillsBlanksInTheColourInForceAndHomesTheCursor) {
   console.locate(10, 10);
   console.write("junk");
-  console.setColour(14, 1);
-  console.clearScreen();
+  console.SetColour(14, 1);
+  console.ClearScreen();
   for (int row = 1; row <= CONSOLE_ROWS; ++row) {
-    EXPECT_EQ(console.rowText(row), padded(""));
-    EXPECT_EQ(console.attributeAt(row, 1), 0x1E);
-    EXPECT_EQ(console.attributeAt(row, 80), 0x1E);
+    EXPECT_EQ(console.RowText(row), padded(""));
+    EXPECT_EQ(console.AttributeAt(row, 1), 0x1E);
+    EXPECT_EQ(console.AttributeAt(row, 80), 0x1E);
   }
-  EXPECT_EQ(console.cursorRow(), 1);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.CursorRow(), 1);
+  EXPECT_EQ(console.CursorColumn(), 1);
   EXPECT_EQ(device.changes.back(), std::make_pair(1, 25));
 }
 
@@ -126,10 +126,10 @@ struct ColourCase {
 class ConsoleColourTest : public ConsoleTest, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(ConsoleColourTest, SetColourGivesTheAttribute) {
-  console.setColour(GetParam().foreground, GetParam().background);
+  console.SetColour(GetParam().foreground, GetParam().background);
   console.write("a");
   EXPECT_EQ(console.attribute(), GetParam().attribute);
-  EXPECT_EQ(console.attributeAt(1, 1), GetParam().attribute);
+  EXPECT_EQ(console.AttributeAt(1, 1), GetParam().attribute);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, ConsoleColourTest,
@@ -143,27 +143,27 @@ INSTANTIATE_TEST_SUITE_P(Colours, ConsoleColourTest,
                          });
 
 TEST_F(ConsoleTest, SetForegroundKeepsTheBackground) {
-  console.setColour(15, 4);
-  console.setForeground(28);
+  console.SetColour(15, 4);
+  console.SetForeground(28);
   EXPECT_EQ(console.attribute(), 0xCC);
-  console.setForeground(14);
+  console.SetForeground(14);
   EXPECT_EQ(console.attribute(), 0x4E);
 }
 
 TEST_F(ConsoleTest, StartsLightGreyOnBlack) {
   EXPECT_EQ(console.attribute(), 0x07);
-  console.setTextMode();
+  console.SetTextMode();
   EXPECT_EQ(console.attribute(), 0x07);
-  EXPECT_EQ(console.rowText(1), padded(""));
+  EXPECT_EQ(console.RowText(1), padded(""));
 }
 
 TEST_F(ConsoleTest, LocateKeepsTheCursorOnTheScreen) {
   console.locate(0, 0);
-  EXPECT_EQ(console.cursorRow(), 1);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.CursorRow(), 1);
+  EXPECT_EQ(console.CursorColumn(), 1);
   console.locate(99, 99);
-  EXPECT_EQ(console.cursorRow(), 25);
-  EXPECT_EQ(console.cursorColumn(), 80);
+  EXPECT_EQ(console.CursorRow(), 25);
+  EXPECT_EQ(console.CursorColumn(), 80);
 }
 
 TEST_F(ConsoleTest, FinishHandsTheScreenToTheDevice) {

@@ -25,43 +25,43 @@ class ScreenTextTest : public ::testing::Test {
 };
 
 TEST_F(ScreenTextTest, BlankScreenGivesNothing) {
-  console.clearScreen();
-  EXPECT_EQ(plainScreenText(console), "");
+  console.ClearScreen();
+  EXPECT_EQ(PlainScreenText(console), "");
 }
 
 // The sentence a failure screen ends with: trimmed, converted, and whole when it wraps.
 TEST_F(ScreenTextTest, LastScreenLine) {
-  EXPECT_EQ(lastScreenLine(console), "") << "blank screen";
+  EXPECT_EQ(LastScreenLine(console), "") << "blank screen";
   console.write("KALENDIX v1.0 \xFE Utility");
   console.locate(20, 1);
   console.write("                        Es ist Fehler 76 aufgetreten ! ");
-  console.lineEnd();
-  console.lineEnd();
-  EXPECT_EQ(lastScreenLine(console), "Es ist Fehler 76 aufgetreten !");
+  console.LineEnd();
+  console.LineEnd();
+  EXPECT_EQ(LastScreenLine(console), "Es ist Fehler 76 aufgetreten !");
   console.locate(20, 22);
   const std::string name(70, 'N');
   console.write("Configurations file " + name + " not found!");
-  EXPECT_EQ(console.cursorRow(), 21) << "the line wraps";
-  EXPECT_EQ(lastScreenLine(console), "Configurations file " + name + " not found!");
+  EXPECT_EQ(console.CursorRow(), 21) << "the line wraps";
+  EXPECT_EQ(LastScreenLine(console), "Configurations file " + name + " not found!");
   console.locate(24, 1);
   console.write(
       "\x81"
       "bel ");
-  EXPECT_EQ(lastScreenLine(console), "\u00FCbel") << "a row after a short one stands alone";
+  EXPECT_EQ(LastScreenLine(console), "\u00FCbel") << "a row after a short one stands alone";
 }
 
 TEST_F(ScreenTextTest, PrintsRowsUpToTheLastNonBlankOneWithoutTrailingBlanks) {
-  console.setColour(3, 0);
+  console.SetColour(3, 0);
   console.write("KALENDIX v1.0 \xFE Utility   ");
-  console.lineEnd();
-  console.lineEnd();
-  console.setForeground(28);
+  console.LineEnd();
+  console.LineEnd();
+  console.SetForeground(28);
   console.locate(8, 18);
   console.write(" ####### ");
   console.locate(20, 1);
   console.write("\xCD\xCD\xCD");
-  console.lineEnd();
-  console.lineEnd();
+  console.LineEnd();
+  console.LineEnd();
   std::string expected = "KALENDIX v1.0 ■ Utility\n\n";
   for (int row = 3; row <= 7; ++row) {
     expected += "\n";
@@ -71,17 +71,17 @@ TEST_F(ScreenTextTest, PrintsRowsUpToTheLastNonBlankOneWithoutTrailingBlanks) {
     expected += "\n";
   }
   expected += "═══\n";
-  EXPECT_EQ(plainScreenText(console), expected);
+  EXPECT_EQ(PlainScreenText(console), expected);
 }
 
 TEST_F(ScreenTextTest, ControlBytesAndNulsNeverReachTheOutputAsControls) {
   console.write(std::string("a\x1b[31m\x07\0b", 9));
-  EXPECT_EQ(plainScreenText(console), "a←[31m• b\n");
+  EXPECT_EQ(PlainScreenText(console), "a←[31m• b\n");
 }
 
 TEST_F(ScreenTextTest, AFullRowIsPrintedWhole) {
   console.write(std::string(80, 'x'));
-  EXPECT_EQ(plainScreenText(console), std::string(80, 'x') + "\n");
+  EXPECT_EQ(PlainScreenText(console), std::string(80, 'x') + "\n");
 }
 
 struct AnsiCase {
@@ -92,7 +92,7 @@ struct AnsiCase {
 class AnsiAttributeTest : public ::testing::TestWithParam<AnsiCase> {};
 
 TEST_P(AnsiAttributeTest, GivesColoursAndBlink) {
-  EXPECT_EQ(ansiAttribute(GetParam().attribute), GetParam().sequence);
+  EXPECT_EQ(AnsiAttribute(GetParam().attribute), GetParam().sequence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Attributes, AnsiAttributeTest,
@@ -110,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Attributes, AnsiAttributeTest,
                          });  // black on brown
 
 TEST_F(ScreenTextTest, AnsiRowPositionsThenColoursOnlyWhereTheyChange) {
-  console.setColour(14, 0);
+  console.SetColour(14, 0);
   console.write("\xCD");
-  console.setColour(13, 0);
+  console.SetColour(13, 0);
   console.write("K");
-  const std::string row = ansiRow(console, 1);
+  const std::string row = AnsiRow(console, 1);
   EXPECT_EQ(row, "\x1b[1;1H\x1b[0;93;40m═\x1b[0;95;40mK\x1b[0;37;40m" + std::string(78, ' '));
 }
 

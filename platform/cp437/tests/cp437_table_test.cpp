@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 // One conversion through iconv; empty when iconv refuses the input.
-std::string throughIconv(const char* to, const char* from, std::string input) {
+std::string ThroughIconv(const char* to, const char* from, std::string input) {
   const iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     ADD_FAILURE() << "iconv cannot convert " << from << " to " << to;
@@ -37,11 +37,11 @@ std::string throughIconv(const char* to, const char* from, std::string input) {
 TEST(Cp437TableTest, EveryByteConvertsAsTheCLibraryConvertsIt) {
   for (int byte = 0; byte < 256; ++byte) {
     const std::string cp437(1, static_cast<char>(byte));
-    const std::string reference = throughIconv("UTF-8", "CP437", cp437);
+    const std::string reference = ThroughIconv("UTF-8", "CP437", cp437);
     std::string utf8;
-    appendUtf8(utf8, cp437CodePoint(static_cast<std::uint8_t>(byte)));
+    AppendUtf8(utf8, Cp437CodePoint(static_cast<std::uint8_t>(byte)));
     EXPECT_EQ(utf8, reference) << "byte " << byte;
-    EXPECT_EQ(hostTextAsCp437(reference), throughIconv("CP437", "UTF-8", reference))
+    EXPECT_EQ(HostTextAsCp437(reference), ThroughIconv("CP437", "UTF-8", reference))
         << "byte " << byte;
   }
 }
@@ -49,18 +49,18 @@ TEST(Cp437TableTest, EveryByteConvertsAsTheCLibraryConvertsIt) {
 TEST(Cp437TableTest, EachControlByteHasItsOwnPictureThatLeadsBackToIt) {
   std::set<char32_t> pictures;
   for (int byte = 0; byte < 256; ++byte) {
-    const auto picture = cp437ControlPicture(static_cast<std::uint8_t>(byte));
+    const auto picture = Cp437ControlPicture(static_cast<std::uint8_t>(byte));
     const bool control = (byte >= 0x01 && byte < 0x20) || byte == 0x7F;
     EXPECT_EQ(picture.has_value(), control) << "byte " << byte;
     if (!picture) continue;
     EXPECT_GE(*picture, 0xA0u) << "byte " << byte << ": a picture is no control character";
-    EXPECT_EQ(cp437ControlByteOf(*picture), byte) << "byte " << byte;
+    EXPECT_EQ(Cp437ControlByteOf(*picture), byte) << "byte " << byte;
     EXPECT_TRUE(pictures.insert(*picture).second) << "byte " << byte << ": a picture used twice";
   }
-  EXPECT_EQ(cp437ControlPicture(0x01), U'\u263A');
-  EXPECT_EQ(cp437ControlPicture(0x7F), U'\u2302');
+  EXPECT_EQ(Cp437ControlPicture(0x01), U'\u263A');
+  EXPECT_EQ(Cp437ControlPicture(0x7F), U'\u2302');
   for (const char32_t other : {U'A', U'\0', U'\u00E4', U'\u20AC'})
-    EXPECT_FALSE(cp437ControlByteOf(other)) << static_cast<unsigned>(other);
+    EXPECT_FALSE(Cp437ControlByteOf(other)) << static_cast<unsigned>(other);
 }
 
 }  // namespace

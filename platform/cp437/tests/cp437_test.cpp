@@ -22,7 +22,7 @@ struct GlyphCase {
 class Cp437GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(Cp437GlyphTest, ShowsTheUnicodeForm) {
-  EXPECT_EQ(cp437Glyph(GetParam().byte), GetParam().utf8);
+  EXPECT_EQ(Cp437Glyph(GetParam().byte), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Cp437Test, NoGlyphIsAControlCharacter) {
   for (int byte = 0; byte < 256; ++byte) {
-    const std::string& glyph = cp437Glyph(static_cast<std::uint8_t>(byte));
+    const std::string& glyph = Cp437Glyph(static_cast<std::uint8_t>(byte));
     ASSERT_FALSE(glyph.empty()) << byte;
     const auto first = static_cast<unsigned char>(glyph[0]);
     EXPECT_TRUE(first >= 0x20 && first != 0x7F) << byte;
@@ -47,9 +47,9 @@ TEST(Cp437Test, EveryByteWrittenAsItsCharacterComesBack) {
   std::string utf8;
   for (int byte = 0; byte < 256; ++byte) {
     all.push_back(static_cast<char>(byte));
-    appendUtf8(utf8, cp437CodePoint(static_cast<std::uint8_t>(byte)));
+    AppendUtf8(utf8, Cp437CodePoint(static_cast<std::uint8_t>(byte)));
   }
-  EXPECT_EQ(hostTextAsCp437(utf8), all);
+  EXPECT_EQ(HostTextAsCp437(utf8), all);
 }
 
 struct HostTextCase {
@@ -63,7 +63,7 @@ void PrintTo(const HostTextCase& testCase, std::ostream* out) { *out << testCase
 class HostTextTest : public ::testing::TestWithParam<HostTextCase> {};
 
 TEST_P(HostTextTest, TakesUtf8CharactersAsTheirBytesAndKeepsTheRest) {
-  EXPECT_EQ(hostTextAsCp437(GetParam().host), GetParam().cp437) << GetParam().what;
+  EXPECT_EQ(HostTextAsCp437(GetParam().host), GetParam().cp437) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,15 +88,15 @@ TEST(Cp437Test, UpperCaseOfLettersAndTheAccentedPairs) {
   const std::string lower = "az\x84\x94\x81\x82\xA4\x86\x87";
   const std::string upper = "AZ\x8E\x99\x9A\x90\xA5\x8F\x80";
   for (std::size_t i = 0; i < lower.size(); ++i) {
-    EXPECT_EQ(cp437UpperCase(lower[i]), upper[i]) << i;
-    EXPECT_EQ(cp437UpperCase(upper[i]), upper[i]) << i;
+    EXPECT_EQ(Cp437UpperCase(lower[i]), upper[i]) << i;
+    EXPECT_EQ(Cp437UpperCase(upper[i]), upper[i]) << i;
   }
   for (const char unchanged : {'1', '\x91', '\xE1', '\xFF', '\0'})
-    EXPECT_EQ(cp437UpperCase(unchanged), unchanged);
+    EXPECT_EQ(Cp437UpperCase(unchanged), unchanged);
 }
 
 TEST(Cp437Test, GlyphsOfATextAreSafeForATerminal) {
-  EXPECT_EQ(cp437Glyphs("C:\\\x1B[31m\x07\x8E"), "C:\\←[31m•Ä");
+  EXPECT_EQ(Cp437Glyphs("C:\\\x1B[31m\x07\x8E"), "C:\\←[31m•Ä");
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ TEST(Utf8Test, EachLengthOfCharacterBothWays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     std::string encoded;
-    appendUtf8(encoded, c.codePoint);
+    AppendUtf8(encoded, c.codePoint);
     EXPECT_EQ(encoded, c.bytes);
-    const auto decoded = decodeUtf8(c.bytes + "rest");
+    const auto decoded = DecodeUtf8(c.bytes + "rest");
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->codePoint, c.codePoint);
     EXPECT_EQ(decoded->length, c.bytes.size());
@@ -34,7 +34,7 @@ TEST(Utf8Test, EachLengthOfCharacterBothWays) {
 TEST(Utf8Test, RefusesWhatIsNoCharacter) {
   for (const std::string bytes : {"\x80", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xE2\x98",
                                   "\xE2\x28\xA1", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80"}) {
-    EXPECT_FALSE(decodeUtf8(bytes)) << ::testing::PrintToString(bytes);
+    EXPECT_FALSE(DecodeUtf8(bytes)) << ::testing::PrintToString(bytes);
   }
 }
 

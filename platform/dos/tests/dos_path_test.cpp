@@ -24,7 +24,7 @@ class ParseDosPathTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseDosPathTest, SplitsDriveAndComponents) {
   const ParseCase& c = GetParam();
-  const DosPath path = parseDosPath(c.name);
+  const DosPath path = ParseDosPath(c.name);
   EXPECT_EQ(path.drive, c.drive);
   EXPECT_EQ(path.fromRoot, c.fromRoot);
   EXPECT_EQ(path.components, c.components);
@@ -48,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(DosPathTest, OnlyDriveCExists) {
-  EXPECT_TRUE(onDriveC(parseDosPath("C:\\x")));
-  EXPECT_TRUE(onDriveC(parseDosPath("c:x")));
-  EXPECT_TRUE(onDriveC(parseDosPath("\\x")));
-  EXPECT_FALSE(onDriveC(parseDosPath("D:\\x")));
-  EXPECT_FALSE(onDriveC(parseDosPath("a:")));
+  EXPECT_TRUE(OnDriveC(ParseDosPath("C:\\x")));
+  EXPECT_TRUE(OnDriveC(ParseDosPath("c:x")));
+  EXPECT_TRUE(OnDriveC(ParseDosPath("\\x")));
+  EXPECT_FALSE(OnDriveC(ParseDosPath("D:\\x")));
+  EXPECT_FALSE(OnDriveC(ParseDosPath("a:")));
 }
 
 struct WildcardCase {
@@ -64,7 +64,7 @@ struct WildcardCase {
 class DosWildcardTest : public ::testing::TestWithParam<WildcardCase> {};
 
 TEST_P(DosWildcardTest, MatchesAsDosDoes) {
-  EXPECT_EQ(matchesDosWildcard(GetParam().pattern, GetParam().name), GetParam().matches)
+  EXPECT_EQ(MatchesDosWildcard(GetParam().pattern, GetParam().name), GetParam().matches)
       << GetParam().pattern << " vs " << GetParam().name;
 }
 
@@ -94,17 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(DosPathTest, CaseInsensitiveEqualityFoldsTheCodePageLetters) {
-  EXPECT_TRUE(equalsIgnoringCase("MY.CFG", "my.cfg"));
-  EXPECT_FALSE(equalsIgnoringCase("MY.CFG", "my.cfgx"));
-  EXPECT_TRUE(equalsIgnoringCase("T\x8EGLICH", "t\x84glich"));  // TÄGLICH, täglich
-  EXPECT_TRUE(equalsIgnoringCase("\x8F\x80\x90\x99\x9A\xA5", "\x86\x87\x82\x94\x81\xA4"));
-  EXPECT_FALSE(equalsIgnoringCase(
+  EXPECT_TRUE(EqualsIgnoringCase("MY.CFG", "my.cfg"));
+  EXPECT_FALSE(EqualsIgnoringCase("MY.CFG", "my.cfgx"));
+  EXPECT_TRUE(EqualsIgnoringCase("T\x8EGLICH", "t\x84glich"));  // TÄGLICH, täglich
+  EXPECT_TRUE(EqualsIgnoringCase("\x8F\x80\x90\x99\x9A\xA5", "\x86\x87\x82\x94\x81\xA4"));
+  EXPECT_FALSE(EqualsIgnoringCase(
       "\x92", "\x91"));  // Æ and æ: the code page's upper case has no pair for them
-  EXPECT_FALSE(equalsIgnoringCase("\xC3\x84", "\xC3\xA4"));  // UTF-8 bytes are no code page letters
-  EXPECT_EQ(dosCaseFolded("t\x84glich.cfg"), "T\x8EGLICH.CFG");
-  EXPECT_TRUE(hasWildcard("a*b"));
-  EXPECT_TRUE(hasWildcard("a?"));
-  EXPECT_FALSE(hasWildcard("C:\\BBS"));
+  EXPECT_FALSE(EqualsIgnoringCase("\xC3\x84", "\xC3\xA4"));  // UTF-8 bytes are no code page letters
+  EXPECT_EQ(DosCaseFolded("t\x84glich.cfg"), "T\x8EGLICH.CFG");
+  EXPECT_TRUE(HasWildcard("a*b"));
+  EXPECT_TRUE(HasWildcard("a?"));
+  EXPECT_FALSE(HasWildcard("C:\\BBS"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct MappingCase {
 class ErrnoMappingTest : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(ErrnoMappingTest, GivesTheRunTimeErrorNumber) {
-  EXPECT_EQ(runTimeErrorForErrno(GetParam().error), GetParam().number) << GetParam().error;
+  EXPECT_EQ(RunTimeErrorForErrno(GetParam().error), GetParam().number) << GetParam().error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ErrnoMappingTest, AMissingEntryOfADirectoryIsAMissingPath) {
-  EXPECT_EQ(runTimeErrorForDirectoryErrno(ENOENT), 76);
-  EXPECT_EQ(runTimeErrorForDirectoryErrno(ENOTDIR), 76);
-  EXPECT_EQ(runTimeErrorForDirectoryErrno(EACCES), 75);
+  EXPECT_EQ(RunTimeErrorForDirectoryErrno(ENOENT), 76);
+  EXPECT_EQ(RunTimeErrorForDirectoryErrno(ENOTDIR), 76);
+  EXPECT_EQ(RunTimeErrorForDirectoryErrno(EACCES), 75);
 }
 
 }  // namespace
