@@ -26,7 +26,7 @@ struct BulletinOutput {
   platform::FileHandle handle;
 
   void piece(std::string_view bytes) {
-    if (!bytes.empty()) dos.write(handle, bytes);
+    if (!bytes.empty()) dos.Write(handle, bytes);
   }
   void line(std::initializer_list<std::string_view> pieces) {
     for (std::string_view bytes : pieces) piece(bytes);
@@ -133,7 +133,7 @@ void writeBulletinFile(const KalendixState& state, platform::Dos& dos) {
     writeGermanLines(state, out);
   }
   writeClosingLines(state, out);
-  dos.close(out.handle);
+  dos.Close(out.handle);
 }
 
 void writeBulletin(const KalendixState& state, platform::Dos& dos) {

@@ -70,7 +70,7 @@ ConfigurationReader::ConfigurationReader(platform::Dos& dos, platform::FileHandl
 
 int ConfigurationReader::peek() {
   if (position_ == filled_ && !atEnd_) {
-    filled_ = dos_.read(handle_, block_);
+    filled_ = dos_.Read(handle_, block_);
     position_ = 0;
     atEnd_ = filled_ == 0;
     const auto bytes = std::span(block_).first(filled_);
@@ -108,7 +108,7 @@ void readConfiguration(KalendixState& state, platform::Dos& dos) {
         state.configFileSpelling.empty() ? state.configFileName : state.configFileSpelling);
     ConfigurationReader reader(dos, handle, state.configurationLineEnds);
     for (auto value : CONFIGURATION_VALUES) state.*value = readValue(reader);
-    dos.close(handle);
+    dos.Close(handle);
   });
 }
 

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   const int exitCode = kalendix::runKalendix(state, kalendixPlatform);
   // A report that cannot be shown loses only the report: the bulletin stands, and the exit code
   // still says so. After a failure, standard error has already named it.
-  if (const platform::Status shown = console.finish(kalendix::failureNotice(state));
+  if (const platform::Status shown = console.Finish(kalendix::failureNotice(state));
       !shown && exitCode == 0)
     platform::WriteStandardError("kalendix: " + shown.Why() +
                                  "; the bulletin was written, its report is lost\n");

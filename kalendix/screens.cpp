@@ -44,14 +44,14 @@ constexpr std::string_view ERROR_TITLE =
     "KALENDIX v1.0 \xFE Utility for the TriBBS Bulletin Board System.";
 
 void writeLine(platform::Console& console, std::string_view text) {
-  console.write(text);
+  console.Write(text);
   console.LineEnd();
 }
 
 // Clear, beep, then the title and the notice line in cyan.
 void failureScreenHead(KalendixPlatform& platform, std::string_view title) {
   platform.console.ClearScreen();
-  platform.speaker.beep();
+  platform.speaker.Beep();
   platform.console.SetColour(CYAN, BLACK);
   writeLine(platform.console, title);
   writeLine(platform.console, noticeLine);
@@ -63,7 +63,7 @@ void failureScreenHead(KalendixPlatform& platform, std::string_view title) {
 void errorBanner(platform::Console& console) {
   console.SetForeground(BLINKING_LIGHT_RED);
   for (const BannerRow& row : ERROR_BANNER) {
-    console.locate(row.row, row.column);
+    console.Locate(row.row, row.column);
     writeLine(console, row.text);
   }
   for (int line = 0; line < 5; ++line) console.LineEnd();
@@ -72,10 +72,10 @@ void errorBanner(platform::Console& console) {
 
 void missingConfigScreen(KalendixState& state, KalendixPlatform& platform) {
   failureScreenHead(platform, MISSING_CONFIG_TITLE);
-  platform.console.locate(20, 22);
-  platform.console.write("Configurations file ");
-  platform.console.write(state.configFileName);
-  platform.console.write(" not found!");
+  platform.console.Locate(20, 22);
+  platform.console.Write("Configurations file ");
+  platform.console.Write(state.configFileName);
+  platform.console.Write(" not found!");
   platform.console.LineEnd();
   platform.console.LineEnd();
   state.exitCode = 1;
@@ -83,9 +83,9 @@ void missingConfigScreen(KalendixState& state, KalendixPlatform& platform) {
 
 void errorScreen(const KalendixState& state, KalendixPlatform& platform) {
   failureScreenHead(platform, ERROR_TITLE);
-  platform.console.write("                        Es ist Fehler");
-  platform.console.write(numberText(state.errorNumber));
-  platform.console.write("aufgetreten ! ");
+  platform.console.Write("                        Es ist Fehler");
+  platform.console.Write(numberText(state.errorNumber));
+  platform.console.Write("aufgetreten ! ");
   platform.console.LineEnd();
   platform.console.LineEnd();
 }
@@ -98,8 +98,8 @@ void completionReport(const KalendixState& state, platform::Console& console) {
   console.SetColour(LIGHT_MAGENTA, BLACK);
   writeLine(console, english ? " KALENDIX Version 1.0" : " KALENDIX Version 1.0 ");
   console.SetColour(LIGHT_CYAN, BLACK);
-  console.write(" File ");
-  console.write(bulletinName(state));
+  console.Write(" File ");
+  console.Write(bulletinName(state));
   writeLine(console, english ? " created." : " erstellt.");
   console.SetColour(LIGHT_MAGENTA, BLACK);
   writeLine(console, creditLine);

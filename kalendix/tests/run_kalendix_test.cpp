@@ -84,7 +84,7 @@ namespace {
 // A configuration file that the host cannot hold in memory.
 class MemoryExhaustingDos : public platform::MemoryDos {
  public:
-  std::size_t read(platform::FileHandle, std::span<std::uint8_t>) override {
+  std::size_t Read(platform::FileHandle, std::span<std::uint8_t>) override {
     throw std::bad_alloc();
   }
 };

@@ -33,7 +33,7 @@ void Console::ClearScreen() {
   }
   row_ = 1;
   column_ = 1;
-  device_.changed(*this, 1, CONSOLE_ROWS);
+  device_.Changed(*this, 1, CONSOLE_ROWS);
 }
 
 void Console::SetColour(int foreground, int background) {
@@ -45,13 +45,13 @@ void Console::SetForeground(int foreground) {
       static_cast<std::uint8_t>(ForegroundBits(foreground) | (attribute_ & BACKGROUND_BITS));
 }
 
-void Console::locate(int row, int column) {
+void Console::Locate(int row, int column) {
   row_ = std::clamp(row, 1, CONSOLE_ROWS);
   column_ = std::clamp(column, 1, CONSOLE_COLUMNS);
-  device_.changed(*this, row_, row_);
+  device_.Changed(*this, row_, row_);
 }
 
-void Console::write(std::string_view cp437) {
+void Console::Write(std::string_view cp437) {
   if (cp437.empty()) {
     return;
   }
@@ -61,22 +61,22 @@ void Console::write(std::string_view cp437) {
     scrolled = PutCharacter(static_cast<std::uint8_t>(c)) || scrolled;
   }
   if (scrolled) {
-    device_.changed(*this, 1, CONSOLE_ROWS);
+    device_.Changed(*this, 1, CONSOLE_ROWS);
   } else {
-    device_.changed(*this, firstRow, row_);
+    device_.Changed(*this, firstRow, row_);
   }
 }
 
 void Console::LineEnd() {
   if (NextRow()) {
-    device_.changed(*this, 1, CONSOLE_ROWS);
+    device_.Changed(*this, 1, CONSOLE_ROWS);
   } else {
-    device_.changed(*this, row_, row_);
+    device_.Changed(*this, row_, row_);
   }
 }
 
-Status Console::finish(std::string_view failureNotice) {
-  return device_.finish(*this, failureNotice);
+Status Console::Finish(std::string_view failureNotice) {
+  return device_.Finish(*this, failureNotice);
 }
 
 std::string Console::RowText(int row) const {

@@ -34,11 +34,11 @@ class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
   // Called after every change of the model, with the rows that changed (1-based, inclusive).
-  virtual void changed(const Console& console, int firstRow, int lastRow) = 0;
+  virtual void Changed(const Console& console, int firstRow, int lastRow) = 0;
   // Called once when the program ends: restore the terminal or print the final screen.
   // `failureNotice` is empty after success, else the one line that names the failure for a log.
   // A failure when the screen could not be written on standard output.
-  virtual Status finish(const Console& console, std::string_view failureNotice) = 0;
+  virtual Status Finish(const Console& console, std::string_view failureNotice) = 0;
 };
 
 class Console {
@@ -50,10 +50,10 @@ class Console {
   void ClearScreen();  // blanks in the colour in force, cursor to 1,1
   void SetColour(int foreground, int background);
   void SetForeground(int foreground);  // keeps the background; 16-31 blink
-  void locate(int row, int column);
-  void write(std::string_view cp437);             // wraps after column 80, scrolls past row 25
+  void Locate(int row, int column);
+  void Write(std::string_view cp437);             // wraps after column 80, scrolls past row 25
   void LineEnd();                                 // column 1 of the next row; scrolls on row 25
-  Status finish(std::string_view failureNotice);  // hands the final screen to the device
+  Status Finish(std::string_view failureNotice);  // hands the final screen to the device
 
   const ConsoleCells& cells() const { return cells_; }
   int CursorRow() const { return row_; }

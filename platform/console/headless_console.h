@@ -12,8 +12,8 @@ namespace platform {
 // Remembers whether the program handed over its final screen, and its failure notice.
 class HeadlessConsoleDevice : public ConsoleDevice {
  public:
-  void changed(const Console&, int, int) override {}
-  Status finish(const Console&, std::string_view notice) override {
+  void Changed(const Console&, int, int) override {}
+  Status Finish(const Console&, std::string_view notice) override {
     finished = true;
     failureNotice = notice;
     return Done{};

@@ -53,7 +53,7 @@ class AnsiTerminal final : public ConsoleDevice {
     }
   }
 
-  void changed(const Console& console, int firstRow, int lastRow) override {
+  void Changed(const Console& console, int firstRow, int lastRow) override {
     std::string text = started_ ? "" : "\x1b[H\x1b[2J";
     started_ = true;
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -64,7 +64,7 @@ class AnsiTerminal final : public ConsoleDevice {
   }
 
   // Normal attributes again, the text stays, the cursor on the row where the program left it.
-  Status finish(const Console& console, std::string_view failureNotice) override {
+  Status Finish(const Console& console, std::string_view failureNotice) override {
     finished_ = true;
     output_.write(std::string(NORMAL_ATTRIBUTES) + AnsiCursorTo(console.CursorRow(), 1));
     WriteFailureNotice(failureNotice);
@@ -87,8 +87,8 @@ class PlainText final : public ConsoleDevice {
   enum class Failures { WholeScreen, LastLine };
   explicit PlainText(Failures failures) : failures_(failures) {}
 
-  void changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
-  Status finish(const Console& console, std::string_view failureNotice) override {
+  void Changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
+  Status Finish(const Console& console, std::string_view failureNotice) override {
     if (failureNotice.empty()) {
       StandardOutput output;
       output.write(PlainScreenText(console));

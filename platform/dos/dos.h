@@ -86,10 +86,10 @@ class Dos {
   virtual FileHandle OpenForReading(std::string_view name) = 0;
   virtual FileHandle CreateFile(std::string_view name) = 0;
   // Read (3Fh): up to `buffer.size()` bytes, fewer at the end of the file, 0 at its end.
-  virtual std::size_t read(FileHandle handle, std::span<std::uint8_t> buffer) = 0;
+  virtual std::size_t Read(FileHandle handle, std::span<std::uint8_t> buffer) = 0;
   // Write (40h): all bytes, going on after a short write; fails with 61 when the disk is full.
-  virtual void write(FileHandle handle, std::string_view bytes) = 0;
-  virtual void close(FileHandle handle) = 0;
+  virtual void Write(FileHandle handle, std::string_view bytes) = 0;
+  virtual void Close(FileHandle handle) = 0;
 
   // Select disk (0Eh): drive 0 = A:. Selecting a drive that does not exist changes nothing
   // and reports nothing, as DOS does; callers compare CurrentDrive() afterwards.

@@ -41,7 +41,7 @@ struct stat StatusOf(const UniqueFd& handle) {
   return status;
 }
 
-HostDirectory duplicate(const HostDirectory& directory) {
+HostDirectory Duplicate(const HostDirectory& directory) {
   UniqueFd copy(fcntl(directory.handle.Get(), F_DUPFD_CLOEXEC, 0));
   if (!copy) throw FileFailure(errno);
   return {std::move(copy), directory.path};
@@ -80,7 +80,7 @@ RunTimeError RefusedLink(const std::string& path, uid_t owner) {
   return refusal;
 }
 
-std::optional<HostEntry> reach(const HostDirectory& directory, const std::string& name,
+std::optional<HostEntry> Reach(const HostDirectory& directory, const std::string& name,
                                int& linksLeft);
 
 // Where the link `link` (at `path`, in `directory`) leads.
@@ -88,7 +88,7 @@ std::optional<HostEntry> FollowLink(const HostDirectory& directory, const Unique
                                     int& linksLeft) {
   if (--linksLeft < 0) throw FileFailure(ELOOP);
   const std::string target = LinkTarget(link);
-  HostDirectory current = target.starts_with('/') ? OpenStartDirectory(true) : duplicate(directory);
+  HostDirectory current = target.starts_with('/') ? OpenStartDirectory(true) : Duplicate(directory);
   const std::vector<std::string> components = HostComponents(target);
   if (components.empty()) {
     UniqueFd itself(openat(current.handle.Get(), ".", HOLD_FLAGS));
@@ -98,14 +98,14 @@ std::optional<HostEntry> FollowLink(const HostDirectory& directory, const Unique
     return HostEntry{std::move(current), ".", std::move(itself), status, std::move(path)};
   }
   for (std::size_t i = 0; i + 1 < components.size(); ++i) {
-    std::optional<HostEntry> next = reach(current, components[i], linksLeft);
+    std::optional<HostEntry> next = Reach(current, components[i], linksLeft);
     if (!next || !S_ISDIR(next->status.st_mode)) return std::nullopt;
     current = AsDirectory(std::move(*next));
   }
-  return reach(current, components.back(), linksLeft);
+  return Reach(current, components.back(), linksLeft);
 }
 
-std::optional<HostEntry> reach(const HostDirectory& directory, const std::string& name,
+std::optional<HostEntry> Reach(const HostDirectory& directory, const std::string& name,
                                int& linksLeft) {
   UniqueFd handle(openat(directory.handle.Get(), name.c_str(), HOLD_FLAGS));
   if (!handle) {
@@ -118,7 +118,7 @@ std::optional<HostEntry> reach(const HostDirectory& directory, const std::string
     if (!TrustedOwner(status.st_uid)) throw RefusedLink(path, status.st_uid);
     return FollowLink(directory, handle, linksLeft);
   }
-  return HostEntry{duplicate(directory), name, std::move(handle), status, std::move(path)};
+  return HostEntry{Duplicate(directory), name, std::move(handle), status, std::move(path)};
 }
 
 // The first entry name (in byte order) whose code page 437 form equals `name` case-insensitively.
@@ -212,7 +212,7 @@ std::optional<std::string> FindEntry(const HostDirectory& directory, const std::
 
 std::optional<HostEntry> ReachEntry(const HostDirectory& directory, const std::string& name) {
   int linksLeft = MOST_LINKS;
-  return reach(directory, name, linksLeft);
+  return Reach(directory, name, linksLeft);
 }
 
 std::optional<HostDirectory> ReachDosDirectory(const DosPath& path, std::size_t count) {

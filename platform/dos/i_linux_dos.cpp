@@ -210,9 +210,9 @@ class LinuxDos final : public Dos {
   bool FindFirstOrdinaryFile(std::string_view name) override;
   FileHandle OpenForReading(std::string_view name) override;
   FileHandle CreateFile(std::string_view name) override;
-  std::size_t read(FileHandle handle, std::span<std::uint8_t> buffer) override;
-  void write(FileHandle handle, std::string_view bytes) override;
-  void close(FileHandle handle) override;
+  std::size_t Read(FileHandle handle, std::span<std::uint8_t> buffer) override;
+  void Write(FileHandle handle, std::string_view bytes) override;
+  void Close(FileHandle handle) override;
 
   void SelectDrive(int /*drive*/) override {}  // only C: exists; selecting another changes nothing
   int CurrentDrive() override { return DRIVE_C; }
@@ -281,7 +281,7 @@ FileHandle LinuxDos::CreateFile(std::string_view name) {
   return OpenForWriting(location.directory, location.name).Release();
 }
 
-std::size_t LinuxDos::read(FileHandle handle, std::span<std::uint8_t> buffer) {
+std::size_t LinuxDos::Read(FileHandle handle, std::span<std::uint8_t> buffer) {
   std::size_t done = 0;
   if (!ReadFully(handle, buffer.data(), buffer.size(), done)) throw FileFailure(errno);
   return done;
@@ -289,7 +289,7 @@ std::size_t LinuxDos::read(FileHandle handle, std::span<std::uint8_t> buffer) {
 
 // A short write is continued; one that writes nothing is a full disk, and a pipe or device
 // that takes nothing for five seconds stops the run as a lock does (70).
-void LinuxDos::write(FileHandle handle, std::string_view bytes) {
+void LinuxDos::Write(FileHandle handle, std::string_view bytes) {
   if (WriteAll(handle, bytes, STALLED_WRITE_MILLISECONDS)) return;
   if (errno == ETIMEDOUT) {
     throw CausedBy(PERMISSION_DENIED, "took nothing for five seconds");
@@ -297,13 +297,13 @@ void LinuxDos::write(FileHandle handle, std::string_view bytes) {
   throw FileFailure(errno);
 }
 
-void LinuxDos::close(FileHandle handle) {
+void LinuxDos::Close(FileHandle handle) {
   if (::close(handle) != 0 && errno != EINTR) {
     throw FileFailure(errno);  // a late write error (EIO, ENOSPC) must not pass as success
   }
 }
 
-void enter(const UniqueFd& directory) {
+void Enter(const UniqueFd& directory) {
   if (fchdir(directory.Get()) != 0) throw DirectoryFailure(errno);
 }
 
@@ -338,12 +338,12 @@ bool LinuxDos::NamesReportedDirectory(std::string_view name) const {
 
 void LinuxDos::ReturnToReportedDirectory() const {
   if (reported_.isStart) {
-    enter(startDirectory_);
+    Enter(startDirectory_);
     return;
   }
   const std::optional<HostDirectory> directory = ReachHostDirectory(reported_.host);
   if (!directory) throw DirectoryFailure(ENOENT);
-  enter(directory->handle);
+  Enter(directory->handle);
 }
 
 void LinuxDos::ChangeDirectory(std::string_view name) {
@@ -360,7 +360,7 @@ void LinuxDos::ChangeDirectory(std::string_view name) {
   }
   const std::optional<HostDirectory> directory = ReachDosDirectory(path, path.components.size());
   if (!directory) throw RunTimeError{PATH_NOT_FOUND};
-  enter(directory->handle);
+  Enter(directory->handle);
 }
 
 }  // namespace

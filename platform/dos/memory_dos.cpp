@@ -105,7 +105,7 @@ FileHandle MemoryDos::CreateFile(std::string_view name) {
   return AddHandle(OpenFile{key, 0, true});
 }
 
-std::size_t MemoryDos::read(FileHandle handle, std::span<std::uint8_t> buffer) {
+std::size_t MemoryDos::Read(FileHandle handle, std::span<std::uint8_t> buffer) {
   OpenFile& open = OpenedFile(handle);
   const std::string& bytes = files_.at(open.key).bytes;
   const std::size_t available = open.position < bytes.size() ? bytes.size() - open.position : 0;
@@ -116,7 +116,7 @@ std::size_t MemoryDos::read(FileHandle handle, std::span<std::uint8_t> buffer) {
   return taken;
 }
 
-void MemoryDos::write(FileHandle handle, std::string_view bytes) {
+void MemoryDos::Write(FileHandle handle, std::string_view bytes) {
   OpenFile& open = OpenedFile(handle);
   if (!open.writable) throw RunTimeError{ACCESS_DENIED};
   ++writeCount_;
@@ -129,7 +129,7 @@ void MemoryDos::write(FileHandle handle, std::string_view bytes) {
   if (fits < bytes.size()) throw RunTimeError{DISK_FULL};
 }
 
-void MemoryDos::close(FileHandle handle) {
+void MemoryDos::Close(FileHandle handle) {
   if (openFiles_.erase(handle) == 0) throw RunTimeError{ACCESS_DENIED};
 }
 

@@ -47,9 +47,9 @@ class MemoryDos : public Dos {
   bool FindFirstOrdinaryFile(std::string_view name) override;
   FileHandle OpenForReading(std::string_view name) override;
   FileHandle CreateFile(std::string_view name) override;
-  std::size_t read(FileHandle handle, std::span<std::uint8_t> buffer) override;
-  void write(FileHandle handle, std::string_view bytes) override;
-  void close(FileHandle handle) override;
+  std::size_t Read(FileHandle handle, std::span<std::uint8_t> buffer) override;
+  void Write(FileHandle handle, std::string_view bytes) override;
+  void Close(FileHandle handle) override;
   void SelectDrive(int drive) override;
   int CurrentDrive() override;
   std::string CurrentDirectory() override;

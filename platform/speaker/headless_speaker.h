@@ -9,7 +9,7 @@ namespace platform {
 // Counts the beeps.
 class SilentSpeaker : public Speaker {
  public:
-  void beep() override { ++beeps; }
+  void Beep() override { ++beeps; }
   int beeps = 0;
 };
 

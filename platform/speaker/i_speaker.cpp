@@ -19,7 +19,7 @@ constexpr long WAIT_NANOSECONDS = 8L * 1'000'000'000L * 10 / 182;
 
 class LinuxSpeaker final : public Speaker {
  public:
-  void beep() override {
+  void Beep() override {
     if (isatty(STDOUT_FILENO)) {
       Ignore(::write(STDOUT_FILENO, "\a", 1));  // a terminal that takes no bell stays silent
     }

@@ -8,7 +8,7 @@ class Speaker {
  public:
   virtual ~Speaker() = default;
   // An 800 Hz tone of about a quarter second, then a wait of eight 18.2 Hz ticks (about 0.44 s).
-  virtual void beep() = 0;
+  virtual void Beep() = 0;
 };
 
 }  // namespace platform

@@ -15,10 +15,10 @@ namespace {
 
 class RecordingDevice : public ConsoleDevice {
  public:
-  void changed(const Console&, int firstRow, int lastRow) override {
+  void Changed(const Console&, int firstRow, int lastRow) override {
     changes.emplace_back(firstRow, lastRow);
   }
-  Status finish(const Console&, std::string_view) override {
+  Status Finish(const Console&, std::string_view) override {
     ++finishes;
     return Done{};
   }
@@ -38,8 +38,8 @@ std::string padded(std::string text) {
 }
 
 TEST_F(ConsoleTest, WritesAtTheCursorAndMovesIt) {
-  console.locate(3, 10);
-  console.write("abc");
+  console.Locate(3, 10);
+  console.Write("abc");
   EXPECT_EQ(console.RowText(3), padded(std::string(9, ' ') + "abc"));
   EXPECT_EQ(console.CursorRow(), 3);
   EXPECT_EQ(console.CursorColumn(), 13);
@@ -47,36 +47,36 @@ TEST_F(ConsoleTest, WritesAtTheCursorAndMovesIt) {
 }
 
 TEST_F(ConsoleTest, WritingColumn80MovesTheCursorToTheNextRow) {
-  console.write(std::string(80, 'x'));
+  console.Write(std::string(80, 'x'));
   EXPECT_EQ(console.CursorRow(), 2);
   EXPECT_EQ(console.CursorColumn(), 1);
-  console.write("y");
+  console.Write("y");
   EXPECT_EQ(console.RowText(2), padded("y"));
 }
 
 TEST_F(ConsoleTest, EightyCharactersThenALineEndLeaveAnEmptyRow) {
-  console.write(std::string(80, 'x'));
+  console.Write(std::string(80, 'x'));
   console.LineEnd();
-  console.write("next");
+  console.Write("next");
   EXPECT_EQ(console.RowText(2), padded(""));
   EXPECT_EQ(console.RowText(3), padded("next"));
 }
 
 TEST_F(ConsoleTest, LongTextWrapsOntoFollowingRows) {
-  console.locate(5, 75);
-  console.write("0123456789");
+  console.Locate(5, 75);
+  console.Write("0123456789");
   EXPECT_EQ(console.RowText(5).substr(74), "012345");
   EXPECT_EQ(console.RowText(6), padded("6789"));
   EXPECT_EQ(device.changes.back(), std::make_pair(5, 6));
 }
 
 TEST_F(ConsoleTest, LineEndOnRow25ScrollsUp) {
-  console.locate(1, 1);
-  console.write("top");
-  console.locate(2, 1);
-  console.write("second");
-  console.locate(25, 1);
-  console.write("bottom");
+  console.Locate(1, 1);
+  console.Write("top");
+  console.Locate(2, 1);
+  console.Write("second");
+  console.Locate(25, 1);
+  console.Write("bottom");
   console.LineEnd();
   EXPECT_EQ(console.RowText(1), padded("second"));
   EXPECT_EQ(console.RowText(24), padded("bottom"));
@@ -87,8 +87,8 @@ TEST_F(ConsoleTest, LineEndOnRow25ScrollsUp) {
 }
 
 TEST_F(ConsoleTest, WritingColumn80OfRow25Scrolls) {
-  console.locate(25, 80);
-  console.write("z");
+  console.Locate(25, 80);
+  console.Write("z");
   EXPECT_EQ(console.RowText(24), padded(std::string(79, ' ') + "z"));
   EXPECT_EQ(console.CursorRow(), 25);
   EXPECT_EQ(console.CursorColumn(), 1);
@@ -97,14 +97,14 @@ TEST_F(ConsoleTest, WritingColumn80OfRow25Scrolls) {
 
 TEST_F(ConsoleTest, ScrolledInRowTakesTheColourInForce) {
   console.SetColour(15, 1);
-  console.locate(25, 1);
+  console.Locate(25, 1);
   console.LineEnd();
   EXPECT_EQ(console.AttributeAt(25, 1), 0x1F);
 }
 
 TEST_F(ConsoleTest, ClearScreenFillsBlanksInTheColourInForceAndHomesTheCursor) {
-  console.locate(10, 10);
-  console.write("junk");
+  console.Locate(10, 10);
+  console.Write("junk");
   console.SetColour(14, 1);
   console.ClearScreen();
   for (int row = 1; row <= CONSOLE_ROWS; ++row) {
@@ -127,7 +127,7 @@ class ConsoleColourTest : public ConsoleTest, public ::testing::WithParamInterfa
 
 TEST_P(ConsoleColourTest, SetColourGivesTheAttribute) {
   console.SetColour(GetParam().foreground, GetParam().background);
-  console.write("a");
+  console.Write("a");
   EXPECT_EQ(console.attribute(), GetParam().attribute);
   EXPECT_EQ(console.AttributeAt(1, 1), GetParam().attribute);
 }
@@ -158,16 +158,16 @@ TEST_F(ConsoleTest, StartsLightGreyOnBlack) {
 }
 
 TEST_F(ConsoleTest, LocateKeepsTheCursorOnTheScreen) {
-  console.locate(0, 0);
+  console.Locate(0, 0);
   EXPECT_EQ(console.CursorRow(), 1);
   EXPECT_EQ(console.CursorColumn(), 1);
-  console.locate(99, 99);
+  console.Locate(99, 99);
   EXPECT_EQ(console.CursorRow(), 25);
   EXPECT_EQ(console.CursorColumn(), 80);
 }
 
 TEST_F(ConsoleTest, FinishHandsTheScreenToTheDevice) {
-  EXPECT_TRUE(console.finish({}));
+  EXPECT_TRUE(console.Finish({}));
   EXPECT_EQ(device.finishes, 1);
 }
 

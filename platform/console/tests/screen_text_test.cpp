@@ -14,8 +14,8 @@ namespace {
 
 class NullDevice : public ConsoleDevice {
  public:
-  void changed(const Console&, int, int) override {}
-  Status finish(const Console&, std::string_view) override { return Done{}; }
+  void Changed(const Console&, int, int) override {}
+  Status Finish(const Console&, std::string_view) override { return Done{}; }
 };
 
 class ScreenTextTest : public ::testing::Test {
@@ -32,19 +32,19 @@ TEST_F(ScreenTextTest, BlankScreenGivesNothing) {
 // The sentence a failure screen ends with: trimmed, converted, and whole when it wraps.
 TEST_F(ScreenTextTest, LastScreenLine) {
   EXPECT_EQ(LastScreenLine(console), "") << "blank screen";
-  console.write("KALENDIX v1.0 \xFE Utility");
-  console.locate(20, 1);
-  console.write("                        Es ist Fehler 76 aufgetreten ! ");
+  console.Write("KALENDIX v1.0 \xFE Utility");
+  console.Locate(20, 1);
+  console.Write("                        Es ist Fehler 76 aufgetreten ! ");
   console.LineEnd();
   console.LineEnd();
   EXPECT_EQ(LastScreenLine(console), "Es ist Fehler 76 aufgetreten !");
-  console.locate(20, 22);
+  console.Locate(20, 22);
   const std::string name(70, 'N');
-  console.write("Configurations file " + name + " not found!");
+  console.Write("Configurations file " + name + " not found!");
   EXPECT_EQ(console.CursorRow(), 21) << "the line wraps";
   EXPECT_EQ(LastScreenLine(console), "Configurations file " + name + " not found!");
-  console.locate(24, 1);
-  console.write(
+  console.Locate(24, 1);
+  console.Write(
       "\x81"
       "bel ");
   EXPECT_EQ(LastScreenLine(console), "\u00FCbel") << "a row after a short one stands alone";
@@ -52,14 +52,14 @@ TEST_F(ScreenTextTest, LastScreenLine) {
 
 TEST_F(ScreenTextTest, PrintsRowsUpToTheLastNonBlankOneWithoutTrailingBlanks) {
   console.SetColour(3, 0);
-  console.write("KALENDIX v1.0 \xFE Utility   ");
+  console.Write("KALENDIX v1.0 \xFE Utility   ");
   console.LineEnd();
   console.LineEnd();
   console.SetForeground(28);
-  console.locate(8, 18);
-  console.write(" ####### ");
-  console.locate(20, 1);
-  console.write("\xCD\xCD\xCD");
+  console.Locate(8, 18);
+  console.Write(" ####### ");
+  console.Locate(20, 1);
+  console.Write("\xCD\xCD\xCD");
   console.LineEnd();
   console.LineEnd();
   std::string expected = "KALENDIX v1.0 ■ Utility\n\n";
@@ -75,12 +75,12 @@ TEST_F(ScreenTextTest, PrintsRowsUpToTheLastNonBlankOneWithoutTrailingBlanks) {
 }
 
 TEST_F(ScreenTextTest, ControlBytesAndNulsNeverReachTheOutputAsControls) {
-  console.write(std::string("a\x1b[31m\x07\0b", 9));
+  console.Write(std::string("a\x1b[31m\x07\0b", 9));
   EXPECT_EQ(PlainScreenText(console), "a←[31m• b\n");
 }
 
 TEST_F(ScreenTextTest, AFullRowIsPrintedWhole) {
-  console.write(std::string(80, 'x'));
+  console.Write(std::string(80, 'x'));
   EXPECT_EQ(PlainScreenText(console), std::string(80, 'x') + "\n");
 }
 
@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Attributes, AnsiAttributeTest,
 
 TEST_F(ScreenTextTest, AnsiRowPositionsThenColoursOnlyWhereTheyChange) {
   console.SetColour(14, 0);
-  console.write("\xCD");
+  console.Write("\xCD");
   console.SetColour(13, 0);
-  console.write("K");
+  console.Write("K");
   const std::string row = AnsiRow(console, 1);
   EXPECT_EQ(row, "\x1b[1;1H\x1b[0;93;40m═\x1b[0;95;40mK\x1b[0;37;40m" + std::string(78, ' '));
 }

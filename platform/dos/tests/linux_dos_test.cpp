@@ -87,17 +87,17 @@ class LinuxDosTest : public ::testing::Test {
     const FileHandle handle = dos->OpenForReading(name);
     std::string bytes;
     std::array<std::uint8_t, 7> buffer{};
-    while (const std::size_t n = dos->read(handle, buffer)) {
+    while (const std::size_t n = dos->Read(handle, buffer)) {
       bytes.append(reinterpret_cast<const char*>(buffer.data()), n);
     }
-    dos->close(handle);
+    dos->Close(handle);
     return bytes;
   }
 
   void CreateThrough(const std::string& name, const std::string& bytes) {
     const FileHandle handle = dos->CreateFile(name);
-    dos->write(handle, bytes);
-    dos->close(handle);
+    dos->Write(handle, bytes);
+    dos->Close(handle);
   }
 
   fs::path root;
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, LinuxDosFailureTest,
                                                        [](Dos& d, const fs::path&) {
                                                          const FileHandle h =
                                                              d.CreateFile("C:\\dev\\full");
-                                                         d.write(h, "bulletin");
+                                                         d.Write(h, "bulletin");
                                                        },
                                                        61}),
                          bbs_testing::NameFromWhat());
@@ -507,11 +507,11 @@ TEST_F(LinuxDosTest, ReadGivesFewerBytesAtTheEndThenNone) {
   WriteHostFile(root / "five", "12345");
   const FileHandle handle = dos->OpenForReading("FIVE");
   std::array<std::uint8_t, 4> buffer{};
-  EXPECT_EQ(dos->read(handle, buffer), 4u);
-  EXPECT_EQ(dos->read(handle, buffer), 1u);
+  EXPECT_EQ(dos->Read(handle, buffer), 4u);
+  EXPECT_EQ(dos->Read(handle, buffer), 1u);
   EXPECT_EQ(buffer[0], '5');
-  EXPECT_EQ(dos->read(handle, buffer), 0u);
-  dos->close(handle);
+  EXPECT_EQ(dos->Read(handle, buffer), 0u);
+  dos->Close(handle);
 }
 
 TEST_F(LinuxDosTest, DateIsTheLocalDateOfNow) {
