@@ -137,9 +137,9 @@ void writeBulletinFile(const KalendixState& state, platform::Dos& dos) {
 }
 
 void writeBulletin(const KalendixState& state, platform::Dos& dos) {
-  platform::naming(state.bulletinDir, [&] { enterBulletinDirectory(state, dos); });
-  platform::naming(bulletinName(state), [&] { writeBulletinFile(state, dos); });
-  platform::naming(state.startDirectory, [&] { returnToStartDirectory(state, dos); });
+  platform::Naming(state.bulletinDir, [&] { enterBulletinDirectory(state, dos); });
+  platform::Naming(bulletinName(state), [&] { writeBulletinFile(state, dos); });
+  platform::Naming(state.startDirectory, [&] { returnToStartDirectory(state, dos); });
 }
 
 }  // namespace kalendix

@@ -102,7 +102,7 @@ std::string readValue(ConfigurationReader& reader) {
 }
 
 void readConfiguration(KalendixState& state, platform::Dos& dos) {
-  platform::naming(state.configFileName, [&] {
+  platform::Naming(state.configFileName, [&] {
     requireFileName(state.configFileName);
     const platform::FileHandle handle = dos.OpenForReading(
         state.configFileSpelling.empty() ? state.configFileName : state.configFileSpelling);

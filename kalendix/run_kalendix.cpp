@@ -42,7 +42,7 @@ int runKalendix(KalendixState& state, KalendixPlatform& platform) {
   try {
     state.configFileSpelling = configFileSpellingFrom(platform.dos.CommandTail());
     state.configFileName = platform::Cp437UpperCased(state.configFileSpelling);
-    const bool found = platform::naming(state.configFileName, [&] {
+    const bool found = platform::Naming(state.configFileName, [&] {
       return platform.dos.FindFirstOrdinaryFile(state.configFileSpelling);
     });
     if (!found) {

@@ -15,9 +15,10 @@ namespace platform {
 
 // A numbered run-time error. DOS services throw it with the number already mapped
 // (53 file not found, 76 path not found, 75 access denied, 61 disk full, ...).
+// The subject is filled in by Naming where the failing call knows it.
 struct RunTimeError {
-  explicit RunTimeError(int errorNumber, std::string failingName = {})
-      : number(errorNumber), subject(std::move(failingName)) {}
+  explicit RunTimeError(int errorNumber, std::string whatWasWrong = {})
+      : number(errorNumber), cause(std::move(whatWasWrong)) {}
   int number;
   std::string subject;     // the file or directory concerned, as its DOS name; empty when unknown
   std::string systemText;  // the host's own words for the failure ("Too many open files"), if any
@@ -26,7 +27,7 @@ struct RunTimeError {
 
 // Runs `action`; a run-time error raised in it that names nothing yet goes on naming `subject`.
 template <typename Action>
-decltype(auto) naming(std::string_view subject, Action&& action) {
+decltype(auto) Naming(std::string_view subject, Action&& action) {
   try {
     return std::forward<Action>(action)();
   } catch (RunTimeError& error) {

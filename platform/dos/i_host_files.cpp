@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,15 +16,11 @@
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/error_mapping.h"
+#include "platform/dos/i_dos_attributes.h"
 
 namespace platform {
 
 namespace {
-
-constexpr unsigned DOS_READ_ONLY = 0x01;
-constexpr unsigned DOS_HIDDEN = 0x02;
-constexpr unsigned DOS_SYSTEM = 0x04;
-constexpr const char* DOS_ATTRIBUTES = "user.DOSATTRIB";
 
 // As many links as the kernel itself follows in one path.
 constexpr int MOST_LINKS = 40;
@@ -74,10 +69,10 @@ std::vector<std::string> HostComponents(const std::string& path) {
 }
 
 RunTimeError RefusedLink(const std::string& path, uid_t owner) {
-  RunTimeError refusal{dos_error::ACCESS_DENIED};
-  refusal.cause = "is reached through " + HostTextAsCp437(path) + ", a symbolic link of " +
-                  OwnerText(owner) + "; only links of root and of the running user are followed";
-  return refusal;
+  return RunTimeError(dos_error::ACCESS_DENIED,
+                      "is reached through " + HostTextAsCp437(path) + ", a symbolic link of " +
+                          OwnerText(owner) +
+                          "; only links of root and of the running user are followed");
 }
 
 std::optional<HostEntry> Reach(const HostDirectory& directory, const std::string& name,
@@ -128,26 +123,6 @@ std::optional<std::string> FindEntryIgnoringCase(const HostDirectory& directory,
     if (EqualsIgnoringCase(HostTextAsCp437(candidate), name)) return candidate;
   }
   return std::nullopt;
-}
-
-// The user.DOSATTRIB value that `get` (getxattr or fgetxattr) reads; empty when there is none.
-template <typename Get>
-std::string DosAttributeValue(Get get) {
-  const ssize_t size = get(nullptr, 0);
-  if (size <= 0) return {};
-  std::string value(static_cast<std::size_t>(size), '\0');
-  const ssize_t length = get(value.data(), value.size());
-  value.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return value;
-}
-
-// The DOS attributes of a held entry, read through the descriptor's name in /proc (an O_PATH
-// descriptor takes no attribute calls of its own).
-unsigned DosAttributesOf(const HostEntry& entry) {
-  const std::string held = "/proc/self/fd/" + std::to_string(entry.handle.Get());
-  return ParseDosAttributes(DosAttributeValue([&](char* value, std::size_t size) {
-    return getxattr(held.c_str(), DOS_ATTRIBUTES, value, size);
-  }));
 }
 
 }  // namespace
@@ -237,25 +212,11 @@ std::optional<HostDirectory> ReachHostDirectory(const std::string& path) {
   return directory;
 }
 
-unsigned ParseDosAttributes(const std::string& value) {
-  const std::string text = value.substr(0, value.find('\0'));
-  if (text.empty()) return 0;
-  char* end = nullptr;
-  const unsigned long bits = std::strtoul(text.c_str(), &end, 0);
-  return end == text.c_str() ? 0 : static_cast<unsigned>(bits & 0xFFFF);
-}
-
 bool IsOrdinaryFile(const std::string& entryName, const HostEntry& entry) {
   if (entryName.empty() || entryName.front() == '.' || !S_ISREG(entry.status.st_mode)) {
     return false;
   }
-  return (DosAttributesOf(entry) & (DOS_HIDDEN | DOS_SYSTEM)) == 0;
-}
-
-bool HasDosReadOnlyBit(int fd) {
-  const unsigned bits = ParseDosAttributes(DosAttributeValue(
-      [&](char* value, std::size_t size) { return fgetxattr(fd, DOS_ATTRIBUTES, value, size); }));
-  return (bits & DOS_READ_ONLY) != 0;
+  return (DosAttributesOfHeld(entry.handle.Get()) & (DOS_HIDDEN | DOS_SYSTEM)) == 0;
 }
 
 }  // namespace platform

@@ -63,13 +63,6 @@ std::vector<std::string> DirectoryEntries(const HostDirectory& directory);
 // extended attribute.
 bool IsOrdinaryFile(const std::string& entryName, const HostEntry& entry);
 
-// True when the open file's user.DOSATTRIB attribute carries the DOS read-only bit (01h).
-bool HasDosReadOnlyBit(int fd);
-
-// The attribute bits of a user.DOSATTRIB value ("0x22", as Samba, Wine and DOSEMU2 store
-// it, possibly followed by a NUL and binary data); 0 when it holds no number.
-unsigned ParseDosAttributes(const std::string& value);
-
 // True when the running user may follow a link, or trust a file, that `owner` owns: it is the
 // running user or root.
 bool TrustedOwner(uid_t owner);

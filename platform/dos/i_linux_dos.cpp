@@ -3,7 +3,6 @@
 #include "platform/dos/i_linux_dos.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/error_mapping.h"
+#include "platform/dos/i_file_policy.h"
 #include "platform/dos/i_host_files.h"
 #include "platform/io/i_posix_io.h"
 #include "platform/io/i_unique_fd.h"
@@ -31,10 +31,6 @@ using platform::dos_error::FILE_NOT_FOUND;
 using platform::dos_error::PATH_NOT_FOUND;
 using platform::dos_error::PERMISSION_DENIED;
 
-// How long a bulletin that another process holds locked is waited for: 500 tries, 10 ms apart.
-constexpr int LOCK_TRIES = 500;
-constexpr long LOCK_RETRY_NANOSECONDS = 10'000'000;
-
 // What the working directory is reported as when the host cannot name it (getcwd fails): a
 // wildcard, so no configured bulletinDir can ever mean it.
 constexpr std::string_view UNNAMED_DIRECTORY = "?";
@@ -43,12 +39,6 @@ bool HasNul(std::string_view text) { return text.find('\0') != std::string_view:
 
 // How long a write to a pipe or device may make no progress before the run gives up.
 constexpr int STALLED_WRITE_MILLISECONDS = 5000;
-
-RunTimeError CausedBy(int number, std::string cause) {
-  RunTimeError failure{number};
-  failure.cause = std::move(cause);
-  return failure;
-}
 
 // A DOS file name split into the directory that holds it and its last component as given.
 struct FileLocation {
@@ -70,104 +60,6 @@ FileLocation LocateFile(std::string_view dosName) {
   std::optional<HostDirectory> directory = ReachDosDirectory(path, directories);
   if (!directory) throw RunTimeError{PATH_NOT_FOUND};
   return {std::move(*directory), path.components.back()};
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Opens the entry that was reached and checked, never waiting (a FIFO without a reader fails
-// instead), and makes sure it is still that entry.
-UniqueFd OpenReached(const HostEntry& entry, int flags) {
-  UniqueFd fd(openat(entry.directory.handle.Get(), entry.name.c_str(),
-                     flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) throw FileFailure(errno);
-  struct stat status {};
-  if (fstat(fd.Get(), &status) != 0) throw FileFailure(errno);
-  if (!SameFile(status, entry.status)) {
-    throw CausedBy(ACCESS_DENIED, "was replaced while it was being opened");
-  }
-  return fd;
-}
-
-// Run as root, kalendix reads only a file that root owns and root alone may write, as sudo and
-// sshd treat their own configuration.
-void RequireTrustedToRead(const struct stat& status) {
-  if (geteuid() != 0) return;
-  if (status.st_uid != 0)
-    throw CausedBy(ACCESS_DENIED, "belongs to " + OwnerText(status.st_uid) + ", not to root");
-  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    throw CausedBy(ACCESS_DENIED, "may be written by its group or by others");
-  }
-}
-
-// What may be written at the bulletin's name, before it is opened for writing: a pipe, device
-// or socket only when it is the running user's or root's; a regular file with more than one
-// name only by its owner, and never by root, since whoever may write the bulletin's folder
-// could have linked any file there (where the kernel lets them).
-void RequireSafeToWrite(const struct stat& status) {
-  if (!S_ISREG(status.st_mode)) {
-    if (!TrustedOwner(status.st_uid)) {
-      throw CausedBy(ACCESS_DENIED,
-                     "is no regular file and belongs to " + OwnerText(status.st_uid));
-    }
-    return;
-  }
-  if (status.st_nlink > 1 && (status.st_uid != geteuid() || geteuid() == 0)) {
-    throw CausedBy(ACCESS_DENIED, "has " + std::to_string(status.st_nlink) +
-                                      " hard links and belongs to " + OwnerText(status.st_uid) +
-                                      "; such a file is written only by its owner, never by root");
-  }
-}
-
-// Waits, a bounded time, until this process alone holds the file; 70 when it stays locked.
-void LockAlone(int fd) {
-  for (int attempt = 0; flock(fd, LOCK_EX | LOCK_NB) != 0; ++attempt) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) throw FileFailure(errno);
-    if (attempt + 1 >= LOCK_TRIES) {
-      throw CausedBy(PERMISSION_DENIED, "is locked by another process");  // as DOS reports it
-    }
-    timespec pause{0, LOCK_RETRY_NANOSECONDS};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
-  }
-}
-
-// A regular file that is read-only (no write permission bit at all, or the DOS read-only bit)
-// is refused with 75, also for root; otherwise it is locked and only then cut to length zero.
-void PrepareForWriting(int fd, const struct stat& status) {
-  if (!S_ISREG(status.st_mode)) return;  // a device such as /dev/null: nothing to cut
-  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || HasDosReadOnlyBit(fd)) {
-    throw CausedBy(ACCESS_DENIED, "is read-only");
-  }
-  LockAlone(fd);
-  if (ftruncate(fd, 0) != 0) throw FileFailure(errno);
-}
-
-// The entry at a bulletin's name, created as spelled when there is none (O_EXCL: nothing is
-// created through a link); what stands there already is checked before it is opened.
-UniqueFd OpenForWriting(const HostDirectory& directory, const std::string& dosName) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::optional<std::string> name = FindEntry(directory, dosName);
-    if (!name) {
-      UniqueFd created(openat(directory.handle.Get(), dosName.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                              0666));
-      if (created || errno != EEXIST) {
-        if (!created) throw FileFailure(errno);
-        return created;
-      }
-      continue;  // created meanwhile by someone else: look at what is there now
-    }
-    const std::optional<HostEntry> entry = ReachEntry(directory, *name);
-    if (!entry) throw FileFailure(ENOENT);  // a link that leads nowhere
-    RequireSafeToWrite(entry->status);
-    UniqueFd fd = OpenReached(*entry, O_WRONLY);
-    PrepareForWriting(fd.Get(), entry->status);
-    return fd;
-  }
-  throw FileFailure(EEXIST);
 }
 
 // The DOS form of a host directory: no leading slash, backslashes between the components.
@@ -267,7 +159,7 @@ FileHandle LinuxDos::OpenForReading(std::string_view name) {
   if (entryName) entry = ReachEntry(location.directory, *entryName);
   if (!entry) throw FileFailure(ENOENT);
   if (!S_ISREG(entry->status.st_mode)) {
-    throw CausedBy(ACCESS_DENIED, "is no regular file");  // a directory, device or FIFO
+    throw RunTimeError(ACCESS_DENIED, "is no regular file");  // a directory, device or FIFO
   }
   UniqueFd fd = OpenReached(*entry, O_RDONLY);
   RequireTrustedToRead(entry->status);
@@ -292,7 +184,7 @@ std::size_t LinuxDos::Read(FileHandle handle, std::span<std::uint8_t> buffer) {
 void LinuxDos::Write(FileHandle handle, std::string_view bytes) {
   if (WriteAll(handle, bytes, STALLED_WRITE_MILLISECONDS)) return;
   if (errno == ETIMEDOUT) {
-    throw CausedBy(PERMISSION_DENIED, "took nothing for five seconds");
+    throw RunTimeError(PERMISSION_DENIED, "took nothing for five seconds");
   }
   throw FileFailure(errno);
 }
