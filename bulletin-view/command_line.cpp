@@ -2,6 +2,8 @@
 // bulletin-view's command line read into its options.
 #include "bulletin-view/command_line.h"
 
+#include <cstddef>
+
 namespace bulletin_view {
 
 namespace {
@@ -35,9 +37,13 @@ platform::Result<ViewOptions> ParseViewOptions(std::span<const std::string_view>
   ViewOptions options;
   bool haveFile = false;
   bool optionsEnded = false;
-  for (const std::string_view arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
+    } else if (!optionsEnded && arg == "--title") {
+      if (++i == args.size()) return platform::Failure{"--title wants the TEXT of the title"};
+      options.title = std::string(args[i]);
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       if (const auto taken = TakeOption(arg, options); !taken)
         return platform::Failure{taken.Why()};
@@ -52,7 +58,17 @@ platform::Result<ViewOptions> ParseViewOptions(std::span<const std::string_view>
   if (options.file.empty()) return platform::Failure{"an empty FILE name"};
   if (options.fragment && options.form != OutputForm::Html)
     return platform::Failure{"--fragment goes with --html"};
+  if (options.title && (options.form != OutputForm::Html || options.fragment))
+    return platform::Failure{"--title goes with --html, without --fragment"};
   return options;
+}
+
+std::string PageTitle(const ViewOptions& options) {
+  if (options.title) return *options.title;
+  const std::string_view file = options.file;
+  const std::size_t lastSlash = file.find_last_of('/');
+  if (lastSlash == std::string_view::npos || lastSlash + 1 == file.size()) return options.file;
+  return std::string(file.substr(lastSlash + 1));
 }
 
 }  // namespace bulletin_view

@@ -2,6 +2,7 @@
 #pragma once
 // bulletin-view's command line: the file and the form to show it in.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,13 +21,18 @@ enum class OutputForm {
 struct ViewOptions {
   std::string file;
   OutputForm form = OutputForm::Chosen;
-  bool fragment = false;  // only the <pre>, with --html
+  bool fragment = false;             // only the <pre>, with --html
+  std::optional<std::string> title;  // the page's title, with --html
 };
 
 inline constexpr std::string_view VIEW_USAGE =
-    "usage: bulletin-view FILE [--ansi | --html [--fragment] | --text]\n";
+    "usage: bulletin-view FILE [--ansi | --html [--fragment | --title TEXT] | --text]\n";
 
 // The options in any order around the one FILE; "--" ends the options.
 platform::Result<ViewOptions> ParseViewOptions(std::span<const std::string_view> args);
+
+// The web page's title: --title's text, else FILE's own name without the folders above it,
+// which a public page has no business showing.
+std::string PageTitle(const ViewOptions& options);
 
 }  // namespace bulletin_view

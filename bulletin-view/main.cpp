@@ -20,10 +20,11 @@ int Print(std::string_view text) { return platform::PrintAndEnd(PROGRAM, text); 
 
 constexpr const char* HELP =
     "Shows a file with @X colour codes (a bulletin, a display file) as the board shows it.\n\n"
-    "  --ansi      UTF-8 with terminal colours (the default on a terminal)\n"
-    "  --text      UTF-8 without colours (the default elsewhere)\n"
-    "  --html      a web page: a <pre> in the PC colours on black\n"
-    "  --fragment  with --html, only the <pre>, to put into a page of your own\n";
+    "  --ansi          UTF-8 with terminal colours (the default on a terminal)\n"
+    "  --text          UTF-8 without colours (the default elsewhere)\n"
+    "  --html          a web page: a <pre> in the PC colours on black\n"
+    "  --fragment      with --html, only the <pre>, to put into a page of your own\n"
+    "  --title TEXT    with --html, the page's title (else the FILE's name, without its folders)\n";
 
 }  // namespace
 

@@ -33,7 +33,8 @@ OutputForm FormToWrite(const ViewState& state) {
 std::string Written(const ViewState& state, const std::vector<ColourLine>& lines) {
   switch (FormToWrite(state)) {
     case OutputForm::Html:
-      return state.options.fragment ? HtmlFragment(lines) : HtmlPage(lines, state.options.file);
+      return state.options.fragment ? HtmlFragment(lines)
+                                    : HtmlPage(lines, PageTitle(state.options));
     case OutputForm::Text:
       return PlainText(lines);
     case OutputForm::Ansi:

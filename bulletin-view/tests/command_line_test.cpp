@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// bulletin-view's command line: the forms, --fragment, and what is refused.
+// bulletin-view's command line: the forms, --fragment, --title and the page's title, and what
+// is refused.
 #include "bulletin-view/command_line.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"same form twice", {"--html", "--html", "T"}, "T", OutputForm::Html, false},
         GoodCase{
             "a dash file after dashes", {"--ansi", "--", "--x"}, "--x", OutputForm::Ansi, false},
-        GoodCase{"a lone dash is a file", {"-"}, "-", OutputForm::Chosen, false}),
+        GoodCase{"a lone dash is a file", {"-"}, "-", OutputForm::Chosen, false},
+        GoodCase{"a title that looks like an option",
+                 {"--title", "--text", "--html", "T"},
+                 "T",
+                 OutputForm::Html,
+                 false}),
     [](const auto& testCase) { return bbs_testing::CaseName(testCase.param.name); });
 
 struct BadCase {
@@ -72,7 +78,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"two forms", {"A", "--ansi", "--html"}, "choose one of --ansi, --html and --text"},
         BadCase{"fragment without html", {"A", "--fragment"}, "--fragment goes with --html"},
         BadCase{"fragment with ansi", {"A", "--ansi", "--fragment"}, "--fragment goes with --html"},
-        BadCase{"empty name", {""}, "an empty FILE name"}),
+        BadCase{"empty name", {""}, "an empty FILE name"},
+        BadCase{"title without text",
+                {"A", "--html", "--title"},
+                "--title wants the TEXT of the title"},
+        BadCase{"title without html",
+                {"A", "--title", "Today"},
+                "--title goes with --html, without --fragment"},
+        BadCase{"title of a fragment",
+                {"A", "--html", "--fragment", "--title", "Today"},
+                "--title goes with --html, without --fragment"}),
+    [](const auto& testCase) { return bbs_testing::CaseName(testCase.param.name); });
+
+struct TitleCase {
+  const char* name;
+  std::vector<std::string_view> args;
+  const char* title;
+};
+
+class PageTitles : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(PageTitles, ShowNoFoldersUnlessAsked) {
+  const auto options = Parse(GetParam().args);
+  ASSERT_TRUE(options) << options.Why();
+  EXPECT_EQ(PageTitle(*options), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, PageTitles,
+    ::testing::Values(
+        TitleCase{"a bare name", {"--html", "TODAY.TXT"}, "TODAY.TXT"},
+        TitleCase{"the server's path left out", {"--html", "/srv/bbs/bull/TODAY.TXT"}, "TODAY.TXT"},
+        TitleCase{"a relative path", {"--html", "bull/TODAY.TXT"}, "TODAY.TXT"},
+        TitleCase{"a folder's name as given", {"--html", "bull/"}, "bull/"},
+        TitleCase{"the title asked for",
+                  {"--html", "/srv/bbs/bull/TODAY.TXT", "--title", "Heute <im> Board"},
+                  "Heute <im> Board"},
+        TitleCase{"an empty title", {"--title", "", "--html", "bull/TODAY.TXT"}, ""}),
     [](const auto& testCase) { return bbs_testing::CaseName(testCase.param.name); });
 
 }  // namespace

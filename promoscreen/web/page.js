@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The intro's page: runs the module's intro on the animation frames' clock, shows it in the
-// canvas, ends it on a key, click or tap, and offers to play it again. With reduced motion it
-// shows a still frame and waits for the play button. `?frame=N` draws frame N once at 1:1 (with
-// `&width=W&height=H`, letterboxed in a W x H canvas) and stops: for checks of the picture.
+// canvas, ends it on a key (a modifier alone is none), click or tap, and offers to play it again
+// below the picture. With reduced motion it shows a still frame and waits for the play button.
+// `?frame=N` draws frame N once at 1:1 (with `&width=W&height=H`, letterboxed in a W x H canvas)
+// and stops: for checks of the picture.
 'use strict';
 (() => {
   const STILL_FRAME = 400;  // the still picture for reduced motion: the message under way
-  const LAST_CHECKED_FRAME = 1000000;
+  // Keys that put nothing into the PC's keyboard buffer, so they leave the intro running as in
+  // the program: the modifiers and locks pressed alone (KeyboardEvent.key's names for them).
+  const KEYS_THAT_PASS = new Set([
+    'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
+    'CapsLock', 'NumLock', 'ScrollLock', 'Symbol', 'SymbolLock',
+  ]);
   const canvas = document.getElementById('picture');
   const play = document.getElementById('play');
   const encoded = document.getElementById('message').textContent.trim();
@@ -15,7 +21,7 @@
   // A whole number from the query, or null.
   function queryNumber(name, largest) {
     const text = new URLSearchParams(location.search).get(name);
-    if (text === null || !/^[0-9]{1,7}$/.test(text)) return null;
+    if (text === null || !/^[0-9]{1,10}$/.test(text)) return null;
     const value = Number(text);
     return value <= largest ? value : null;
   }
@@ -24,7 +30,8 @@
     intro.HEAPU8.set(message.subarray(0, 5000), intro._intro_message_buffer());
     const start = () => intro._intro_start(message.length) === 1;
 
-    const checked = queryNumber('frame', LAST_CHECKED_FRAME);
+    // The frames that promoscreen-render --frames takes.
+    const checked = queryNumber('frame', intro._intro_last_frame());
     if (checked !== null) {
       drawOnce(intro, start, checked);
       return;
@@ -97,6 +104,7 @@
 
     function end(event) {
       if (!running || event.target === play) return;
+      if (event.type === 'keydown' && KEYS_THAT_PASS.has(event.key)) return;
       // A click or tap must not take the focus from the play button it brings.
       if (event.type === 'pointerdown') event.preventDefault();
       running = false;

@@ -14,6 +14,7 @@
 #include "platform/display/web/i_web_display.h"
 #include "promoscreen/stepped_intro.h"
 #include "promoscreen/text_block.h"
+#include "promoscreen/tools/render_options.h"
 
 namespace {
 
@@ -75,6 +76,11 @@ EMSCRIPTEN_KEEPALIVE void intro_show(int width, int height, int ownPixels) {
   const auto fit =
       ownPixels ? platform::WebDisplay::Fit::OwnPixels : platform::WebDisplay::Fit::Letterboxed;
   page.display.Show(page.intro->Card(), width, height, fit);
+}
+
+// The last frame that `?frame=N` draws, as promoscreen-render --frames numbers them.
+EMSCRIPTEN_KEEPALIVE int intro_last_frame() {
+  return static_cast<int>(promoscreen::LAST_RENDER_FRAME);
 }
 
 // A key, click or tap: the intro ends at once, as after the pass that finds it.

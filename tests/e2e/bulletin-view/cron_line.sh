@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The cron line of the README: kalendix writes today's bulletin, and bulletin-view its web page
-# and its preview; each shows the bulletin's text in the colours of its codes.
+# The cron line of docs/bulletin-view.md: kalendix writes today's bulletin, and bulletin-view its
+# web page and its preview; each shows the bulletin's text in the colours of its codes.
 source "$(dirname "$0")/lib.sh"
 command -v python3 >/dev/null || { echo "skipped: no python3"; exit $SKIP; }
 KALENDIX=$2

@@ -56,7 +56,16 @@ for language in english german; do
   expect_cells "$language --html" html "$WORK/stdout" "$expected"
   head -n 1 "$WORK/stdout" | grep -qx '<!DOCTYPE html>' || fail "$language: the page has no doctype"
   grep -q '<meta charset="utf-8">' "$WORK/stdout" || fail "$language: the page names no charset"
-  grep -q "<title>$bulletin</title>" "$WORK/stdout" || fail "$language: the page's title"
+  # The title is the file's own name: the folders it lies in stay off a public page.
+  grep -qx "<title>TODAY-$language.TXT</title>" "$WORK/stdout" ||
+    fail "$language: the page's title: $(grep '<title>' "$WORK/stdout")"
+  grep -qF "$WORK" "$WORK/stdout" && fail "$language: the page shows the file's folders"
+
+  run_view --title 'Heute & <morgen> "im" Board' --html "$bulletin"
+  expect_success "$language --html --title"
+  expect_cells "$language --html --title" html "$WORK/stdout" "$expected"
+  grep -qxF '<title>Heute &amp; &lt;morgen&gt; &quot;im&quot; Board</title>' "$WORK/stdout" ||
+    fail "$language: the title asked for: $(grep '<title>' "$WORK/stdout")"
 
   run_view --html --fragment "$bulletin"
   expect_success "$language --html --fragment"

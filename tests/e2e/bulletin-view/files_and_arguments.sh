@@ -14,7 +14,7 @@ expect_failure() {
     fail "$what: standard error says '$(head -n 1 "$WORK/stderr")', expected '$line'"
 }
 
-USAGE='usage: bulletin-view FILE [--ansi | --html [--fragment] | --text]'
+USAGE='usage: bulletin-view FILE [--ansi | --html [--fragment | --title TEXT] | --text]'
 printf '@X0Ehi\r\n' >T.TXT
 
 # Arguments refused with exit code 2, the reason and the usage.
@@ -24,6 +24,8 @@ BAD=(
   'T.TXT --colour'            'unknown option --colour'
   'T.TXT --ansi --html'       'choose one of --ansi, --html and --text'
   'T.TXT --fragment'          '--fragment goes with --html'
+  'T.TXT --html --title'      '--title wants the TEXT of the title'
+  'T.TXT --title T'           '--title goes with --html, without --fragment'
 )
 for ((i = 0; i < ${#BAD[@]}; i += 2)); do
   read -r -a args <<<"${BAD[i]}"

@@ -3,10 +3,13 @@
 """The intro's web page in a real headless Chromium, driven over its DevTools pipe.
 
 chromium_page.py pixels URL OUT      the canvas's RGBA bytes once the page has drawn its frame
+chromium_page.py plays URL           the page plays the intro (and draws no single frame)
 chromium_page.py pace URL SECONDS    the page's own pace over that much of its time, after a
                                      stall of its main thread, and while hidden, as JSON
-chromium_page.py controls URL        a key ends the intro, Play again starts it; reduced motion
-                                     shows a still frame that Play starts
+chromium_page.py controls URL [PNG]  a modifier key alone leaves the intro running, another key
+                                     ends it, Play again (beside the picture) starts it; reduced
+                                     motion shows a still frame that Play starts (PNG: a
+                                     screenshot of that still frame with its button)
 
 Every command fails when the page logs an error or a warning, or throws. Waits are for
 conditions, with bounds that only catch a hang.
@@ -22,6 +25,13 @@ import tempfile
 import time
 
 HANG = 60.0  # seconds: only a hung browser or page takes this long
+
+# Keys that put nothing into the keyboard buffer, pressed alone: their code and Windows key code.
+MODIFIERS = {
+    "Shift": ("ShiftLeft", 0x10), "Control": ("ControlRight", 0x11), "Alt": ("AltLeft", 0x12),
+    "AltGraph": ("AltRight", 0xE1), "CapsLock": ("CapsLock", 0x14), "Meta": ("MetaLeft", 0x5B),
+    "NumLock": ("NumLock", 0x90), "ScrollLock": ("ScrollLock", 0x91),
+}
 
 
 class Failed(Exception):
@@ -143,15 +153,30 @@ class Browser:
         self.wait_for("document.readyState === 'complete'", "the page to load")
 
     def key(self, key):
-        """A key pressed and let go: a letter, or Enter."""
-        event = {"key": key, "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"} \
-            if key == "Enter" else \
-            {"key": key, "code": "Key" + key.upper(), "windowsVirtualKeyCode": ord(key.upper()),
-             "text": key}
-        for kind in ("keyDown", "keyUp"):
+        """A key pressed and let go: a letter, Enter, or one of MODIFIERS alone."""
+        if key in MODIFIERS:
+            code, virtual = MODIFIERS[key]
+            event = {"key": key, "code": code, "windowsVirtualKeyCode": virtual,
+                     "location": 2 if code.endswith("Right") else
+                     1 if code.endswith("Left") else 0}
+            kinds = ("rawKeyDown", "keyUp")
+        elif key == "Enter":
+            event = {"key": key, "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"}
+            kinds = ("keyDown", "keyUp")
+        else:
+            event = {"key": key, "code": "Key" + key.upper(),
+                     "windowsVirtualKeyCode": ord(key.upper()), "text": key}
+            kinds = ("keyDown", "keyUp")
+        for kind in kinds:
             self.call("Input.dispatchKeyEvent",
-                      dict(event, type=kind) if kind == "keyDown" else
+                      dict(event, type=kind) if kind != "keyUp" else
                       {k: v for k, v in dict(event, type=kind).items() if k != "text"})
+
+    def screenshot(self, out):
+        """The page as it is shown, as a PNG file."""
+        data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
+        with open(out, "wb") as file:
+            file.write(base64.b64decode(data))
 
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):
@@ -176,6 +201,13 @@ PLAY_BUTTON = "(() => { const b = document.getElementById('play'); " \
 # After a key the button has the focus, so that Enter plays again.
 PLAY_BUTTON_FOCUSED = "(document.activeElement === document.getElementById('play') && %s)" \
     % PLAY_BUTTON
+# The play button has a place of its own: no pixel of it lies on the picture's canvas.
+PLAY_BESIDE_PICTURE = """(() => {
+  const b = document.getElementById('play').getBoundingClientRect();
+  const c = document.getElementById('picture').getBoundingClientRect();
+  const apart = b.bottom <= c.top || b.top >= c.bottom || b.right <= c.left || b.left >= c.right;
+  return [apart, [b.left, b.top, b.right, b.bottom], [c.left, c.top, c.right, c.bottom]];
+})()"""
 PLAY_CENTRE = "(() => { const r = document.getElementById('play').getBoundingClientRect(); " \
               "return [r.x + r.width / 2, r.y + r.height / 2]; })()"
 
@@ -187,6 +219,15 @@ def pixels(browser, url, out):
     with open(out, "wb") as file:
         file.write(base64.b64decode(data))
     print("frame %s drawn on a %dx%d canvas" % (frame, width, height))
+
+
+def plays(browser, url):
+    browser.open(url)
+    browser.wait_for("window.promoscreenPace && promoscreenPace().frames > 10", "the intro to play")
+    drawn = browser.evaluate("document.documentElement.dataset.frame || null")
+    if drawn is not None:
+        raise Failed("the page drew frame %s and stopped instead of playing" % drawn)
+    print("the intro plays")
 
 
 STALL_MS = 500
@@ -225,14 +266,34 @@ def pace(browser, url, seconds):
                       "hiddenMs": HIDDEN_MS}))
 
 
-def controls(browser, url):
+def expect_play_beside_picture(browser, when):
+    apart, button, picture = browser.evaluate(PLAY_BESIDE_PICTURE)
+    if not apart:
+        raise Failed("%s: the play button %s lies on the picture %s" % (when, button, picture))
+
+
+def controls(browser, url, screenshot=None):
     browser.open(url)
     browser.wait_for("window.promoscreenPace && promoscreenPace().frames > 10", "the intro to run")
+    # A modifier or lock key alone is no key: the browser delivers it, and the intro goes on.
+    browser.evaluate("window.keysSeen = []; "
+                     "addEventListener('keydown', e => keysSeen.push(e.key)); true")
+    for key in MODIFIERS:
+        browser.key(key)
+    seen = browser.evaluate("keysSeen")
+    if seen != list(MODIFIERS):
+        raise Failed("the browser delivered %s for the keys %s" % (seen, list(MODIFIERS)))
+    frames = browser.evaluate("promoscreenPace().frames")
+    browser.wait_for("promoscreenPace().running && promoscreenPace().frames > %d" % (frames + 10),
+                     "the intro to go on after the modifier keys")
+    if not browser.evaluate("document.getElementById('play').hidden"):
+        raise Failed("a modifier key alone ended the intro")
     browser.key("x")
     label = browser.wait_for(PLAY_BUTTON_FOCUSED, "the play button, focused, after a key")
     state = browser.evaluate("promoscreenPace()")
     if state["running"] or "again" not in label:
         raise Failed("a key left the intro running or offered %r" % label)
+    expect_play_beside_picture(browser, "after a key")
     # The intro's end leaves the canvas black, as text mode does.
     width, height, data = browser.evaluate(CANVAS_BYTES)
     lit = sum(1 for i, b in enumerate(base64.b64decode(data)) if i % 4 != 3 and b)
@@ -254,16 +315,22 @@ def controls(browser, url):
     still = browser.evaluate("promoscreenPace()")
     if still["running"] or still["frames"] != 0 or "Play" not in label:
         raise Failed("reduced motion: %s, %r" % (still, label))
+    expect_play_beside_picture(browser, "the still picture")
+    if screenshot:
+        browser.screenshot(screenshot)
     x, y = browser.evaluate(PLAY_CENTRE)
     browser.click(x, y)
     browser.wait_for("promoscreenPace().running && promoscreenPace().frames > 5",
                      "the run that Play starts")
-    print("a key and a click end the intro, Play starts it again; reduced motion waits for Play")
+    print("modifiers alone pass, a key and a click end the intro, Play beside the picture starts "
+          "it again; reduced motion waits for Play")
 
 
 def main(argv):
-    commands = {"pixels": (pixels, 2), "pace": (pace, 2), "controls": (controls, 1)}
-    if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 != commands[argv[1]][1]:
+    commands = {"pixels": (pixels, 2, 2), "plays": (plays, 1, 1), "pace": (pace, 2, 2),
+                "controls": (controls, 1, 2)}
+    if len(argv) < 2 or argv[1] not in commands or \
+            not commands[argv[1]][1] <= len(argv) - 2 <= commands[argv[1]][2]:
         print(__doc__, file=sys.stderr)
         return 2
     browser = Browser()

@@ -41,6 +41,10 @@ frame_matches() {
   cmp -s "$work/want.raw" "$work/got.raw" || fail "frame $3: the page's pixels differ from $name"
 }
 for frame in 0 1 200 400 1520; do frame_matches "$work/site" "$PROMOSCREEN" "$frame"; done
+# ?frame takes what --frames takes: the last frame of the longest loop (4999 characters that
+# never repeat) is drawn; beyond --frames' last frame the page plays the intro instead.
+frame_matches "$work/site" "$PROMOSCREEN" 1000120
+browse plays "$(page_of "$work/site" "?frame=10000000")" || fail "?frame=10000000 did not play the intro"
 
 # A 700x500 canvas: the picture letterboxed and scaled as the window scales it.
 "$SCALED_FRAME" "$PROMOSCREEN" 400 700 500 "$work/want.raw" || fail "the scaled reference"
@@ -74,6 +78,7 @@ assert still["frames"] - hidden["frames"] <= 1, "frames stepped while hidden"
 assert shown["resumes"] > still["resumes"], "the hidden time was not left out"
 PY
 
+# Modifier keys alone, a key, clicks and the play button, which covers no part of the picture.
 browse controls "$(page_of "$work/site")" || fail "the page's controls"
 
 # A message with Latin-1 letters, set into a copy of promoscreen as a sysop does.
