@@ -149,12 +149,14 @@ mkdir "$install/debs"
 cp "$work"/debs/*.deb "$install/debs/"
 deb() { echo "./debs/$(cd "$work/debs" && ls "$1_${version}_"*.deb)"; }  # deb PACKAGE: its file in the chroot
 apt_in "$install" "$work/install.log" update
-before=$(in_root "$install" dpkg-query -W -f '${Package}\n' | wc -l)
+installed() { in_root "$install" dpkg-query -W -f '${Package}\n' | sort; }
+installed >"$work/before"
 step "apt-get install kalendix"
 apt_in "$install" "$work/install.log" install "$(deb kalendix)"
-added=$(( $(in_root "$install" dpkg-query -W -f '${Package}\n' | wc -l) - before ))
-! in_root "$install" dpkg-query -W -f '${Package}\n' | grep -Eq '^lib(sdl|x11|av|sw|png)' ||
-  fail "kalendix brought libraries of a display or a codec"
+brought=$(comm -13 "$work/before" <(installed))
+added=$(echo "$brought" | wc -l)
+step "kalendix brought $added packages: $(echo "$brought" | tr '\n' ' ')"
+! echo "$brought" | grep -Eq '^lib(sdl|x11|xext|av|sw|png)' || fail "kalendix brought libraries of a display or a codec"
 
 # The sysop's path: the user, the folder given to it, the service's command as that user.
 in_root "$install" getent passwd bbs >/dev/null || fail "the package made no user bbs"
@@ -177,5 +179,6 @@ step "apt-get install promoscreen bbs-door-kit"
 apt_in "$install" "$work/install.log" install "$(deb promoscreen)" "$(deb bbs-door-kit)"
 in_root "$install" promoscreen-render --web /tmp/intro >"$work/web.log" 2>&1 || fail "--web: $(cat "$work/web.log")"
 grep -qi '<html' "$install/tmp/intro/index.html" || fail "--web wrote no page"
+apt_in "$install" "$work/install.log" autoclean  # the cache keeps only what the mirror still has
 step "done"
 echo "ok: clean room: built from the Build-Depends alone, kalendix installed with $added packages, the sysop's path run, the web page written, in $((SECONDS - started)) s"

@@ -152,22 +152,30 @@ expand_calls() {  # expand_calls GROUP...: the system calls in the groups, neste
 }
 comm -23 <(expand_calls @system-service | sort -u) <(expand_calls @privileged @resources | sort -u) >"$work/allowed"
 faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
-run_as_service() {  # run_as_service COMMAND...: in the board's folder, as the service would
-  (cd "$board" && strace -f -qq -o "$work/trace" -- setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+run_as_service() {  # run_as_service TRACE COMMAND...: in the board's folder, as the service would
+  local trace=$1
+  shift
+  (cd "$board" && strace -f -qq -o "$trace" -- setpriv --reuid="$uid" --regid="$uid" --clear-groups \
      --no-new-privs --inh-caps=-all --bounding-set=-all -- env LD_PRELOAD="$faketime_lib" FAKETIME='@1998-01-05 12:00:00' \
      "$@")
 }
-rc=0
-run_as_service "$bin/kalendix" kalendix.cfg >"$work/report" 2>&1 || rc=$?
-[ "$rc" -eq 0 ] || fail "kalendix on the example, as the service runs it: exit code $rc, $(cat "$work/report")"
-cmp "$board/TODAY.TXT" "$tree/tests/e2e/kalendix/german_example.txt" || fail "the example bulletin differs"
-[ "$(stat -c %u "$board/TODAY.TXT")" = "$uid" ] || fail "the bulletin is not the service user's"
-kalendix_pid=$(grep -m1 "execve(\"$bin/kalendix\"" "$work/trace" | awk '{ print $1 }')
-called=$(awk -v pid="$kalendix_pid" '$1 == pid && /execve\("/ && index($0, "/kalendix\"") { on = 1 }
-                                     on && $1 == pid { sub(/^[0-9]+ +/, ""); if (match($0, /^[a-z0-9_]+\(/)) print substr($0, 1, RLENGTH - 1) }' \
-           "$work/trace" | sort -u)
-[ -n "$called" ] || fail "no system calls traced: $(head -n 5 "$work/trace")"
-outside=$(comm -23 <(echo "$called") "$work/allowed" | grep -vx 'execve' || true)
+calls_of() {  # calls_of TRACE PROGRAM: the system calls that PROGRAM made, from its execve on
+  local pid
+  pid=$(grep -m1 "execve(\"$2\"" "$1" | awk '{ print $1 }')
+  awk -v pid="$pid" -v exec="execve(\"$2\"" '$1 == pid && index($0, exec) { on = 1 }
+    on && $1 == pid { sub(/^[0-9]+ +/, ""); if (match($0, /^[a-z0-9_]+\(/)) print substr($0, 1, RLENGTH - 1) }' "$1"
+}
+# The first bulletin, then the everyday run that replaces yesterday's.
+for run in first again; do
+  rc=0
+  run_as_service "$work/trace.$run" "$bin/kalendix" kalendix.cfg >"$work/report" 2>&1 || rc=$?
+  [ "$rc" -eq 0 ] || fail "kalendix on the example ($run), as the service runs it: exit code $rc, $(cat "$work/report")"
+  cmp "$board/TODAY.TXT" "$tree/tests/e2e/kalendix/german_example.txt" || fail "the example bulletin differs ($run)"
+  [ "$(stat -c %u "$board/TODAY.TXT")" = "$uid" ] || fail "the bulletin is not the service user's ($run)"
+done
+called=$(for run in first again; do calls_of "$work/trace.$run" "$bin/kalendix"; done | sort -u)
+[ -n "$called" ] || fail "no system calls traced: $(head -n 5 "$work/trace.first")"
+outside=$(comm -23 <(echo "$called") "$work/allowed")
 [ -z "$outside" ] || fail "kalendix makes system calls that the unit's filter refuses: $outside"
 
 # bulletin-view shows the bulletin as the board's user.
