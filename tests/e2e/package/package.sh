@@ -151,7 +151,8 @@ expand_calls() {  # expand_calls GROUP...: the system calls in the groups, neste
   done
 }
 comm -23 <(expand_calls @system-service | sort -u) <(expand_calls @privileged @resources | sort -u) >"$work/allowed"
-faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+faketime_lib="/usr/lib/$multiarch/faketime/libfaketime.so.1"  # the one for the packages' programs
+[ -f "$faketime_lib" ] || { echo "SKIP: package: no $faketime_lib"; exit 77; }
 run_as_service() {  # run_as_service TRACE COMMAND...: in the board's folder, as the service would
   local trace=$1
   shift
