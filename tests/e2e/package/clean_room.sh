@@ -165,6 +165,13 @@ unit="$install/lib/systemd/system/kalendix@.service"
 command=$(sed -n 's/^ExecStart=//p' "$unit")
 [ "$(sed -n 's/^User=//p' "$unit")" = bbs ] && [ "$(sed -n 's/^WorkingDirectory=//p' "$unit")" = %f ] ||
   fail "the service does not run as bbs in its board's folder"
+# The installed units verify where they run (kalendix brings systemd to a system without it),
+# and the service keeps its rating.
+[ -x "$install/usr/bin/systemd-analyze" ] || fail "kalendix brought no systemd"
+in_root "$install" sh -c 'cd /lib/systemd/system && cp kalendix@.service /tmp/kalendix@srv-bbs.service &&
+  cp kalendix@.timer /tmp/kalendix@srv-bbs.timer && systemd-analyze verify --man=no /tmp/kalendix@srv-bbs.service \
+  /tmp/kalendix@srv-bbs.timer && systemd-analyze security --offline=yes --threshold=15 --no-pager \
+  /tmp/kalendix@srv-bbs.service' >"$work/units.log" 2>&1 || fail "the installed units: $(cat "$work/units.log")"
 in_root "$install" sh -c 'mkdir -p /srv/bbs && cp /usr/share/doc/kalendix/examples/kalendix.cfg /srv/bbs/ &&
   chown -R bbs:bbs /srv/bbs'
 in_root "$install" sh -c "cd /srv/bbs && exec setpriv --reuid=bbs --regid=bbs --init-groups --no-new-privs \

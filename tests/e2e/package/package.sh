@@ -129,6 +129,17 @@ systemd-analyze security --offline=yes --threshold=15 --no-pager "$units/kalendi
   >"$work/security.log" 2>&1 || { cat "$work/security.log"; fail "the service is rated above 1.5"; }
 exposure=$(sed -n 's/.*Overall exposure level for .*: \([0-9.]*\) .*/\1/p' "$work/security.log")
 
+# What a failed run leaves in the journal after kalendix's own lines: the command that follows
+# it, with the specifiers of the board's instance, says what the service needs; a good run adds
+# nothing.
+after=$(sed -n 's/^ExecStopPost=//p' "$service" | sed 's/%n/kalendix@srv-bbs.service/g; s|%f|/srv/bbs|g; s/\$\$/$/g')
+hint=$(SERVICE_RESULT=exit-code EXIT_CODE=exited EXIT_STATUS=75 USER=bbs eval "$after" 2>&1)
+for words in 'exited 75' 'as the user bbs' 'chown -R bbs: /srv/bbs' 'systemctl edit kalendix@srv-bbs.service'; do
+  [[ $hint == *"$words"* ]] || fail "a failed run's hint lacks \"$words\": $hint"
+done
+[ -z "$(SERVICE_RESULT=success EXIT_CODE=exited EXIT_STATUS=0 USER=bbs eval "$after" 2>&1)" ] ||
+  fail "a good run leaves a hint"
+
 # kalendix on the example, copied into a board's folder, at the date the expected bulletin is
 # for, run as the service runs it: in the folder, as a user of its own who owns it (not root),
 # with no capabilities and no new privileges, traced: every system call it makes is one that the
