@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The Debian package, built as a sysop or a distribution would build it and then taken apart,
-# never installed: dpkg-buildpackage in a temporary copy of the tree, lintian on the result, the
-# package extracted with dpkg-deb -x and its programs run from there (versions, a bulletin from
-# the example configuration, a frame and an animation from the stripped promoscreen, a message
-# written with set --to), its systemd units verified, and the build dependencies compared with
+# The Debian packages, built as a sysop or a distribution would build them and then taken apart,
+# never installed: dpkg-buildpackage in a temporary copy of the tree, lintian (also pedantic) on
+# the result, each package's files and dependencies (kalendix needs no display and no codec),
+# the packages extracted with dpkg-deb -x and their programs run from there (versions, a bulletin
+# from the example configuration in a folder of its own, written as the service runs it: another
+# user through setpriv, without capabilities, only the system calls the unit's filter allows; a
+# frame, an animation and a web page from the stripped promoscreen, a message written with set
+# --to), the system user from the package's sysusers file in an empty root, the units verified
+# and rated by systemd-analyze security, and the build dependencies compared with
 # .ci/debian-packages. Skips (77) with the reason when a packaging tool is missing.
 #
 #   tests/e2e/package/package.sh [JOBS]
@@ -13,10 +17,11 @@ tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 jobs=${1:-$(nproc)}
 fail() { echo "FAIL: package: $*" >&2; exit 1; }
 
-for tool in dpkg-buildpackage dh dpkg-deb lintian systemd-analyze readelf faketime; do
+for tool in dpkg-buildpackage dh dpkg-deb lintian systemd-analyze systemd-sysusers readelf faketime setpriv strace; do
   command -v "$tool" >/dev/null || { echo "SKIP: package: $tool is missing"; exit 77; }
 done
 work=$(mktemp -d)
+chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
 
 # One list of build dependencies: debian/control names the [build] group of .ci/debian-packages
@@ -24,9 +29,11 @@ trap 'rm -rf "$work"' EXIT
 listed=$(awk '/^\[/ { group = $0; next } group == "[build]" && NF && !/^#/ && $1 != "build-essential" { print $1 }' \
            "$tree/.ci/debian-packages" | sort)
 declared=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$tree/debian/control" | sed 's/^Build-Depends://; /^[A-Z]/d' |
-             tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | grep -v '^debhelper-compat$' | sort)
+             tr ',' '\n' | sed 's/(.*)//; s/<.*>//; s/[[:space:]]//g' | grep -v '^$' | grep -v '^debhelper-compat$' | sort)
 [ "$listed" = "$declared" ] ||
   fail "debian/control's Build-Depends and the [build] group differ: $(diff <(echo "$listed") <(echo "$declared") | tr '\n' ' ')"
+[ -z "$(grep -x '\[[a-z]*\]' "$tree/.ci/debian-packages" | sort | uniq -d)" ] ||
+  fail ".ci/debian-packages names a group twice"
 
 # A copy of the tree without build folders, so the build never writes beside the checkout.
 mkdir "$work/src"
@@ -37,37 +44,159 @@ tar -C "$tree" --exclude='./build*' --exclude='./.git' --exclude='./obj-*' --exc
 (cd "$work/src" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b) \
   >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; fail "dpkg-buildpackage failed"; }
 version=$(cd "$tree" && dpkg-parsechangelog -S Version)
-deb=$(ls "$work"/bbs-door-kit_"$version"_*.deb)
-dbgsym=$(ls "$work"/bbs-door-kit-dbgsym_"$version"_*.deb)
+deb() { ls "$work/$1_${version}_"*.deb; }  # deb PACKAGE: its file
 
-# lintian: no errors and no warnings.
-lintian --fail-on error,warning "$work"/bbs-door-kit_"$version"_*.changes >"$work/lintian.log" 2>&1 ||
-  { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
+# lintian, pedantic too: no tag at all beyond the overridden ones.
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$work"/bbs-door-kit_"$version"_*.changes \
+  >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian reports tags"; }
+
+# Each package's files: the bulletin's side in kalendix, the intro's in promoscreen, nothing in
+# the metapackage but its documents, and the debug symbols beside the first two.
+contents() { dpkg-deb -c "$(deb "$1")" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | sort; }
+expect_files() {  # expect_files PACKAGE FILE...: exactly these files besides its documents
+  local package=$1
+  shift
+  local have want
+  have=$(contents "$package" | grep -v -e '^/usr/share/doc/' -e "^/usr/share/lintian/overrides/$package\$" || true)
+  want=$(printf '%s\n' "$@" | sort)
+  [ "$have" = "$want" ] || fail "$package holds other files: $(diff <(echo "$want") <(echo "$have") | tr '\n' ' ')"
+  contents "$package" | grep -qx "/usr/share/doc/$package/copyright" || fail "$package has no copyright"
+}
+expect_files kalendix /usr/bin/kalendix /usr/bin/bulletin-view \
+  /usr/share/man/man1/kalendix.1.gz /usr/share/man/man1/bulletin-view.1.gz \
+  /lib/systemd/system/kalendix@.service /lib/systemd/system/kalendix@.timer /usr/lib/sysusers.d/kalendix.conf
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+expect_files promoscreen /usr/bin/promoscreen /usr/bin/promoscreen-message /usr/bin/promoscreen-render \
+  /usr/share/man/man1/promoscreen.1.gz /usr/share/man/man1/promoscreen-message.1.gz \
+  /usr/share/man/man1/promoscreen-render.1.gz "/usr/lib/$multiarch/promoscreen/promoscreen-video.so" \
+  /usr/share/promoscreen/promoscreen-page.html
+expect_files bbs-door-kit
+contents kalendix | grep -qx /usr/share/doc/kalendix/examples/kalendix.cfg || fail "kalendix has no example"
+for package in kalendix promoscreen; do
+  contents "$package-dbgsym" | grep -q '^/usr/lib/debug/.build-id/.*\.debug$' ||
+    fail "the debug symbols package of $package is empty"
+done
+
+# Dependencies: kalendix only the C and C++ libraries; the metapackage both programs.
+depends() { dpkg-deb -f "$(deb "$1")" Depends; }
+! depends kalendix | grep -Eiq 'sdl|x11|libx|libav|libsw|png|wayland' ||
+  fail "kalendix depends on more than the C and C++ libraries: $(depends kalendix)"
+depends kalendix | grep -q 'libc6' && depends kalendix | grep -q 'libstdc++6' ||
+  fail "kalendix's Depends: $(depends kalendix)"
+depends promoscreen | grep -q 'libsdl2' && depends promoscreen | grep -q 'libavformat' ||
+  fail "promoscreen's Depends lack SDL or FFmpeg: $(depends promoscreen)"
+for package in kalendix promoscreen; do
+  depends bbs-door-kit | grep -q "$package (>= $version)" || fail "the metapackage needs $package: $(depends bbs-door-kit)"
+done
 
 root="$work/root"
-dpkg-deb -x "$deb" "$root"
-bin="$root/usr/bin" doc="$root/usr/share/doc/bbs-door-kit"
+for package in kalendix promoscreen; do dpkg-deb -x "$(deb "$package")" "$root"; done
+bin="$root/usr/bin"
 for program in kalendix bulletin-view promoscreen promoscreen-message promoscreen-render; do
   [ "$("$bin/$program" --version | head -n 1)" = "$program (bbs-door-kit) $version" ] ||
     fail "$program --version: $("$bin/$program" --version)"
-  [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
   readelf -SW "$bin/$program" | grep -q ' \.symtab ' && fail "$program was not stripped"
 done
-dpkg-deb -c "$dbgsym" >"$work/dbgsym.txt"
-grep -q '/usr/lib/debug/.build-id/.*\.debug$' "$work/dbgsym.txt" || fail "the debug symbols package is empty"
-[ -f "$doc/examples/kalendix.cfg" ] && [ -f "$doc/README.md.gz" ] && [ -f "$doc/copyright" ] ||
-  fail "the README, the example or the copyright is missing: $(ls -R "$doc")"
+zcat "$root/usr/share/man/man1/kalendix.1.gz" | grep -q '&& /usr/bin/kalendix kalendix.cfg' &&
+  ! zcat "$root"/usr/share/man/man1/*.1.gz | grep -q '@[A-Z_]*@' || fail "the manual pages name other paths"
 
-# kalendix on the example, at the date the expected bulletin is for.
-mkdir -p "$work/board/build/example"
-cp "$doc/examples/kalendix.cfg" "$work/board/"
-(cd "$work/board" && faketime '1998-01-05 12:00:00' "$bin/kalendix" kalendix.cfg >"$work/report" 2>&1) ||
-  fail "kalendix on the example: $(cat "$work/report")"
-cmp "$work/board/build/example/TODAY.TXT" "$tree/tests/e2e/kalendix/german_example.txt" ||
-  fail "the example bulletin differs"
+# The system user: systemd-sysusers on the package's file in an empty root makes bbs and its group.
+mkdir -p "$work/sysroot/etc"
+systemd-sysusers --root="$work/sysroot" "$root/usr/lib/sysusers.d/kalendix.conf" >"$work/sysusers.log" 2>&1 ||
+  fail "systemd-sysusers: $(cat "$work/sysusers.log")"
+grep -q '^bbs:x:[0-9]*:[0-9]*:' "$work/sysroot/etc/passwd" && grep -q '^bbs:x:' "$work/sysroot/etc/group" ||
+  fail "no user bbs from the sysusers file: $(cat "$work/sysroot/etc/passwd")"
+
+# The units: installed, not enabled, and valid for a board's instance. systemd-analyze checks
+# them inside the extracted tree, with the system's targets and shell beside them, and rates the
+# service.
+units="$root/lib/systemd/system"
+[ ! -e "$root/etc/systemd" ] || fail "the package enables units itself"
+service="$units/kalendix@.service"
+grep -qx 'ExecStart=/usr/bin/kalendix kalendix.cfg' "$service" || fail "ExecStart: $(grep ExecStart "$service")"
+grep -qx 'ReadWritePaths=%f' "$service" && grep -qx 'ProtectSystem=strict' "$service" ||
+  fail "the service may write more than the board's folder"
+grep -qx 'Persistent=true' "$units/kalendix@.timer" && grep -qx 'OnCalendar=\*-\*-\* 00:01:00' "$units/kalendix@.timer" ||
+  fail "the timer is not daily at 00:01 with Persistent=true"
+cp /lib/systemd/system/*.target "$units/"
+mkdir -p "$root/bin" && cp /bin/sh "$root/bin/sh"
+cp "$service" "$units/kalendix@srv-bbs.service"
+cp "$units/kalendix@.timer" "$units/kalendix@srv-bbs.timer"
+systemd-analyze verify --man=no --root="$root" "$units/kalendix@srv-bbs.service" "$units/kalendix@srv-bbs.timer" \
+  >"$work/verify.log" 2>&1 || fail "systemd-analyze verify: $(cat "$work/verify.log")"
+[ ! -s "$work/verify.log" ] || fail "systemd-analyze verify: $(cat "$work/verify.log")"
+systemd-analyze security --offline=yes --threshold=15 --no-pager "$units/kalendix@srv-bbs.service" \
+  >"$work/security.log" 2>&1 || { cat "$work/security.log"; fail "the service is rated above 1.5"; }
+exposure=$(sed -n 's/.*Overall exposure level for .*: \([0-9.]*\) .*/\1/p' "$work/security.log")
+
+# What a failed run leaves in the journal after kalendix's own lines: the command that follows
+# it, with the specifiers of the board's instance, says what the service needs; a good run adds
+# nothing.
+after=$(sed -n 's/^ExecStopPost=//p' "$service" | sed 's/%n/kalendix@srv-bbs.service/g; s|%f|/srv/bbs|g; s/\$\$/$/g')
+hint=$(SERVICE_RESULT=exit-code EXIT_CODE=exited EXIT_STATUS=75 USER=bbs eval "$after" 2>&1)
+for words in 'exited 75' 'as the user bbs' 'chown -R bbs: /srv/bbs' 'systemctl edit kalendix@srv-bbs.service'; do
+  [[ $hint == *"$words"* ]] || fail "a failed run's hint lacks \"$words\": $hint"
+done
+[ -z "$(SERVICE_RESULT=success EXIT_CODE=exited EXIT_STATUS=0 USER=bbs eval "$after" 2>&1)" ] ||
+  fail "a good run leaves a hint"
+
+# kalendix on the example, copied into a board's folder, at the date the expected bulletin is
+# for, run as the service runs it: in the folder, as a user of its own who owns it (not root),
+# with no capabilities and no new privileges, traced: every system call it makes is one that the
+# unit's filter lets through.
+board="$work/board"
+mkdir "$board"
+cp "$root/usr/share/doc/kalendix/examples/kalendix.cfg" "$board/"
+uid=$(awk -F: '{ used[$3] = 1 } END { for (u = 64000; u in used; u++); print u }' /etc/passwd)
+chown -R "$uid:$uid" "$board"
+filter_line() { sed -n "s/^SystemCallFilter=//p" "$service" | sed -n "${1}p"; }
+[ "$(filter_line 1)" = "@system-service" ] && [ "$(filter_line 2)" = "~@privileged @resources" ] ||
+  fail "the unit's system call filter changed: $(grep SystemCallFilter "$service")"
+expand_calls() {  # expand_calls GROUP...: the system calls in the groups, nested ones resolved
+  local group
+  for group; do
+    systemd-analyze syscall-filter --no-pager "$group" | sed 's/#.*//; s/^[[:space:]]*//' | grep -v "^$group$" |
+      grep -v '^$' | while read -r name; do
+        case $name in @*) expand_calls "$name" ;; *) echo "$name" ;; esac
+      done
+  done
+}
+comm -23 <(expand_calls @system-service | sort -u) <(expand_calls @privileged @resources | sort -u) >"$work/allowed"
+faketime_lib="/usr/lib/$multiarch/faketime/libfaketime.so.1"  # the one for the packages' programs
+[ -f "$faketime_lib" ] || { echo "SKIP: package: no $faketime_lib"; exit 77; }
+run_as_service() {  # run_as_service TRACE COMMAND...: in the board's folder, as the service would
+  local trace=$1
+  shift
+  (cd "$board" && strace -f -qq -o "$trace" -- setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+     --no-new-privs --inh-caps=-all --bounding-set=-all -- env LD_PRELOAD="$faketime_lib" FAKETIME='@1998-01-05 12:00:00' \
+     "$@")
+}
+calls_of() {  # calls_of TRACE PROGRAM: the system calls that PROGRAM made, from its execve on
+  local pid
+  pid=$(grep -m1 "execve(\"$2\"" "$1" | awk '{ print $1 }')
+  awk -v pid="$pid" -v exec="execve(\"$2\"" '$1 == pid && index($0, exec) { on = 1 }
+    on && $1 == pid { sub(/^[0-9]+ +/, ""); if (match($0, /^[a-z0-9_]+\(/)) print substr($0, 1, RLENGTH - 1) }' "$1"
+}
+# The first bulletin, then the everyday run that replaces yesterday's.
+for run in first again; do
+  rc=0
+  run_as_service "$work/trace.$run" "$bin/kalendix" kalendix.cfg >"$work/report" 2>&1 || rc=$?
+  [ "$rc" -eq 0 ] || fail "kalendix on the example ($run), as the service runs it: exit code $rc, $(cat "$work/report")"
+  cmp "$board/TODAY.TXT" "$tree/tests/e2e/kalendix/german_example.txt" || fail "the example bulletin differs ($run)"
+  [ "$(stat -c %u "$board/TODAY.TXT")" = "$uid" ] || fail "the bulletin is not the service user's ($run)"
+done
+called=$(for run in first again; do calls_of "$work/trace.$run" "$bin/kalendix"; done | sort -u)
+[ -n "$called" ] || fail "no system calls traced: $(head -n 5 "$work/trace.first")"
+outside=$(comm -23 <(echo "$called") "$work/allowed")
+[ -z "$outside" ] || fail "kalendix makes system calls that the unit's filter refuses: $outside"
+
+# bulletin-view shows the bulletin as the board's user.
+(cd "$board" && setpriv --reuid="$uid" --regid="$uid" --clear-groups -- "$bin/bulletin-view" TODAY.TXT) \
+  >"$work/shown" 2>&1 || fail "bulletin-view: $(cat "$work/shown")"
+grep -q 'Januar 1998' "$work/shown" || fail "bulletin-view shows no date: $(cat "$work/shown")"
 
 # The stripped promoscreen passes its check (it gets as far as looking for a display), renders
-# its frames and loads its video module.
+# its frames, loads its video module and writes the web page.
 expect_starts() {  # expect_starts PROGRAM
   local rc=0
   env -u DISPLAY -u WAYLAND_DISPLAY "$1" 2>"$work/stderr" || rc=$?
@@ -83,13 +212,15 @@ if command -v compare >/dev/null; then
 fi
 "$bin/promoscreen-render" --frames 0-1 --video "$work/two.apng" >/dev/null || fail "the video module was not found"
 [ -s "$work/two.apng" ] || fail "no animation written"
+"$bin/promoscreen-render" --web "$work/intro" >/dev/null 2>"$work/web.log" || fail "--web: $(cat "$work/web.log")"
+grep -qi '<html' "$work/intro/index.html" || fail "--web wrote no page"
 
 # The message of a packaged install: set refuses the packaged program, set --to writes a copy
 # that starts and shows it. dpkg's database is a copy that lists the extracted files.
 source "$tree/tests/e2e/package/dpkg_database.sh"
 mkdir -p "$work/local"
-dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||' | sed "s|^|$root|" |
-  dpkg_database "$work/admin" bbs-door-kit
+dpkg-deb -c "$(deb promoscreen)" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||' | sed "s|^|$root|" |
+  dpkg_database "$work/admin" promoscreen
 printf 'Our board, our message.   \n' >"$work/msg.txt"
 export DPKG_ADMINDIR="$work/admin"
 rc=0
@@ -103,19 +234,4 @@ expect_starts "$work/local/promoscreen"
 "$bin/promoscreen-render" --exe "$work/local/promoscreen" --frames 400 --out "$work/copy-frames" >/dev/null ||
   fail "render --exe on the copy"
 unset DPKG_ADMINDIR
-
-# The units: installed, not enabled, and valid for a board's instance. systemd-analyze checks
-# them inside the extracted tree, with the system's targets beside them.
-units="$root/lib/systemd/system"
-[ -f "$units/kalendix@.service" ] && [ -f "$units/kalendix@.timer" ] || fail "the units are missing"
-[ ! -e "$root/etc/systemd" ] || fail "the package enables units itself"
-grep -qx 'ExecStart=/usr/bin/kalendix kalendix.cfg' "$units/kalendix@.service" || fail "ExecStart: $(grep ExecStart "$units/kalendix@.service")"
-grep -qx 'Persistent=true' "$units/kalendix@.timer" && grep -qx 'OnCalendar=\*-\*-\* 00:01:00' "$units/kalendix@.timer" ||
-  fail "the timer is not daily at 00:01 with Persistent=true"
-cp /lib/systemd/system/*.target "$units/"
-cp "$units/kalendix@.service" "$units/kalendix@srv-bbs.service"
-cp "$units/kalendix@.timer" "$units/kalendix@srv-bbs.timer"
-systemd-analyze verify --man=no --root="$root" "$units/kalendix@srv-bbs.service" "$units/kalendix@srv-bbs.timer" \
-  >"$work/verify.log" 2>&1 || fail "systemd-analyze verify: $(cat "$work/verify.log")"
-[ ! -s "$work/verify.log" ] || fail "systemd-analyze verify: $(cat "$work/verify.log")"
-echo "ok: package $(basename "$deb") built, lintian clean, extracted and run"
+echo "ok: packages $(cd "$work" && ls ./*.deb | sed 's|^\./||' | tr '\n' ' ')built, lintian clean (pedantic), the service rated $exposure, extracted and run"
