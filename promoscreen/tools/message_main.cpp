@@ -41,7 +41,7 @@ constexpr std::string_view ABOUT =
     "promoscreen that a package installed is changed only that way.\n";
 
 int Fail(const std::string& why) {
-  platform::WriteStandardError("promoscreen-message: " + why + "\n");
+  platform::WriteErrorLine("promoscreen-message", why);
   return EXIT_FAILED;
 }
 
@@ -112,7 +112,7 @@ int SetTo(const std::string& message, const std::string& executablePath,
   if (!executable) return Fail(executable.Why());
   const auto changed = Changed(executablePath, *executable, message);
   if (!changed) return Fail(changed.Why());
-  auto file = platform::NewFile::Create(toPath, {0777, platform::NewFileKind::Unnamed, {}});
+  auto file = promoscreen::CreateToolFile(toPath, {0777, platform::NewFileKind::Unnamed, {}});
   if (!file) return Fail(file.Why());
   if (const auto written = file->Write(*changed); !written) return Fail(written.Why());
   const platform::Status committed = file->Commit();

@@ -24,7 +24,7 @@ constexpr const char* PROGRAM = "promoscreen-render";
 constexpr unsigned LONG_RANGE_FRAMES = 1000;  // PNG ranges from this long show their progress
 
 int Fail(const std::string& why) {
-  platform::WriteStandardError(std::string(PROGRAM) + ": " + why + "\n");
+  platform::WriteErrorLine(PROGRAM, why);
   return RENDER_FAILED;
 }
 

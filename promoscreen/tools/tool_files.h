@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file/i_new_file.h"
 #include "platform/dos/read_whole_file.h"
 #include "platform/result.h"
 #include "promoscreen/text_block.h"
@@ -34,5 +35,14 @@ platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::str
 // more is read of it than 5000 characters and one line end can take.
 platform::Result<std::string> ReadMessageFile(const std::string& path,
                                               MessageEncoding encoding = MessageEncoding::Utf8);
+
+// A new file that takes the name `path` when committed. Run as root, its folder is reached only
+// through links of root's (platform/dos/i_host_paths.h).
+platform::Result<platform::NewFile> CreateToolFile(const std::string& path,
+                                                   const platform::NewFileOptions& options = {});
+
+// The folder at `path`, made with its parents when missing, reached as CreateToolFile reaches
+// its folder.
+platform::Result<platform::Directory> OpenToolDirectory(const std::string& path);
 
 }  // namespace promoscreen
