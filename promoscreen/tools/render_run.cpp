@@ -90,9 +90,10 @@ Status RenderFrames(RenderState& state, FrameOutput& output) {
 
 int RunRender(RenderState& state) {
   if (state.options.exe.empty()) {
-    auto beside = PromoscreenBesideThisTool();
-    if (!beside) return Fail(beside.Why());
-    state.options.exe = std::move(*beside);
+    auto chosen = DefaultPromoscreen();
+    if (!chosen) return Fail(chosen.Why());
+    if (!chosen->note.empty()) platform::WriteErrorLine(PROGRAM, chosen->note);
+    state.options.exe = std::move(chosen->path);
   }
   if (Status chosen = ChooseExecutable(state); !chosen) return Fail(chosen.Why());
   if (!state.options.webDir.empty()) {

@@ -4,6 +4,7 @@
 
 #include "platform/dos/i_file_services.h"
 #include "platform/dos/i_host_paths.h"
+#include "platform/dos/i_search_path.h"
 #include "platform/process/i_own_executable.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/message_text.h"
@@ -34,6 +35,20 @@ platform::Result<std::string> PromoscreenBesideThisTool() {
   const auto directory = platform::OwnExecutableDirectory();
   if (!directory) return directory;
   return *directory + "/promoscreen";
+}
+
+platform::Result<ChosenPromoscreen> DefaultPromoscreen() {
+  const auto beside = PromoscreenBesideThisTool();
+  const std::optional<std::string> onPath = platform::FindOnPath("promoscreen");
+  if (!onPath) {
+    if (!beside) return platform::Failure{beside.Why()};
+    return ChosenPromoscreen{*beside, ""};
+  }
+  if (beside && platform::LeadToTheSameFile(*beside, *onPath))
+    return ChosenPromoscreen{*beside, ""};
+  return ChosenPromoscreen{*onPath,
+                           "using " + *onPath + ", the promoscreen found first on PATH" +
+                               (beside ? ", not " + *beside + " beside this tool" : std::string())};
 }
 
 platform::Status CheckIntactPromoscreen(const std::string& path,

@@ -20,8 +20,17 @@ namespace promoscreen {
 constexpr platform::ReadLimit EXECUTABLE_LIMIT{
     MAX_EXECUTABLE_SIZE, ": larger than 64 MiB, so not a promoscreen executable"};
 
-// The promoscreen installed beside the running tool: the tools' default executable.
+// The promoscreen installed beside the running tool.
 platform::Result<std::string> PromoscreenBesideThisTool();
+
+// The tools' default executable: the promoscreen that a shell runs (the first one on PATH, as
+// platform/dos/i_search_path.h finds it), else the one beside the running tool. `note` says
+// which one was taken when it is not the one beside the tool, else it is empty.
+struct ChosenPromoscreen {
+  std::string path;
+  std::string note;
+};
+platform::Result<ChosenPromoscreen> DefaultPromoscreen();
 
 // Whether `bytes`, read from `path`, are an intact promoscreen; why not, naming the file.
 platform::Status CheckIntactPromoscreen(const std::string& path,
