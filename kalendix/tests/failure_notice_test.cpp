@@ -55,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "with LF alone, but each value must end with CR LF"},
         NoticeCase{"cr_lf_and_a_stray_lf", "a\r\n\n\n"s,
                    "kalendix: error 62 (input past end of file): KALENDIX.CFG"},
-        NoticeCase{"control_bytes_escaped",
-                   testing::configurationWith(3, "C:\\\x1B[2J\x07\x84"),
+        NoticeCase{"control_bytes_escaped", testing::configurationWith(3, "C:\\\x1B[2J\x07\x84"),
                    "kalendix: error 76 (path not found): C:\\\\e[2J\\x07ä"}),
     bbs_testing::NameFromWhat());
 
