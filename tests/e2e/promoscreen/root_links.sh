@@ -78,4 +78,11 @@ as_board_user ln -s "$work/root/promoscreen" u/copy
 "$message" set message.txt prog.before --to u/copy || fail "--to over the board user's link"
 [ ! -L u/copy ] && [ "$("$message" show u/copy)" = "A new message" ] || fail "--to did not replace the link"
 cmp -s root/promoscreen prog.before || fail "--to wrote through the board user's link"
+
+# The board user's own runs follow links as the system does, also those of a third user: the
+# kernel keeps them to what they may read.
+ln -s "$work/prog.before" third-users-link
+chown -h 1:1 third-users-link
+[ "$(as_board_user "$message" show third-users-link)" = "$("$message" show prog.before)" ] ||
+  fail "the board user's run refused another user's link"
 echo "ok: root refuses the board user's links"
