@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && args[0] == "--version") return Print(platform::VersionText(PROGRAM));
   auto options = bulletin_view::ParseViewOptions(args);
   if (!options) {
-    platform::WriteStandardError(std::string(PROGRAM) + ": " + options.Why() + "\n" +
-                                 std::string(bulletin_view::VIEW_USAGE));
+    platform::WriteErrorLine(PROGRAM, options.Why());
+    platform::WriteStandardError(bulletin_view::VIEW_USAGE);
     return EXIT_USAGE;
   }
   const bulletin_view::ViewState state{std::move(*options), platform::StandardOutputIsTerminal()};

@@ -21,7 +21,7 @@ constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 20;
 constexpr platform::ReadLimit FILE_LIMIT{MAX_FILE_BYTES, ": larger than 1 MiB"};
 
 int Fail(const std::string& why) {
-  platform::WriteStandardError("bulletin-view: " + why + "\n");
+  platform::WriteErrorLine("bulletin-view", why);
   return EXIT_FAILED;
 }
 

@@ -2,7 +2,7 @@
 // The one line that names a failed run in English.
 #include "kalendix/failure_notice.h"
 
-#include "platform/cp437/cp437.h"
+#include "platform/cp437/shown_text.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_error_names.h"
 
@@ -33,16 +33,18 @@ std::string failureNotice(const KalendixState& state) {
   if (state.exitCode == 0) return {};
   std::string notice(PROGRAM);
   if (state.errorNumber == 0) {
-    return notice + "configuration file not found: " + platform::Cp437Glyphs(state.configFileName);
+    return notice +
+           "configuration file not found: " + platform::Cp437GlyphsEscaped(state.configFileName);
   }
   notice += "error " + std::to_string(state.errorNumber) + " (";
   notice += platform::DosErrorName(state.errorNumber);
   if (!state.errorSystemText.empty()) notice += ": " + state.errorSystemText;
   notice += ")";
-  if (!state.errorSubject.empty()) notice += ": " + platform::Cp437Glyphs(state.errorSubject);
+  if (!state.errorSubject.empty())
+    notice += ": " + platform::Cp437GlyphsEscaped(state.errorSubject);
   if (!state.errorCause.empty()) {
     notice += state.errorSubject.empty() ? ": " : " ";
-    notice += platform::Cp437Glyphs(state.errorCause);
+    notice += platform::Cp437GlyphsEscaped(state.errorCause);
   }
   if (lacksBulletinDirectory(state)) notice += EMPTY_DIRECTORY_HINT;
   if (hasUnixLineEnds(state.configurationLineEnds)) notice += LINE_FEED_HINT;

@@ -55,9 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "with LF alone, but each value must end with CR LF"},
         NoticeCase{"cr_lf_and_a_stray_lf", "a\r\n\n\n"s,
                    "kalendix: error 62 (input past end of file): KALENDIX.CFG"},
-        NoticeCase{"control_bytes_shown_as_glyphs",
-                   testing::configurationWith(3, "C:\\\x1B[2J\x07"),
-                   "kalendix: error 76 (path not found): C:\\←[2J•"}),
+        NoticeCase{"control_bytes_escaped", testing::configurationWith(3, "C:\\\x1B[2J\x07\x84"),
+                   "kalendix: error 76 (path not found): C:\\\\e[2J\\x07ä"}),
     bbs_testing::NameFromWhat());
 
 TEST_F(KalendixRun, AMissingConfigurationIsNamedAsSuch) {
@@ -85,7 +84,7 @@ TEST(FailureNotice, CarriesTheHostsWordsAndTheCause) {
       {"", "Permission denied", "is read-only",
        "kalendix: error 70 (permission denied: Permission denied): is read-only"},
       {"C:\\BULL", "", "is reached through /b\x1B[2J",
-       "kalendix: error 70 (permission denied): C:\\BULL is reached through /b←[2J"},
+       "kalendix: error 70 (permission denied): C:\\BULL is reached through /b\\e[2J"},
   };
   for (const Case& c : cases) {
     KalendixState state;

@@ -138,6 +138,12 @@ Result<NewFile> NewFile::Create(const std::string& path, const NewFileOptions& o
   if (name.empty() || name == "." || name == "..") return Failure{path + ": not a file name"};
   UniqueFd directory(::open(directoryPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory) return Failure{"cannot create " + path + ": " + ErrnoText()};
+  return Create(std::move(directory), name, path, options);
+}
+
+Result<NewFile> NewFile::Create(UniqueFd directory, const std::string& name,
+                                const std::string& path, const NewFileOptions& options) {
+  if (name.empty() || name == "." || name == "..") return Failure{path + ": not a file name"};
   auto created = CreateIn(directory.Get(), name, path, options);
   if (created) created->ownDirectory_ = std::move(directory);
   return created;

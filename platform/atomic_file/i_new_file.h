@@ -32,6 +32,10 @@ class Directory {
  public:
   // Follows a link at `path` itself: the directory is the caller's choice.
   static Result<Directory> Open(const std::string& path);
+  // A directory that the caller reached and opened itself (O_RDONLY), `path` as failures show it.
+  static Directory Adopt(UniqueFd fd, std::string path) {
+    return Directory(std::move(fd), std::move(path));
+  }
 
   int Descriptor() const { return fd_.Get(); }
   // `name` inside the directory, as failures show it.
@@ -68,6 +72,10 @@ class NewFile {
   // receives many files is opened once.
   static Result<NewFile> Create(const Directory& directory, const std::string& name,
                                 const NewFileOptions& options = {});
+  // The same for `name` in a directory that the caller reached and opened (O_RDONLY) and the
+  // NewFile keeps; `path` names the final file in failures.
+  static Result<NewFile> Create(UniqueFd directory, const std::string& name,
+                                const std::string& path, const NewFileOptions& options = {});
 
   NewFile(NewFile&& other) noexcept = default;
   NewFile& operator=(NewFile&&) = delete;

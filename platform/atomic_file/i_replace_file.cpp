@@ -7,13 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "platform/atomic_file/i_kept_attributes.h"
 #include "platform/atomic_file/i_new_file.h"
 #include "platform/dos/i_file_services.h"
+#include "platform/dos/i_host_paths.h"
 #include "platform/dos/path_parts.h"
 #include "platform/io/i_unique_fd.h"
 
@@ -22,14 +21,6 @@ namespace platform {
 namespace {
 
 std::string ErrnoText() { return std::strerror(errno); }
-
-// The path with every symbolic link resolved, or why it cannot be.
-Result<std::string> RealPath(const std::string& path) {
-  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                             &std::free);
-  if (!resolved) return Failure{path + ": " + ErrnoText()};
-  return std::string(resolved.get());
-}
 
 // The replacement takes the permissions of the file it replaces, its ACL, capabilities and user
 // attributes, and, for root, its owner. Taken once the content is written, since a write drops
@@ -54,12 +45,11 @@ bool StillTheSameFile(int directory, const std::string& name, const struct stat&
 
 Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
                            const ContentChange& change) {
-  const auto target = RealPath(path);
-  if (!target) return Failure{target.Why()};
-  const auto [directoryPath, name] = SplitPath(*target);
-  const auto directory = Directory::Open(directoryPath);
-  if (!directory) return Failure{path + ": " + directory.Why()};
-  const UniqueFd file(::openat(directory->Descriptor(), name.c_str(),
+  auto place = ReachFileToReplace(path);
+  if (!place) return Failure{place.Why()};
+  const std::string name = place->name;
+  const auto directory = Directory::Adopt(std::move(place->directory), SplitPath(path).directory);
+  const UniqueFd file(::openat(directory.Descriptor(), name.c_str(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat old {};
   if (!file || ::fstat(file.Get(), &old) != 0) return Failure{path + ": " + ErrnoText()};
@@ -70,15 +60,15 @@ Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
 
   // A named new file: a run that is held up or killed shows, and leaves, a file that the next
   // run recognises.
-  RemoveLeftoverNewFiles(*directory, name);
-  auto replacement = NewFile::Create(*directory, name,
+  RemoveLeftoverNewFiles(directory, name);
+  auto replacement = NewFile::Create(directory, name,
                                      {.mode = 0600, .kind = NewFileKind::Named, .shownPath = path});
   if (!replacement) return Failure{replacement.Why()};
   if (const Status written = replacement->Write(*changed); !written)
     return replacement->Abandon(written.Why());
   if (const Status taken = TakeOverPermissions(*replacement, file.Get(), old, path); !taken)
     return replacement->Abandon(taken.Why());
-  if (!StillTheSameFile(directory->Descriptor(), name, old))
+  if (!StillTheSameFile(directory.Descriptor(), name, old))
     return replacement->Abandon(path +
                                 " was changed by someone else meanwhile; it was left as it is");
   return replacement->Commit(NewFile::Flush::ToDisk);

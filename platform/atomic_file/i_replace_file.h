@@ -18,7 +18,8 @@ using ContentChange =
     std::function<Result<std::vector<std::uint8_t>>(std::span<const std::uint8_t> current)>;
 
 // Replaces the content of the existing regular file at `path` by what `change` makes of it. A
-// symbolic link at `path` is resolved once and the file it names is replaced; the link stays.
+// symbolic link at `path` is resolved once and the file it names is replaced; the link stays
+// (run as root, only through links that platform/dos/i_host_paths.h lets root follow).
 // The file is read (at most limit.maxBytes), the new content written to a new file beside it
 // with the same permissions, ACL, file capabilities and user.* attributes (and owner, when run
 // as root; an attribute that cannot be given fails the replacement), flushed to disk and renamed

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/console/ansi_colour.h"
+#include "platform/cp437/shown_text.h"
 #include "platform/io/i_posix_io.h"
 
 namespace platform {
@@ -17,16 +18,16 @@ void LinuxMessageConsole::SetTextColour(std::uint8_t attribute) { attribute_ = a
 
 void LinuxMessageConsole::Write(std::string_view text) {
   if (::isatty(STDERR_FILENO)) {
-    WriteAll(STDERR_FILENO, AnsiForeground(attribute_) + std::string(text) + "\x1b[0m");
+    WriteAll(STDERR_FILENO, AnsiForeground(attribute_) + EscapedText(text) + "\x1b[0m");
   } else {
-    WriteAll(STDERR_FILENO, text);
+    WriteAll(STDERR_FILENO, EscapedText(text));
   }
 }
 
 void LinuxMessageConsole::LineEnd() { WriteAll(STDERR_FILENO, "\n"); }
 
 void LinuxMessageConsole::WriteErrorLine(std::string_view line) {
-  WriteAll(STDERR_FILENO, std::string(line) + "\n");
+  WriteAll(STDERR_FILENO, EscapedText(line) + "\n");
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp437/shown_text.h"
 #include "platform/io/i_posix_io.h"
 
 namespace platform {
@@ -32,6 +33,10 @@ bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 void WriteStandardError(std::string_view text) {
   // A failed report has nowhere left to go.
   Ignore(WriteAll(STDERR_FILENO, text));
+}
+
+void WriteErrorLine(std::string_view program, std::string_view why) {
+  WriteStandardError(std::string(program) + ": " + EscapedText(why) + "\n");
 }
 
 int PrintAndEnd(std::string_view program, std::string_view text) {

@@ -21,6 +21,10 @@ bool StandardOutputIsTerminal();
 // Nothing can be reported when standard error fails.
 void WriteStandardError(std::string_view text);
 
+// "PROGRAM: WHY" and a line end on standard error, with the control characters of WHY (the
+// names in it) escaped (platform/cp437/shown_text.h).
+void WriteErrorLine(std::string_view program, std::string_view why);
+
 // The whole output of a program that prints one text (--help, --version) and ends: its exit code,
 // 0 when all of it was written, else 1 with "PROGRAM: standard output: REASON" on standard error.
 int PrintAndEnd(std::string_view program, std::string_view text);

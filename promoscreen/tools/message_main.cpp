@@ -5,8 +5,8 @@
 //   promoscreen-message set [--bytes] FILE [EXECUTABLE] [--to PATH]
 //
 // Messages are UTF-8 text; with --bytes, the glyph bytes as stored.
-// EXECUTABLE defaults to the promoscreen installed beside this tool. A program that a package
-// owns is left alone: --to writes the changed program to PATH instead.
+// EXECUTABLE defaults to the promoscreen that PATH finds first, else the one beside this tool. A
+// program that a package owns is left alone: --to writes the changed program to PATH instead.
 
 #include <algorithm>
 #include <optional>
@@ -35,13 +35,14 @@ constexpr std::string_view USAGE =
     "       promoscreen-message set [--bytes] FILE [EXECUTABLE] [--to PATH]\n";
 constexpr std::string_view ABOUT =
     "Shows or replaces the message that promoscreen scrolls. EXECUTABLE defaults to the\n"
-    "promoscreen beside this tool; FILE holds one line of at most 5000 characters, UTF-8\n"
-    "text, or with --bytes the glyph bytes themselves (show --bytes prints them as stored).\n"
+    "promoscreen that PATH finds first, else the one beside this tool; FILE holds one line of\n"
+    "at most 5000 characters, UTF-8 text, or with --bytes the glyph bytes themselves (show\n"
+    "--bytes prints them as stored).\n"
     "With --to, set leaves EXECUTABLE as it is and writes the changed program to PATH; a\n"
     "promoscreen that a package installed is changed only that way.\n";
 
 int Fail(const std::string& why) {
-  platform::WriteStandardError("promoscreen-message: " + why + "\n");
+  platform::WriteErrorLine("promoscreen-message", why);
   return EXIT_FAILED;
 }
 
@@ -52,11 +53,14 @@ int Usage() {
 
 int Print(std::string_view text) { return platform::PrintAndEnd("promoscreen-message", text); }
 
-// The promoscreen named, else the one beside this tool.
+// The promoscreen named, else the one a shell runs (which one, when not the one beside this tool).
 platform::Result<std::string> ExecutableNamed(const std::vector<std::string>& args,
                                               std::size_t at) {
   if (args.size() > at) return args[at];
-  return promoscreen::PromoscreenBesideThisTool();
+  auto chosen = promoscreen::DefaultPromoscreen();
+  if (!chosen) return platform::Failure{chosen.Why()};
+  if (!chosen->note.empty()) platform::WriteErrorLine("promoscreen-message", chosen->note);
+  return chosen->path;
 }
 
 using promoscreen::MessageEncoding;
@@ -112,7 +116,7 @@ int SetTo(const std::string& message, const std::string& executablePath,
   if (!executable) return Fail(executable.Why());
   const auto changed = Changed(executablePath, *executable, message);
   if (!changed) return Fail(changed.Why());
-  auto file = platform::NewFile::Create(toPath, {0777, platform::NewFileKind::Unnamed, {}});
+  auto file = promoscreen::CreateToolFile(toPath, {0777, platform::NewFileKind::Unnamed, {}});
   if (!file) return Fail(file.Why());
   if (const auto written = file->Write(*changed); !written) return Fail(written.Why());
   const platform::Status committed = file->Commit();

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && args[0] == "--version") return Print(platform::VersionText(PROGRAM));
   auto options = promoscreen::ParseRenderOptions(args);
   if (!options) {
-    platform::WriteStandardError(std::string(PROGRAM) + ": " + options.Why() + "\n" +
-                                 promoscreen::RENDER_USAGE);
+    platform::WriteErrorLine(PROGRAM, options.Why());
+    platform::WriteStandardError(promoscreen::RENDER_USAGE);
     return EXIT_USAGE;
   }
   promoscreen::RenderState state{std::move(*options), {}, {}};

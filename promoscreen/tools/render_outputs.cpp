@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/atomic_file/i_new_file.h"
-#include "platform/dos/i_file_system.h"
 #include "platform/png/i_png_frames.h"
 #include "platform/video/i_video_module.h"
 #include "platform/video/rgb_frame.h"
+#include "promoscreen/tools/tool_files.h"
 
 namespace promoscreen {
 namespace {
@@ -82,8 +82,7 @@ class VideoFile final : public FrameOutput {
 }  // namespace
 
 platform::Result<std::unique_ptr<FrameOutput>> OpenPngFrames(const std::string& directory) {
-  if (!platform::MakeDirectories(directory)) return Failure{"cannot create " + directory};
-  auto opened = platform::Directory::Open(directory);
+  auto opened = OpenToolDirectory(directory);
   if (!opened) return Failure{opened.Why()};
   return std::unique_ptr<FrameOutput>(std::make_unique<PngFrames>(std::move(*opened)));
 }
@@ -96,7 +95,7 @@ platform::Result<std::unique_ptr<FrameOutput>> OpenVideoFile(const std::string& 
   if (k < 1 || k > platform::MAX_VIDEO_SCALE)
     return Failure{"--scale " + std::to_string(k) + " is impossible: the enlargement is 1 to " +
                    std::to_string(platform::MAX_VIDEO_SCALE)};
-  auto created = platform::NewFile::Create(file);
+  auto created = CreateToolFile(file);
   if (!created) return Failure{created.Why()};
   auto video = std::make_unique<VideoFile>(file, std::move(*created), k);
   const platform::VideoSettings settings{*container, platform::SCREEN_WIDTH * k,

@@ -24,7 +24,7 @@ constexpr const char* PROGRAM = "promoscreen-render";
 constexpr unsigned LONG_RANGE_FRAMES = 1000;  // PNG ranges from this long show their progress
 
 int Fail(const std::string& why) {
-  platform::WriteStandardError(std::string(PROGRAM) + ": " + why + "\n");
+  platform::WriteErrorLine(PROGRAM, why);
   return RENDER_FAILED;
 }
 
@@ -90,9 +90,10 @@ Status RenderFrames(RenderState& state, FrameOutput& output) {
 
 int RunRender(RenderState& state) {
   if (state.options.exe.empty()) {
-    auto beside = PromoscreenBesideThisTool();
-    if (!beside) return Fail(beside.Why());
-    state.options.exe = std::move(*beside);
+    auto chosen = DefaultPromoscreen();
+    if (!chosen) return Fail(chosen.Why());
+    if (!chosen->note.empty()) platform::WriteErrorLine(PROGRAM, chosen->note);
+    state.options.exe = std::move(chosen->path);
   }
   if (Status chosen = ChooseExecutable(state); !chosen) return Fail(chosen.Why());
   if (!state.options.webDir.empty()) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/atomic_file/i_replace_file.h"
-#include "platform/dos/i_file_system.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/i_stdio.h"
 #include "platform/stdio/version_text.h"
@@ -23,11 +22,11 @@ constexpr std::string_view ABOUT =
     "Makes a freshly linked promoscreen EXECUTABLE the finished program: appends the message\n"
     "of MESSAGE_FILE and stamps the program's checksum into it.\n";
 
-// A half-made program must not look up to date to the build, so it is removed.
-int Fail(const std::string& executable, const std::string& why) {
-  platform::WriteStandardError("promoscreen-stamp: " + why + "\n");
-  if (const platform::Status removed = platform::RemoveFile(executable); !removed)
-    platform::WriteStandardError("promoscreen-stamp: " + removed.Why() + "\n");
+// The program is stamped into a new file that takes its name only when whole, so a failure
+// leaves EXECUTABLE exactly as it was: still unstamped, it fails its own check when run, and the
+// build, whose step failed, makes it again.
+int Fail(const std::string& why) {
+  platform::WriteErrorLine("promoscreen-stamp", why);
   return 1;
 }
 
@@ -60,10 +59,10 @@ int main(int argc, char** argv) {
   }
   const std::string executable = argv[1], messageFile = argv[2];
   const auto message = promoscreen::ReadMessageFile(messageFile);
-  if (!message) return Fail(executable, message.Why());
+  if (!message) return Fail(message.Why());
   const platform::Status stamped = platform::ReplaceFileContents(
       executable, promoscreen::EXECUTABLE_LIMIT,
       [&](std::span<const std::uint8_t> linked) { return Finished(executable, linked, *message); });
-  if (!stamped) return Fail(executable, stamped.Why());
+  if (!stamped) return Fail(stamped.Why());
   return 0;
 }

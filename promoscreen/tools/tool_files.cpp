@@ -3,6 +3,8 @@
 #include "promoscreen/tools/tool_files.h"
 
 #include "platform/dos/i_file_services.h"
+#include "platform/dos/i_host_paths.h"
+#include "platform/dos/i_search_path.h"
 #include "platform/process/i_own_executable.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/message_text.h"
@@ -18,12 +20,35 @@ constexpr platform::ReadLimit MESSAGE_BYTES_LIMIT{
 constexpr platform::ReadLimit MESSAGE_UTF8_LIMIT{
     3 + 3 * TEXT_BUFFER_SIZE + 2, ": the message has more than 5000 characters; at most 5000 fit"};
 
+// The whole file at `path` (as root, reached only through links root may follow).
+platform::Result<std::vector<std::uint8_t>> ReadToolFile(const std::string& path,
+                                                         const platform::ReadLimit& limit,
+                                                         platform::FileKind kind) {
+  const auto fd = platform::OpenHostFileToRead(path);
+  if (!fd) return platform::Failure{fd.Why()};
+  return platform::ReadOpenFileBytes(fd->Get(), path, limit, kind);
+}
+
 }  // namespace
 
 platform::Result<std::string> PromoscreenBesideThisTool() {
   const auto directory = platform::OwnExecutableDirectory();
   if (!directory) return directory;
   return *directory + "/promoscreen";
+}
+
+platform::Result<ChosenPromoscreen> DefaultPromoscreen() {
+  const auto beside = PromoscreenBesideThisTool();
+  const std::optional<std::string> onPath = platform::FindOnPath("promoscreen");
+  if (!onPath) {
+    if (!beside) return platform::Failure{beside.Why()};
+    return ChosenPromoscreen{*beside, ""};
+  }
+  if (beside && platform::LeadToTheSameFile(*beside, *onPath))
+    return ChosenPromoscreen{*beside, ""};
+  return ChosenPromoscreen{*onPath,
+                           "using " + *onPath + ", the promoscreen found first on PATH" +
+                               (beside ? ", not " + *beside + " beside this tool" : std::string())};
 }
 
 platform::Status CheckIntactPromoscreen(const std::string& path,
@@ -34,7 +59,7 @@ platform::Status CheckIntactPromoscreen(const std::string& path,
 }
 
 platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::string& path) {
-  auto bytes = platform::ReadFileBytes(path, EXECUTABLE_LIMIT, platform::FileKind::Regular);
+  auto bytes = ReadToolFile(path, EXECUTABLE_LIMIT, platform::FileKind::Regular);
   if (!bytes) return bytes;
   if (const auto intact = CheckIntactPromoscreen(path, *bytes); !intact)
     return platform::Failure{intact.Why()};
@@ -43,8 +68,8 @@ platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::str
 
 platform::Result<std::string> ReadMessageFile(const std::string& path, MessageEncoding encoding) {
   const bool utf8 = encoding == MessageEncoding::Utf8;
-  const auto bytes = platform::ReadFileBytes(path, utf8 ? MESSAGE_UTF8_LIMIT : MESSAGE_BYTES_LIMIT,
-                                             platform::FileKind::Any);
+  const auto bytes =
+      ReadToolFile(path, utf8 ? MESSAGE_UTF8_LIMIT : MESSAGE_BYTES_LIMIT, platform::FileKind::Any);
   if (!bytes) return platform::Failure{bytes.Why()};
   std::string message = MessageFromFile(*bytes);
   if (utf8) {
@@ -56,6 +81,19 @@ platform::Result<std::string> ReadMessageFile(const std::string& path, MessageEn
   if (fault != MessageFault::None)
     return platform::Failure{path + ": " + DescribeFault(fault, message)};
   return message;
+}
+
+platform::Result<platform::NewFile> CreateToolFile(const std::string& path,
+                                                   const platform::NewFileOptions& options) {
+  auto place = platform::ReachPlaceToWrite(path);
+  if (!place) return platform::Failure{place.Why()};
+  return platform::NewFile::Create(std::move(place->directory), place->name, path, options);
+}
+
+platform::Result<platform::Directory> OpenToolDirectory(const std::string& path) {
+  auto directory = platform::ReachDirectoryToWrite(path, true);
+  if (!directory) return platform::Failure{directory.Why()};
+  return platform::Directory::Adopt(std::move(*directory), path);
 }
 
 }  // namespace promoscreen

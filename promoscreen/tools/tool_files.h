@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file/i_new_file.h"
 #include "platform/dos/read_whole_file.h"
 #include "platform/result.h"
 #include "promoscreen/text_block.h"
@@ -19,8 +20,17 @@ namespace promoscreen {
 constexpr platform::ReadLimit EXECUTABLE_LIMIT{
     MAX_EXECUTABLE_SIZE, ": larger than 64 MiB, so not a promoscreen executable"};
 
-// The promoscreen installed beside the running tool: the tools' default executable.
+// The promoscreen installed beside the running tool.
 platform::Result<std::string> PromoscreenBesideThisTool();
+
+// The tools' default executable: the promoscreen that a shell runs (the first one on PATH, as
+// platform/dos/i_search_path.h finds it), else the one beside the running tool. `note` says
+// which one was taken when it is not the one beside the tool, else it is empty.
+struct ChosenPromoscreen {
+  std::string path;
+  std::string note;
+};
+platform::Result<ChosenPromoscreen> DefaultPromoscreen();
 
 // Whether `bytes`, read from `path`, are an intact promoscreen; why not, naming the file.
 platform::Status CheckIntactPromoscreen(const std::string& path,
@@ -34,5 +44,14 @@ platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::str
 // more is read of it than 5000 characters and one line end can take.
 platform::Result<std::string> ReadMessageFile(const std::string& path,
                                               MessageEncoding encoding = MessageEncoding::Utf8);
+
+// A new file that takes the name `path` when committed. Run as root, its folder is reached only
+// through links of root's (platform/dos/i_host_paths.h).
+platform::Result<platform::NewFile> CreateToolFile(const std::string& path,
+                                                   const platform::NewFileOptions& options = {});
+
+// The folder at `path`, made with its parents when missing, reached as CreateToolFile reaches
+// its folder.
+platform::Result<platform::Directory> OpenToolDirectory(const std::string& path);
 
 }  // namespace promoscreen

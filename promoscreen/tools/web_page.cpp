@@ -8,8 +8,8 @@
 
 #include "platform/atomic_file/i_new_file.h"
 #include "platform/dos/i_file_services.h"
-#include "platform/dos/i_file_system.h"
 #include "platform/process/i_own_executable.h"
+#include "promoscreen/tools/tool_files.h"
 
 namespace promoscreen {
 namespace {
@@ -65,8 +65,7 @@ platform::Status WriteWebPage(const std::string& directory, std::string_view mes
   if (!installed) return Failure{installed.Why()};
   const auto page = PageWithMessage(*installed, message);
   if (!page) return Failure{page.Why()};
-  if (platform::Status made = platform::MakeDirectories(directory); !made) return made;
-  const auto opened = platform::Directory::Open(directory);
+  const auto opened = OpenToolDirectory(directory);
   if (!opened) return Failure{opened.Why()};
   const auto bytes = std::as_bytes(std::span(*page));
   return platform::WriteNewFile(*opened, "index.html",

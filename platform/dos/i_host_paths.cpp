@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Host paths read and written by the tools: as root through the walk from held directories
+// (ReachEntry), otherwise as the system resolves them.
+#include "platform/dos/i_host_paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437/shown_text.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/error_mapping.h"
+#include "platform/dos/i_file_system.h"
+#include "platform/dos/i_host_files.h"
+#include "platform/dos/path_parts.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int READ_FLAGS = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// Opened without waiting; read as usual from here on.
+UniqueFd Blocking(UniqueFd fd) {
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+// Names of the process's own descriptors: links of the kernel's that lead to no path.
+bool IsOwnDescriptor(std::string_view path) {
+  constexpr std::array<std::string_view, 3> STANDARD{"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+  for (const std::string_view name : STANDARD)
+    if (path == name) return true;
+  return path.starts_with("/dev/fd/") || path.starts_with("/proc/self/fd/");
+}
+
+// The components of a path, empty ones and "." dropped.
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string component = path.substr(start, end - start);
+    if (!component.empty() && component != ".") components.push_back(std::move(component));
+    start = end + 1;
+  }
+  return components;
+}
+
+// Why `path` failed: the walk's cause (a refused link names itself and its owner), else the
+// system's words.
+Failure Explained(const std::string& prefix, const std::string& path, const RunTimeError& error) {
+  if (!error.cause.empty()) return Failure{path + " " + Cp437GlyphsEscaped(error.cause)};
+  return Failure{prefix + path + ": " +
+                 (error.systemText.empty() ? std::string("cannot be reached") : error.systemText)};
+}
+
+// The directory that `name` in `directory` leads to; made first when missing and `make`.
+HostDirectory Enter(const HostDirectory& directory, const std::string& name, bool make) {
+  std::optional<HostEntry> entry = ReachEntry(directory, name);
+  if (!entry && make) {
+    if (::mkdirat(directory.handle.Get(), name.c_str(), 0777) != 0 && errno != EEXIST)
+      throw DirectoryFailure(errno);
+    entry = ReachEntry(directory, name);
+  }
+  if (!entry) throw DirectoryFailure(ENOENT);
+  if (!S_ISDIR(entry->status.st_mode)) throw DirectoryFailure(ENOTDIR);
+  std::string path = entry->path == "/" ? entry->path : entry->path + "/";
+  return {std::move(entry->handle), std::move(path)};
+}
+
+// The directory that the first `count` components lead to, from the root or the working
+// directory as `path` begins.
+HostDirectory Walk(const std::string& path, const std::vector<std::string>& components,
+                   std::size_t count, bool make) {
+  HostDirectory directory = OpenStartDirectory(path.starts_with('/'));
+  for (std::size_t i = 0; i < count; ++i) directory = Enter(directory, components[i], make);
+  return directory;
+}
+
+UniqueFd Readable(const HostDirectory& directory) {
+  UniqueFd fd(::openat(directory.handle.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) throw DirectoryFailure(errno);
+  return fd;
+}
+
+// The entry that `path` names, its trusted links followed.
+HostEntry WalkToEntry(const std::string& path) {
+  const std::vector<std::string> components = Components(path);
+  if (components.empty()) {
+    HostDirectory start = OpenStartDirectory(path.starts_with('/'));
+    UniqueFd itself(::openat(start.handle.Get(), ".", O_PATH | O_CLOEXEC));
+    struct stat status {};
+    if (!itself || ::fstat(itself.Get(), &status) != 0) throw FileFailure(errno);
+    std::string shown = start.path;
+    return HostEntry{std::move(start), ".", std::move(itself), status, std::move(shown)};
+  }
+  HostDirectory directory = Walk(path, components, components.size() - 1, false);
+  std::optional<HostEntry> entry = ReachEntry(directory, components.back());
+  if (!entry) throw FileFailure(ENOENT);
+  return std::move(*entry);
+}
+
+UniqueFd OpenWalked(const std::string& path) {
+  const HostEntry entry = WalkToEntry(path);
+  UniqueFd fd(::openat(entry.directory.handle.Get(), entry.name.c_str(), READ_FLAGS | O_NOFOLLOW));
+  if (!fd) throw FileFailure(errno);
+  struct stat opened {};
+  if (::fstat(fd.Get(), &opened) != 0) throw FileFailure(errno);
+  if (opened.st_dev != entry.status.st_dev || opened.st_ino != entry.status.st_ino)
+    throw RunTimeError(dos_error::ACCESS_DENIED, "was replaced while it was being opened");
+  return fd;
+}
+
+Result<UniqueFd> OpenAsNamed(const std::string& path) {
+  UniqueFd fd;
+  do {
+    fd = UniqueFd(::open(path.c_str(), READ_FLAGS));
+  } while (!fd && errno == EINTR);
+  if (!fd) return Failure{path + ": " + ErrnoText()};
+  return Blocking(std::move(fd));
+}
+
+Result<UniqueFd> OpenDirectoryAsNamed(const std::string& path, const std::string& prefix) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return Failure{prefix + path + ": " + ErrnoText()};
+  return fd;
+}
+
+// The path with every symbolic link resolved, or why it cannot be.
+Result<std::string> RealPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                             &std::free);
+  if (!resolved) return Failure{path + ": " + ErrnoText()};
+  return std::string(resolved.get());
+}
+
+Result<HeldPlace> PlaceAsNamed(const std::string& path) {
+  const auto [directoryPath, name] = SplitPath(path);
+  UniqueFd directory(::open(directoryPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory) return Failure{"cannot create " + path + ": " + ErrnoText()};
+  return HeldPlace{std::move(directory), name};
+}
+
+Result<HeldPlace> FileAsNamed(const std::string& path) {
+  const auto target = RealPath(path);
+  if (!target) return Failure{target.Why()};
+  const auto [directoryPath, name] = SplitPath(*target);
+  auto directory = OpenDirectoryAsNamed(directoryPath, "");
+  if (!directory) return Failure{path + ": " + directory.Why()};
+  return HeldPlace{std::move(*directory), name};
+}
+
+}  // namespace
+
+bool HoldsLinksToTheirOwners() { return ::geteuid() == 0; }
+
+Result<UniqueFd> OpenHostFileToRead(const std::string& path) {
+  if (!HoldsLinksToTheirOwners() || IsOwnDescriptor(path)) return OpenAsNamed(path);
+  try {
+    return Blocking(OpenWalked(path));
+  } catch (const RunTimeError& error) {
+    return Explained("", path, error);
+  }
+}
+
+Result<HeldPlace> ReachPlaceToWrite(const std::string& path) {
+  const std::string name = SplitPath(path).name;
+  if (name.empty() || name == "." || name == "..") return Failure{path + ": not a file name"};
+  if (!HoldsLinksToTheirOwners()) return PlaceAsNamed(path);
+  try {
+    const std::vector<std::string> components = Components(path);
+    return HeldPlace{Readable(Walk(path, components, components.size() - 1, false)), name};
+  } catch (const RunTimeError& error) {
+    return Explained("cannot create ", path, error);
+  }
+}
+
+Result<HeldPlace> ReachFileToReplace(const std::string& path) {
+  if (!HoldsLinksToTheirOwners()) return FileAsNamed(path);
+  try {
+    const HostEntry entry = WalkToEntry(path);
+    return HeldPlace{Readable(entry.directory), entry.name};
+  } catch (const RunTimeError& error) {
+    return Explained("", path, error);
+  }
+}
+
+Result<UniqueFd> ReachDirectoryToWrite(const std::string& path, bool make) {
+  if (!HoldsLinksToTheirOwners()) {
+    if (make)
+      if (Status made = MakeDirectories(path); !made) return Failure{made.Why()};
+    return OpenDirectoryAsNamed(path, "");
+  }
+  try {
+    const std::vector<std::string> components = Components(path);
+    return Readable(Walk(path, components, components.size(), make));
+  } catch (const RunTimeError& error) {
+    return Explained(make ? "cannot create " : "", path, error);
+  }
+}
+
+}  // namespace platform

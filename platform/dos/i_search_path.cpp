@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Looking a program up along PATH, passing over the entries that cannot be trusted.
+#include "platform/dos/i_search_path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/dos/i_host_paths.h"
+
+namespace platform {
+
+namespace {
+
+constexpr mode_t WRITABLE_BY_OTHERS = S_IWGRP | S_IWOTH;
+
+bool IsProgram(const struct stat& status) {
+  return S_ISREG(status.st_mode) && (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
+// Only root, or the running user, may change it.
+bool OnlyRootMayChange(const struct stat& status) {
+  return (status.st_uid == 0 || status.st_uid == ::geteuid()) &&
+         (status.st_mode & WRITABLE_BY_OTHERS) == 0;
+}
+
+// As root: the folder reached through the walk, and both it and the program only root's to
+// change.
+bool IsTrustedProgram(const std::string& folder, const std::string& path) {
+  const auto held = ReachDirectoryToWrite(folder, false);
+  struct stat status {};
+  if (!held || ::fstat(held->Get(), &status) != 0 || !OnlyRootMayChange(status)) return false;
+  const auto program = OpenHostFileToRead(path);
+  return program && ::fstat(program->Get(), &status) == 0 && IsProgram(status) &&
+         OnlyRootMayChange(status);
+}
+
+bool IsUsableProgram(const std::string& folder, const std::string& path) {
+  if (HoldsLinksToTheirOwners()) return IsTrustedProgram(folder, path);
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && IsProgram(status);
+}
+
+}  // namespace
+
+std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_view searchPath) {
+  std::size_t start = 0;
+  while (start <= searchPath.size()) {
+    std::size_t end = searchPath.find(':', start);
+    if (end == std::string_view::npos) end = searchPath.size();
+    const std::string folder(searchPath.substr(start, end - start));
+    start = end + 1;
+    if (!folder.starts_with('/')) continue;
+    const std::string path = folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
+    if (IsUsableProgram(folder, path)) return path;
+  }
+  return std::nullopt;
+}
+
+bool LeadToTheSameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::optional<std::string> FindOnPath(std::string_view name) {
+  const char* searchPath = std::getenv("PATH");
+  if (searchPath == nullptr) return std::nullopt;
+  return FindOnSearchPath(name, searchPath);
+}
+
+}  // namespace platform
