@@ -2,10 +2,8 @@
 // promoscreen's console message on Linux: standard error, coloured when that is a terminal.
 #include "platform/console/i_message_console.h"
 
-#include <unistd.h>
-
 #include "platform/console/ansi_colour.h"
-#include "platform/io/i_posix_io.h"
+#include "platform/stdio/i_stdio.h"
 
 namespace platform {
 
@@ -16,17 +14,17 @@ std::string AnsiForeground(std::uint8_t attribute) {
 void LinuxMessageConsole::SetTextColour(std::uint8_t attribute) { attribute_ = attribute; }
 
 void LinuxMessageConsole::Write(std::string_view text) {
-  if (::isatty(STDERR_FILENO)) {
-    WriteAll(STDERR_FILENO, AnsiForeground(attribute_) + std::string(text) + "\x1b[0m");
+  if (StandardErrorIsTerminal()) {
+    WriteStandardError(AnsiForeground(attribute_) + std::string(text) + "\x1b[0m");
   } else {
-    WriteAll(STDERR_FILENO, text);
+    WriteStandardError(text);
   }
 }
 
-void LinuxMessageConsole::LineEnd() { WriteAll(STDERR_FILENO, "\n"); }
+void LinuxMessageConsole::LineEnd() { WriteStandardError("\n"); }
 
 void LinuxMessageConsole::WriteErrorLine(std::string_view line) {
-  WriteAll(STDERR_FILENO, std::string(line) + "\n");
+  WriteStandardError(std::string(line) + "\n");
 }
 
 }  // namespace platform
