@@ -9,14 +9,10 @@
 #include "bulletin-view/view_run.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/i_stdio.h"
-#include "platform/stdio/version_text.h"
 
 namespace {
 
-constexpr int EXIT_USAGE = 2;
 constexpr const char* PROGRAM = "bulletin-view";
-
-int Print(std::string_view text) { return platform::PrintAndEnd(PROGRAM, text); }
 
 constexpr const char* HELP =
     "Shows a file with @X colour codes (a bulletin, a display file) as the board shows it.\n\n"
@@ -32,15 +28,11 @@ int main(int argc, char** argv) {
   platform::SetUpProcess(platform::OnStopSignal::EndAtOnce);
 
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help")
-    return Print(std::string(bulletin_view::VIEW_USAGE) + "\n" + HELP);
-  if (args.size() == 1 && args[0] == "--version") return Print(platform::VersionText(PROGRAM));
+  if (const auto answered = platform::AnswerInformationAsked(
+          PROGRAM, std::string(bulletin_view::VIEW_USAGE) + "\n" + HELP, args))
+    return *answered;
   auto options = bulletin_view::ParseViewOptions(args);
-  if (!options) {
-    platform::WriteErrorLine(PROGRAM, options.Why());
-    platform::WriteStandardError(bulletin_view::VIEW_USAGE);
-    return EXIT_USAGE;
-  }
+  if (!options) return platform::UsageFailure(PROGRAM, bulletin_view::VIEW_USAGE, options.Why());
   const bulletin_view::ViewState state{std::move(*options), platform::StandardOutputIsTerminal()};
   return bulletin_view::RunView(state);
 }

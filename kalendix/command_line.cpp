@@ -3,8 +3,9 @@
 #include "kalendix/command_line.h"
 
 #include <string_view>
+#include <vector>
 
-#include "platform/stdio/version_text.h"
+#include "platform/stdio/information_options.h"
 
 namespace kalendix {
 
@@ -24,11 +25,8 @@ constexpr std::string_view USAGE =
 }  // namespace
 
 std::optional<std::string> informationAsked(std::span<char* const> arguments) {
-  if (arguments.size() != 1) return std::nullopt;
-  const std::string_view argument = arguments.front();
-  if (argument == "--help") return std::string(USAGE);
-  if (argument == "--version") return platform::VersionText("kalendix");
-  return std::nullopt;
+  const std::vector<std::string_view> words(arguments.begin(), arguments.end());
+  return platform::InformationAsked("kalendix", USAGE, words);
 }
 
 }  // namespace kalendix

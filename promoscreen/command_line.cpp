@@ -3,8 +3,9 @@
 #include "promoscreen/command_line.h"
 
 #include <string_view>
+#include <vector>
 
-#include "platform/stdio/version_text.h"
+#include "platform/stdio/information_options.h"
 #include "promoscreen/text_drawing.h"
 
 namespace promoscreen {
@@ -20,11 +21,8 @@ constexpr std::string_view HELP =
 }  // namespace
 
 std::optional<std::string> InformationAsked(std::span<const char* const> arguments) {
-  if (arguments.size() != 1) return std::nullopt;
-  const std::string_view argument = arguments.front();
-  if (argument == "--help") return std::string(HELP);
-  if (argument == "--version") return platform::VersionText("promoscreen");
-  return std::nullopt;
+  const std::vector<std::string_view> words(arguments.begin(), arguments.end());
+  return platform::InformationAsked("promoscreen", HELP, words);
 }
 
 DisplayOptions ReadDisplayOptions(std::span<const char* const> arguments) {

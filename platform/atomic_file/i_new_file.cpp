@@ -22,6 +22,7 @@
 #include "platform/atomic_file/i_replaceable_name.h"
 #include "platform/dos/path_parts.h"
 #include "platform/io/i_posix_io.h"
+#include "platform/io/i_same_file.h"
 
 namespace platform {
 
@@ -74,10 +75,6 @@ bool IsTemporaryNameOf(std::string_view entry, const std::string& name) {
   if (entry.size() != prefix.size() + RANDOM_CHARACTERS || !entry.starts_with(prefix)) return false;
   return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
                      IsNameCharacter);
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Removes `entry` if it is a regular file that nobody holds locked. The checks are made on the

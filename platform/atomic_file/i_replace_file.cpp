@@ -14,6 +14,7 @@
 #include "platform/dos/i_file_services.h"
 #include "platform/dos/i_host_paths.h"
 #include "platform/dos/path_parts.h"
+#include "platform/io/i_same_file.h"
 #include "platform/io/i_unique_fd.h"
 
 namespace platform {
@@ -37,8 +38,7 @@ Status TakeOverPermissions(NewFile& file, int oldFile, const struct stat& old,
 // True while `name` in `directory` is still the file described by `read`.
 bool StillTheSameFile(int directory, const std::string& name, const struct stat& read) {
   struct stat now {};
-  return ::fstatat(directory, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-         now.st_dev == read.st_dev && now.st_ino == read.st_ino;
+  return ::fstatat(directory, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, read);
 }
 
 }  // namespace

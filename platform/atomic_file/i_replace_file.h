@@ -23,9 +23,8 @@ using ContentChange =
 // The file is read (at most limit.maxBytes), the new content written to a new file beside it
 // with the same permissions, ACL, file capabilities and user.* attributes (and owner, when run
 // as root; an attribute that cannot be given fails the replacement), flushed to disk and renamed
-// over it,
-// only if the name still holds the file that was read. So it is the old or the new file at any
-// moment; on failure the old one is left as it was and no temporary file remains.
+// over it, only if the name still holds the file that was read. So it is the old or the new file
+// at any moment; on failure the old one is left as it was and no temporary file remains.
 Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
                            const ContentChange& change);
 

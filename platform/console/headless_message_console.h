@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// An MessageConsole without a screen: it keeps what it is given as one line of text, for the
+// A MessageConsole without a screen: it keeps what it is given as one line of text, for the
 // renderer (which shows none of it) and for the tests (which read it back).
 
 #include <string>

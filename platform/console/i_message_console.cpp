@@ -2,11 +2,9 @@
 // promoscreen's console message on Linux: standard error, coloured when that is a terminal.
 #include "platform/console/i_message_console.h"
 
-#include <unistd.h>
-
 #include "platform/console/ansi_colour.h"
 #include "platform/cp437/shown_text.h"
-#include "platform/io/i_posix_io.h"
+#include "platform/stdio/i_stdio.h"
 
 namespace platform {
 
@@ -17,17 +15,17 @@ std::string AnsiForeground(std::uint8_t attribute) {
 void LinuxMessageConsole::SetTextColour(std::uint8_t attribute) { attribute_ = attribute; }
 
 void LinuxMessageConsole::Write(std::string_view text) {
-  if (::isatty(STDERR_FILENO)) {
-    WriteAll(STDERR_FILENO, AnsiForeground(attribute_) + EscapedText(text) + "\x1b[0m");
+  if (StandardErrorIsTerminal()) {
+    WriteStandardError(AnsiForeground(attribute_) + EscapedText(text) + "\x1b[0m");
   } else {
-    WriteAll(STDERR_FILENO, EscapedText(text));
+    WriteStandardError(EscapedText(text));
   }
 }
 
-void LinuxMessageConsole::LineEnd() { WriteAll(STDERR_FILENO, "\n"); }
+void LinuxMessageConsole::LineEnd() { WriteStandardError("\n"); }
 
 void LinuxMessageConsole::WriteErrorLine(std::string_view line) {
-  WriteAll(STDERR_FILENO, EscapedText(line) + "\n");
+  WriteStandardError(EscapedText(line) + "\n");
 }
 
 }  // namespace platform

@@ -2,17 +2,13 @@
 // The console devices on Linux: an ANSI terminal, or the final screen as plain text.
 #include "platform/console/i_terminal.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/console/screen_text.h"
-#include "platform/io/i_posix_io.h"
+#include "platform/stdio/i_stdio.h"
 
 namespace platform {
 
@@ -23,10 +19,11 @@ namespace {
 class StandardOutput {
  public:
   void write(std::string_view text) {
-    if (!WriteAll(STDOUT_FILENO, text) && !failed_) failed_ = Failure{std::strerror(errno)};
+    if (Status written = WriteStandardOutput(text); !written && !failed_)
+      failed_ = Failure{written.Why()};
   }
   Status status() const {
-    if (failed_) return Failure{"standard output: " + failed_->why};
+    if (failed_) return *failed_;
     return Done{};
   }
 
@@ -34,7 +31,7 @@ class StandardOutput {
   std::optional<Failure> failed_;
 };
 
-void WriteToStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
+void WriteToStandardError(std::string_view text) { WriteStandardError(text); }
 
 // The line that names a failure, on standard error after the screen.
 void WriteFailureNotice(std::string_view notice) {
@@ -107,12 +104,12 @@ class PlainText final : public ConsoleDevice {
 }  // namespace
 
 std::unique_ptr<ConsoleDevice> MakeConsoleDevice() {
-  if (isatty(STDOUT_FILENO)) {
+  if (StandardOutputIsTerminal()) {
     RestoreTerminalOnStopSignals();
     return std::make_unique<AnsiTerminal>();
   }
-  return std::make_unique<PlainText>(isatty(STDERR_FILENO) ? PlainText::Failures::WholeScreen
-                                                           : PlainText::Failures::LastLine);
+  return std::make_unique<PlainText>(StandardErrorIsTerminal() ? PlainText::Failures::WholeScreen
+                                                               : PlainText::Failures::LastLine);
 }
 
 }  // namespace platform

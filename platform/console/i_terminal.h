@@ -15,8 +15,8 @@ namespace platform {
 // follows on standard error.
 std::unique_ptr<ConsoleDevice> MakeConsoleDevice();
 
-// The stop signals made to give the terminal its normal attributes back before they end the
-// program.
+// The terminal's normal attributes given back by the signals that end the program at once, as a
+// hook of the process's own handlers.
 void RestoreTerminalOnStopSignals();
 
 }  // namespace platform

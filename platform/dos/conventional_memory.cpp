@@ -2,14 +2,23 @@
 // DOS memory blocks, each preceded by one control paragraph that records its size.
 #include "platform/dos/conventional_memory.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
 namespace {
 constexpr std::size_t PARAGRAPH = 16;
 constexpr unsigned long LARGEST_REQUEST = 0xFFFF;
+
+// The blocks given out, each from its control paragraph on.
+std::vector<std::unique_ptr<std::uint8_t[]>>& BlocksGiven() {
+  static std::vector<std::unique_ptr<std::uint8_t[]>> blocks;
+  return blocks;
+}
 }  // namespace
 
 DosMemoryArena& DosMemory() {
@@ -23,7 +32,10 @@ void DosAlloc(FarPointer& block, unsigned paragraphs) {
   dos.lastRequest = requested;
   block = {};
   if (requested > LARGEST_REQUEST || requested > dos.freeParagraphs) return;
-  auto* control = new std::uint8_t[(requested + 1) * PARAGRAPH]();
+  std::uint8_t* control =
+      BlocksGiven()
+          .emplace_back(std::make_unique<std::uint8_t[]>((requested + 1) * PARAGRAPH))
+          .get();
   const auto size = static_cast<std::uint16_t>(requested);
   std::memcpy(control, &size, sizeof size);
   dos.freeParagraphs -= static_cast<unsigned>(requested);
@@ -36,7 +48,7 @@ void DosFree(FarPointer block) {
   std::uint16_t size = 0;
   std::memcpy(&size, control, sizeof size);
   DosMemory().freeParagraphs += size;
-  delete[] control;
+  std::erase_if(BlocksGiven(), [control](const auto& given) { return given.get() == control; });
 }
 
 }  // namespace platform

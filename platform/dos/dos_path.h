@@ -25,8 +25,8 @@ bool HasWildcard(std::string_view text);
 
 // DOS matching of `name` against `pattern` (both code page 437), case-insensitive. Name and
 // extension are matched apart (the extension follows the last point); '*' matches the rest of its
-// part,
-// '?' one character or the end of its part. "*.*" matches every name, "*" names without point.
+// part, '?' one character or the end of its part. "*.*" matches every name, "*" names without
+// point.
 bool MatchesDosWildcard(std::string_view pattern, std::string_view name);
 
 // Equality of two DOS names (code page 437) under the code page's case fold: a-z and the

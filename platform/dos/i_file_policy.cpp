@@ -72,10 +72,6 @@ void PrepareForWriting(int fd, const struct stat& status) {
 
 }  // namespace
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 UniqueFd OpenReached(const HostEntry& entry, int flags) {
   UniqueFd fd(openat(entry.directory.handle.Get(), entry.name.c_str(),
                      flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));

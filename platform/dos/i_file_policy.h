@@ -9,12 +9,10 @@
 #include <string>
 
 #include "platform/dos/i_host_files.h"
+#include "platform/io/i_same_file.h"
 #include "platform/io/i_unique_fd.h"
 
 namespace platform {
-
-// True when a and b are the same file.
-bool SameFile(const struct stat& a, const struct stat& b);
 
 // Opens the entry that was reached and checked, never waiting (a FIFO without a reader fails
 // instead), and makes sure it is still that entry.

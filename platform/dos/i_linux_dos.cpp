@@ -19,6 +19,7 @@
 #include "platform/dos/i_file_policy.h"
 #include "platform/dos/i_host_files.h"
 #include "platform/io/i_posix_io.h"
+#include "platform/io/i_same_file.h"
 #include "platform/io/i_unique_fd.h"
 
 namespace platform {

@@ -13,10 +13,10 @@ namespace platform {
 // write that takes nothing counts as a full disk (ENOSPC). On a non-blocking descriptor that
 // cannot take more (EAGAIN), waits until it can, but gives up with ETIMEDOUT when
 // `stallMilliseconds` pass without progress (a negative value waits for ever).
-bool WriteAll(int fd, std::string_view bytes, int stallMilliseconds = -1);
+[[nodiscard]] bool WriteAll(int fd, std::string_view bytes, int stallMilliseconds = -1);
 
 // Reads until `count` bytes or the end of the file; `done` says how many arrived. False with
 // errno set when a read fails (`done` then counts the bytes before the failure).
-bool ReadFully(int fd, std::uint8_t* buffer, std::size_t count, std::size_t& done);
+[[nodiscard]] bool ReadFully(int fd, std::uint8_t* buffer, std::size_t count, std::size_t& done);
 
 }  // namespace platform

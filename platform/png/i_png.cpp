@@ -53,17 +53,18 @@ bool WriteChunks(png_structp png, png_infop info, std::vector<std::uint8_t>& out
 }  // namespace
 
 PalettePngEncoder::PalettePngEncoder(int compressionLevel)
-    : compressionLevel_(compressionLevel), stream_(new z_stream{}), bands_(BANDS) {
+    : compressionLevel_(compressionLevel), bands_(BANDS) {
   // Raw deflate: the zlib header and adler32 are put around the bands by hand.
-  if (deflateInit2(stream_, compressionLevel_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    delete stream_;
-    stream_ = nullptr;
-  }
+  auto stream = std::make_unique<z_stream>();
+  if (deflateInit2(stream.get(), compressionLevel_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK)
+    stream_.reset(stream.release());
 }
 
-PalettePngEncoder::~PalettePngEncoder() {
-  if (stream_ != nullptr) deflateEnd(stream_);
-  delete stream_;
+PalettePngEncoder::~PalettePngEncoder() = default;
+
+void PalettePngEncoder::EndDeflate::operator()(z_stream_s* stream) const {
+  deflateEnd(stream);
+  std::default_delete<z_stream_s>()(stream);
 }
 
 // The band's rows, each with filter byte 0, as raw deflate ending on a byte boundary.
@@ -72,13 +73,13 @@ bool PalettePngEncoder::Deflate(Band& band) {
   for (int r = 0; r < BAND_ROWS; ++r)
     std::copy_n(&band.pixels[r * SCREEN_WIDTH], SCREEN_WIDTH, &rows[r * ROW_BYTES + 1]);
   band.adler = adler32(adler32(0, nullptr, 0), rows.data(), rows.size());
-  if (deflateReset(stream_) != Z_OK) return false;
-  band.deflated.resize(deflateBound(stream_, rows.size()) + 16);
+  if (deflateReset(stream_.get()) != Z_OK) return false;
+  band.deflated.resize(deflateBound(stream_.get(), rows.size()) + 16);
   stream_->next_in = rows.data();
   stream_->avail_in = rows.size();
   stream_->next_out = band.deflated.data();
   stream_->avail_out = static_cast<uInt>(band.deflated.size());
-  const int result = deflate(stream_, Z_FULL_FLUSH);
+  const int result = deflate(stream_.get(), Z_FULL_FLUSH);
   if (result != Z_OK || stream_->avail_in != 0 || stream_->avail_out == 0) return false;
   band.deflated.resize(band.deflated.size() - stream_->avail_out);
   return true;

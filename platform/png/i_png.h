@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -42,8 +43,12 @@ class PalettePngEncoder {
   bool Deflate(Band& band);
   std::vector<std::uint8_t> ZlibStream();
 
+  struct EndDeflate {  // deflateEnd, then the stream freed
+    void operator()(z_stream_s* stream) const;
+  };
+
   int compressionLevel_;
-  z_stream_s* stream_;
+  std::unique_ptr<z_stream_s, EndDeflate> stream_;
   std::vector<Band> bands_;
 };
 

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "platform/process/i_signal_table.h"
+
 namespace platform {
 
 namespace {
@@ -29,8 +31,8 @@ void HoldClosedStandardStreams() {
 }  // namespace
 
 void SetUpProcess(OnStopSignal onStop) {
-  ::signal(SIGPIPE, SIG_IGN);
-  ::signal(SIGXFSZ, SIG_IGN);
+  signals::Install(SIGPIPE, signals::SignalRole::Ignored);
+  signals::Install(SIGXFSZ, signals::SignalRole::Ignored);
   HoldClosedStandardStreams();
   HandleStopSignals(onStop);
 }

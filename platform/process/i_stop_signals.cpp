@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The stop signals' handler: it records a stop request, or removes the registered files and ends
-// the program by the signal; the registered files are a fixed table that it reads lock-free.
+// The stop signals' handler: it records a stop request, or runs the hooks, removes the registered
+// files and ends the program by the signal; the hooks and the registered files are fixed tables
+// that it reads lock-free.
 #include "platform/process/i_stop_signals.h"
 
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 #include <climits>
 #include <cstring>
 #include <utility>
+
+#include "platform/process/i_signal_table.h"
 
 namespace platform {
 namespace {
@@ -33,6 +36,15 @@ struct Registered {
 constexpr std::size_t SLOTS = 64;
 std::array<Registered, SLOTS> registered;
 
+constexpr std::size_t HOOKS = 4;
+std::array<std::atomic<EndingHook>, HOOKS> hooks{};
+static_assert(std::atomic<EndingHook>::is_always_lock_free);
+
+void RunHooks() {
+  for (const std::atomic<EndingHook>& hook : hooks)
+    if (const EndingHook run = hook.load()) run();
+}
+
 void RemoveRegisteredFiles() {
   for (Registered& slot : registered) {
     int expected = READY;
@@ -41,30 +53,37 @@ void RemoveRegisteredFiles() {
   }
 }
 
+}  // namespace
+
+namespace signals {
+
 extern "C" void HandleStop(int signalNumber) {
   int none = 0;
   if (requestingStops.load() && stopSignal.compare_exchange_strong(none, signalNumber)) return;
+  RunHooks();
   RemoveRegisteredFiles();
-  // The signal stays blocked until the handler returns; then its default action ends the
-  // program.
-  ::signal(signalNumber, SIG_DFL);
-  ::raise(signalNumber);
+  EndBySignal(signalNumber);
 }
 
-}  // namespace
+extern "C" void HandleEndAfterHooks(int signalNumber) {
+  RunHooks();
+  EndBySignal(signalNumber);
+}
+
+}  // namespace signals
 
 void HandleStopSignals(OnStopSignal what) {
   requestingStops.store(what == OnStopSignal::RequestAStop);
-  struct sigaction action {};
-  action.sa_handler = HandleStop;
-  sigemptyset(&action.sa_mask);
-  for (const int signalNumber : STOP_SIGNALS) sigaddset(&action.sa_mask, signalNumber);
-  for (const int signalNumber : STOP_SIGNALS) {
-    struct sigaction previous {};
-    if (::sigaction(signalNumber, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
-      continue;
-    ::sigaction(signalNumber, &action, nullptr);
+  for (const int signalNumber : STOP_SIGNALS)
+    signals::Install(signalNumber, signals::SignalRole::Stop);
+}
+
+void RunBeforeEndingBySignal(EndingHook hook) {
+  for (std::atomic<EndingHook>& slot : hooks) {
+    EndingHook none = nullptr;
+    if (slot.compare_exchange_strong(none, hook)) break;
   }
+  signals::Install(SIGQUIT, signals::SignalRole::EndAfterHooks);
 }
 
 int StopSignal() { return stopSignal.load(); }

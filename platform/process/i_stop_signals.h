@@ -20,6 +20,14 @@ enum class OnStopSignal {
 // ignored (nohup, a background job of a script) stays ignored.
 void HandleStopSignals(OnStopSignal what);
 
+// A function that puts something back (a terminal's attributes, say) before a signal ends the
+// program at once: a stop signal, or SIGQUIT, which registering a hook makes run the hooks before
+// its default action (a core dump). It runs inside the signal handler, so it may only call
+// async-signal-safe functions. The handlers that HandleStopSignals installed stay; at most four
+// hooks are kept, and the program's first ones win.
+using EndingHook = void (*)();
+void RunBeforeEndingBySignal(EndingHook hook);
+
 // 0 while no stop was asked for; else the number of the signal that asked.
 int StopSignal();
 

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The progress line: isatty(2), the steady clock and carriage returns.
+// The progress line: standard error when it is a terminal, the steady clock and carriage returns.
 #include "platform/progress/i_progress_line.h"
 
-#include <unistd.h>
-
-#include "platform/io/i_posix_io.h"
 #include "platform/progress/progress_text.h"
+#include "platform/stdio/i_stdio.h"
 
 namespace platform {
 namespace {
@@ -17,14 +15,14 @@ constexpr auto REDRAW_INTERVAL = std::chrono::milliseconds(100);
 ProgressLine::ProgressLine(std::string label, unsigned total)
     : label_(std::move(label)),
       total_(total),
-      shown_(isatty(STDERR_FILENO) == 1),
+      shown_(StandardErrorIsTerminal()),
       start_(std::chrono::steady_clock::now()),
       lastDrawn_(start_) {
   if (shown_) Draw(0);
 }
 
 ProgressLine::~ProgressLine() {
-  if (drawn_) WriteAll(STDERR_FILENO, "\n");
+  if (drawn_) WriteStandardError("\n");
 }
 
 void ProgressLine::Update(unsigned done) {
@@ -39,7 +37,7 @@ void ProgressLine::Draw(unsigned done) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
   const std::string line =
       "\r" + label_ + ": " + ProgressText(done, total_, elapsed.count()) + "\x1b[K";
-  drawn_ = WriteAll(STDERR_FILENO, line) || drawn_;
+  drawn_ = TryWriteStandardError(line) || drawn_;
 }
 
 }  // namespace platform

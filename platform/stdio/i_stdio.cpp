@@ -10,6 +10,7 @@
 
 #include "platform/cp437/shown_text.h"
 #include "platform/io/i_posix_io.h"
+#include "platform/stdio/information_options.h"
 
 namespace platform {
 
@@ -30,9 +31,13 @@ Status WriteStandardOutputAndClose(std::string_view text) {
 
 bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+bool TryWriteStandardError(std::string_view text) { return WriteAll(STDERR_FILENO, text); }
+
 void WriteStandardError(std::string_view text) {
   // A failed report has nowhere left to go.
-  Ignore(WriteAll(STDERR_FILENO, text));
+  Ignore(TryWriteStandardError(text));
 }
 
 void WriteErrorLine(std::string_view program, std::string_view why) {
@@ -44,6 +49,20 @@ int PrintAndEnd(std::string_view program, std::string_view text) {
   if (printed) return 0;
   WriteStandardError(std::string(program) + ": " + printed.Why() + "\n");
   return 1;
+}
+
+std::optional<int> AnswerInformationAsked(std::string_view program, std::string_view help,
+                                          std::span<const std::string_view> arguments) {
+  const std::optional<std::string> text = InformationAsked(program, help, arguments);
+  if (!text) return std::nullopt;
+  return PrintAndEnd(program, *text);
+}
+
+int UsageFailure(std::string_view program, std::string_view usage, std::string_view why) {
+  std::string report;
+  if (!why.empty()) report = std::string(program) + ": " + EscapedText(why) + "\n";
+  WriteStandardError(report + std::string(usage));
+  return EXIT_USAGE;
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -165,22 +166,27 @@ int OpenReadBack(AVFormatContext* format, AVIOContext** pb, const char*, int fla
   const int access = fcntl(fd, F_GETFL);
   if (access < 0) return AVERROR(errno);
   if ((access & O_ACCMODE) != O_RDWR) return AVERROR(EBADF);
-  auto* buffer = static_cast<std::uint8_t*>(av_malloc(IO_BUFFER_SIZE));
-  auto* readBack = new (std::nothrow) ReadBack{fd, 0};
-  *pb = buffer != nullptr && readBack != nullptr
-            ? avio_alloc_context(buffer, IO_BUFFER_SIZE, 0, readBack, ReadAtPosition, nullptr,
-                                 SeekPosition)
-            : nullptr;
-  if (*pb == nullptr) {
-    av_free(buffer);
-    delete readBack;
+  std::unique_ptr<ReadBack> readBack;
+  try {
+    readBack = std::make_unique<ReadBack>(ReadBack{fd, 0});
+  } catch (const std::bad_alloc&) {
     return AVERROR(ENOMEM);
   }
+  auto* buffer = static_cast<std::uint8_t*>(av_malloc(IO_BUFFER_SIZE));
+  *pb = buffer != nullptr ? avio_alloc_context(buffer, IO_BUFFER_SIZE, 0, readBack.get(),
+                                               ReadAtPosition, nullptr, SeekPosition)
+                          : nullptr;
+  if (*pb == nullptr) {
+    av_free(buffer);
+    return AVERROR(ENOMEM);
+  }
+  // The context holds it now, until CloseReadBack.
+  static_cast<void>(readBack.release());
   return 0;
 }
 
 int CloseReadBack(AVFormatContext*, AVIOContext* pb) {
-  delete static_cast<ReadBack*>(pb->opaque);
+  const std::unique_ptr<ReadBack> readBack(static_cast<ReadBack*>(pb->opaque));
   av_freep(&pb->buffer);
   avio_context_free(&pb);
   return 0;

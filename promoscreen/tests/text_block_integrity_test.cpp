@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/dos/memory_file_services.h"
@@ -18,22 +19,22 @@ namespace {
 class StampedExecutable : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    unstamped_ = new std::vector<std::uint8_t>(
+    unstamped_ = std::make_unique<std::vector<std::uint8_t>>(
         *WithMessage(testing::ReadDiskFile("/proc/self/exe"), "CALL MARLIN BBS   "));
-    stamped_ = new std::vector<std::uint8_t>(*unstamped_);
+    stamped_ = std::make_unique<std::vector<std::uint8_t>>(*unstamped_);
     ASSERT_TRUE(StampProgram(*stamped_));
     blockAt_ = static_cast<std::size_t>(*TextBlockOffset(*stamped_));
   }
   static void TearDownTestSuite() {
-    delete unstamped_;
-    delete stamped_;
+    unstamped_.reset();
+    stamped_.reset();
   }
-  static std::vector<std::uint8_t>* unstamped_;
-  static std::vector<std::uint8_t>* stamped_;
+  static std::unique_ptr<std::vector<std::uint8_t>> unstamped_;
+  static std::unique_ptr<std::vector<std::uint8_t>> stamped_;
   static std::size_t blockAt_;
 };
-std::vector<std::uint8_t>* StampedExecutable::unstamped_ = nullptr;
-std::vector<std::uint8_t>* StampedExecutable::stamped_ = nullptr;
+std::unique_ptr<std::vector<std::uint8_t>> StampedExecutable::unstamped_;
+std::unique_ptr<std::vector<std::uint8_t>> StampedExecutable::stamped_;
 std::size_t StampedExecutable::blockAt_ = 0;
 
 TEST_F(StampedExecutable, StampedCopyIsIntactAndUnstampedIsNot) {

@@ -8,7 +8,6 @@
 // EXECUTABLE defaults to the promoscreen that PATH finds first, else the one beside this tool. A
 // program that a package owns is left alone: --to writes the changed program to PATH instead.
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,20 +18,17 @@
 #include "platform/dpkg/i_package_files.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/i_stdio.h"
-#include "platform/stdio/version_text.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/message_encoding.h"
+#include "promoscreen/tools/message_options.h"
 #include "promoscreen/tools/stored_message.h"
 #include "promoscreen/tools/tool_files.h"
 
 namespace {
 
+constexpr const char* PROGRAM = "promoscreen-message";
 constexpr int EXIT_FAILED = 1;
-constexpr int EXIT_USAGE = 2;
 
-constexpr std::string_view USAGE =
-    "usage: promoscreen-message show [--bytes] [EXECUTABLE]\n"
-    "       promoscreen-message set [--bytes] FILE [EXECUTABLE] [--to PATH]\n";
 constexpr std::string_view ABOUT =
     "Shows or replaces the message that promoscreen scrolls. EXECUTABLE defaults to the\n"
     "promoscreen that PATH finds first, else the one beside this tool; FILE holds one line of\n"
@@ -42,24 +38,18 @@ constexpr std::string_view ABOUT =
     "promoscreen that a package installed is changed only that way.\n";
 
 int Fail(const std::string& why) {
-  platform::WriteErrorLine("promoscreen-message", why);
+  platform::WriteErrorLine(PROGRAM, why);
   return EXIT_FAILED;
 }
 
-int Usage() {
-  platform::WriteStandardError(USAGE);
-  return EXIT_USAGE;
-}
-
-int Print(std::string_view text) { return platform::PrintAndEnd("promoscreen-message", text); }
+int Print(std::string_view text) { return platform::PrintAndEnd(PROGRAM, text); }
 
 // The promoscreen named, else the one a shell runs (which one, when not the one beside this tool).
-platform::Result<std::string> ExecutableNamed(const std::vector<std::string>& args,
-                                              std::size_t at) {
-  if (args.size() > at) return args[at];
+platform::Result<std::string> ExecutableNamed(const std::optional<std::string>& named) {
+  if (named) return *named;
   auto chosen = promoscreen::DefaultPromoscreen();
   if (!chosen) return platform::Failure{chosen.Why()};
-  if (!chosen->note.empty()) platform::WriteErrorLine("promoscreen-message", chosen->note);
+  if (!chosen->note.empty()) platform::WriteErrorLine(PROGRAM, chosen->note);
   return chosen->path;
 }
 
@@ -131,33 +121,20 @@ int Set(const std::string& messagePath, const std::string& executablePath,
                 : SetInPlace(messagePath, *message, executablePath);
 }
 
-// Takes "--to PATH" off the end of `args`, if it stands there.
-std::optional<std::string> TakeTarget(std::vector<std::string>& args) {
-  if (args.size() < 2 || args[args.size() - 2] != "--to") return std::nullopt;
-  std::string target = args.back();
-  args.resize(args.size() - 2);
-  return target;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::SetUpProcess(platform::OnStopSignal::EndAtOnce);
 
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help")
-    return Print(std::string(USAGE) + std::string(ABOUT));
-  if (args.size() == 1 && args[0] == "--version")
-    return Print(platform::VersionText("promoscreen-message"));
-  const bool bytes = args.size() >= 2 && args[1] == "--bytes";
-  if (bytes) args.erase(args.begin() + 1);
-  const auto encoding = bytes ? MessageEncoding::Bytes : MessageEncoding::Utf8;
-  const std::optional<std::string> toPath = TakeTarget(args);
-  if (std::find(args.begin(), args.end(), "--to") != args.end()) return Usage();
-  const bool show = !args.empty() && args[0] == "show" && args.size() <= 2 && !toPath;
-  const bool set = !args.empty() && args[0] == "set" && (args.size() == 2 || args.size() == 3);
-  if (!show && !set) return Usage();
-  const auto executable = ExecutableNamed(args, show ? 1 : 2);
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (const auto answered = platform::AnswerInformationAsked(
+          PROGRAM, std::string(promoscreen::MESSAGE_USAGE) + std::string(ABOUT), args))
+    return *answered;
+  const auto options = promoscreen::ParseMessageOptions(args);
+  if (!options) return platform::UsageFailure(PROGRAM, promoscreen::MESSAGE_USAGE);
+  const auto executable = ExecutableNamed(options->executable);
   if (!executable) return Fail(executable.Why());
-  return show ? Show(*executable, encoding) : Set(args[1], *executable, toPath, encoding);
+  if (options->action == promoscreen::MessageOptions::Action::Show)
+    return Show(*executable, options->encoding);
+  return Set(options->messageFile, *executable, options->toPath, options->encoding);
 }

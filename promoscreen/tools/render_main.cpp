@@ -8,16 +8,12 @@
 
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/i_stdio.h"
-#include "platform/stdio/version_text.h"
 #include "promoscreen/tools/render_options.h"
 #include "promoscreen/tools/render_run.h"
 
 namespace {
 
-constexpr int EXIT_USAGE = 2;
 constexpr const char* PROGRAM = "promoscreen-render";
-
-int Print(std::string_view text) { return platform::PrintAndEnd(PROGRAM, text); }
 
 constexpr const char* HELP =
     "Writes frames of the promoscreen intro without a display.\n\n"
@@ -37,15 +33,11 @@ int main(int argc, char** argv) {
   platform::SetUpProcess(platform::OnStopSignal::RequestAStop);
 
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help")
-    return Print(std::string(promoscreen::RENDER_USAGE) + "\n" + HELP);
-  if (args.size() == 1 && args[0] == "--version") return Print(platform::VersionText(PROGRAM));
+  if (const auto answered = platform::AnswerInformationAsked(
+          PROGRAM, std::string(promoscreen::RENDER_USAGE) + "\n" + HELP, args))
+    return *answered;
   auto options = promoscreen::ParseRenderOptions(args);
-  if (!options) {
-    platform::WriteErrorLine(PROGRAM, options.Why());
-    platform::WriteStandardError(promoscreen::RENDER_USAGE);
-    return EXIT_USAGE;
-  }
+  if (!options) return platform::UsageFailure(PROGRAM, promoscreen::RENDER_USAGE, options.Why());
   promoscreen::RenderState state{std::move(*options), {}, {}};
   return promoscreen::RunRender(state);
 }

@@ -11,12 +11,12 @@
 #include "platform/atomic_file/i_replace_file.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/i_stdio.h"
-#include "platform/stdio/version_text.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/tool_files.h"
 
 namespace {
 
+constexpr const char* PROGRAM = "promoscreen-stamp";
 constexpr std::string_view USAGE = "usage: promoscreen-stamp EXECUTABLE MESSAGE_FILE\n";
 constexpr std::string_view ABOUT =
     "Makes a freshly linked promoscreen EXECUTABLE the finished program: appends the message\n"
@@ -49,14 +49,10 @@ int main(int argc, char** argv) {
   platform::SetUpProcess(platform::OnStopSignal::EndAtOnce);
 
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help")
-    return platform::PrintAndEnd("promoscreen-stamp", std::string(USAGE) + std::string(ABOUT));
-  if (args.size() == 1 && args[0] == "--version")
-    return platform::PrintAndEnd("promoscreen-stamp", platform::VersionText("promoscreen-stamp"));
-  if (args.size() != 2) {
-    platform::WriteStandardError(USAGE);
-    return 2;
-  }
+  if (const auto answered =
+          platform::AnswerInformationAsked(PROGRAM, std::string(USAGE) + std::string(ABOUT), args))
+    return *answered;
+  if (args.size() != 2) return platform::UsageFailure(PROGRAM, USAGE);
   const std::string executable = argv[1], messageFile = argv[2];
   const auto message = promoscreen::ReadMessageFile(messageFile);
   if (!message) return Fail(message.Why());

@@ -17,7 +17,7 @@
 
 #include "platform/display/window/i_sdl_surface_presenter.h"
 #include "platform/display/window/i_x11_shm_presenter.h"
-#include "platform/vga/i_interrupt_key.h"
+#include "platform/process/i_interrupt_key.h"
 
 namespace platform {
 

@@ -204,17 +204,16 @@ struct X11ShmPresenter::Connection {
     return attached;
   }
 
-  // Tiles for the distinct rows of `scaler` that show on more than one window row, each tiling
-  // from window column `x`; none when the server refuses them.
-  void MakeRowTiles(const WindowScaler& scaler, int x) {
-    if (!tiles || !attached) return;
-    const auto rows = static_cast<std::size_t>(scaler.DistinctRowCount());
+  // Tiles for the distinct rows `worth` one, each tiling from window column `x`; none when the
+  // server refuses them. Whether they were made.
+  bool MakeRowTiles(const std::vector<bool>& worth, int x) {
+    if (!tiles || !attached) return false;
+    const auto rows = worth.size();
     rowPixmaps.assign(rows, 0);
     rowTiles.assign(rows, nullptr);
     const bool made = CarriedOut(display, [&] {
       for (std::size_t row = 0; row < rows; ++row) {
-        const RowBand shownOn = scaler.OutputRowsOf(static_cast<int>(row));
-        if (shownOn.last - shownOn.first < 2) continue;
+        if (!worth[row]) continue;
         rowPixmaps[row] = XShmCreatePixmap(
             display, window, image->data + row * static_cast<std::size_t>(image->bytes_per_line),
             &segment, static_cast<unsigned>(image->width), 1, static_cast<unsigned>(depth));
@@ -235,6 +234,7 @@ struct X11ShmPresenter::Connection {
         DropRowTiles();
         return true;
       }));
+    return made;
   }
 
   GC TileOf(int row) const {
@@ -294,14 +294,15 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::Open(SDL_Window* window) {
   XGCValues values{};
   values.graphics_exposures = False;
   x->gc = XCreateGC(x->display, x->window, GCGraphicsExposures, &values);
-  std::unique_ptr<X11ShmPresenter> presenter(new X11ShmPresenter(std::move(x), window));
+  auto presenter = std::make_unique<X11ShmPresenter>(Opening{}, std::move(x), window);
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
   if (!presenter->Fit(width, height)) return nullptr;
   return presenter;
 }
 
-X11ShmPresenter::X11ShmPresenter(std::unique_ptr<Connection> connection, SDL_Window* window)
+X11ShmPresenter::X11ShmPresenter(Opening, std::unique_ptr<Connection> connection,
+                                 SDL_Window* window)
     : x_(std::move(connection)), window_(window) {}
 
 X11ShmPresenter::~X11ShmPresenter() = default;
@@ -318,10 +319,12 @@ bool X11ShmPresenter::Fit(int width, int height) {
   scaler_.Resize({0, 0, box_.width, box_.height}, SharpFactor(box_.width, box_.height));
   x_->DropImage();
   if (box_.width == 0 || box_.height == 0) return true;  // nothing of the picture fits
-  distinctOnly_ = scaler_.RowsRepeat();
-  if (!x_->MakeImage(box_.width, distinctOnly_ ? scaler_.DistinctRowCount() : box_.height))
-    return false;
-  if (distinctOnly_) x_->MakeRowTiles(scaler_, box_.x);
+  layout_ = LayOutRows(scaler_, box_);
+  if (!x_->MakeImage(box_.width, layout_.imageRows)) return false;
+  if (layout_.distinctOnly) {
+    std::vector<bool> worth = RowsWorthTiles(layout_.shownOn);
+    if (x_->MakeRowTiles(worth, box_.x)) layout_.tiled = std::move(worth);
+  }
   return true;
 }
 
@@ -337,13 +340,14 @@ bool X11ShmPresenter::Show(const VgaCard& card) {
     x_->WaitUntilRead();
     const auto colours = DacColours(card, x_->pixels.layout);
     const auto bands =
-        distinctOnly_ ? scaler_.DrawDistinctRows(card.frameBuffer, colours, x_->DrawingTarget())
-                      : scaler_.Draw(card.frameBuffer, colours, x_->DrawingTarget());
+        layout_.distinctOnly
+            ? scaler_.DrawDistinctRows(card.frameBuffer, colours, x_->DrawingTarget())
+            : scaler_.Draw(card.frameBuffer, colours, x_->DrawingTarget());
     for (const RowBand& band : bands) x_->Convert(band);
     if (whole) {
-      AddPuts({0, x_->image->height});
+      AddPuts(puts_, {0, x_->image->height}, layout_);
     } else {
-      for (const RowBand& band : bands) AddPuts(band);
+      for (const RowBand& band : bands) AddPuts(puts_, band, layout_);
     }
   }
   SendPuts();
@@ -365,62 +369,21 @@ bool X11ShmPresenter::EventsMayWait() {
 
 // Black around the 4:3 box.
 void X11ShmPresenter::ClearLetterbox() {
-  const Box& box = box_;
-  const Box bars[] = {{0, 0, width_, box.y},
-                      {0, box.y + box.height, width_, height_ - box.y - box.height},
-                      {0, box.y, box.x, box.height},
-                      {box.x + box.width, box.y, width_ - box.x - box.width, box.height}};
   XSetForeground(x_->display, x_->gc, x_->Black());
-  for (const Box& bar : bars)
-    if (bar.width > 0 && bar.height > 0)
-      XFillRectangle(x_->display, x_->window, x_->gc, bar.x, bar.y,
-                     static_cast<unsigned>(bar.width), static_cast<unsigned>(bar.height));
+  for (const Box& bar : LetterboxBars(width_, height_, box_))
+    XFillRectangle(x_->display, x_->window, x_->gc, bar.x, bar.y, static_cast<unsigned>(bar.width),
+                   static_cast<unsigned>(bar.height));
 }
 
-// The window rows that show image rows `rows`: each image row is a row of the box, or a distinct
-// row that is tiled down the window rows that show it where it shows on several (else put);
-// rows that follow on in both the image and the window go in one put.
-void X11ShmPresenter::AddPuts(RowBand rows) {
-  if (!distinctOnly_) {
-    puts_.push_back({rows.first, box_.y + rows.first, rows.last - rows.first, false});
-    return;
-  }
-  for (int row = rows.first; row < rows.last; ++row) {
-    RowBand shownOn = scaler_.OutputRowsOf(row);
-    shownOn = {box_.y + shownOn.first, box_.y + shownOn.last};
-    if (x_->TileOf(row)) {
-      puts_.push_back({row, shownOn.first, shownOn.last - shownOn.first, true});
-      continue;
-    }
-    for (int y = shownOn.first; y < shownOn.last; ++y) {
-      if (!puts_.empty()) {
-        RowPut& last = puts_.back();
-        if (!last.tiled && last.source + last.height == row && last.target + last.height == y) {
-          ++last.height;
-          continue;
-        }
-      }
-      puts_.push_back({row, y, 1, false});
-    }
-  }
-}
-
-// The last request of a frame is a put whose completion the server reports: a tiled last row
-// ends with its bottom window row put.
+// The frame's puts as requests, the tiles filled from the box's left edge.
 void X11ShmPresenter::SendPuts() {
-  const Box& box = box_;
-  const auto width = static_cast<unsigned>(box.width);
-  for (const RowPut& put : puts_) {
-    const bool last = &put == &puts_.back();
-    if (!put.tiled) {
-      Put(put.source, put.target, put.height, last);
-      continue;
-    }
-    const int tiledRows = put.height - (last ? 1 : 0);
-    if (tiledRows > 0)
-      XFillRectangle(x_->display, x_->window, x_->TileOf(put.source), box.x, put.target, width,
-                     static_cast<unsigned>(tiledRows));
-    if (last) Put(put.source, put.target + put.height - 1, 1, true);
+  const auto width = static_cast<unsigned>(box_.width);
+  for (const RowRequest& request : RequestsOf(puts_)) {
+    if (request.fill)
+      XFillRectangle(x_->display, x_->window, x_->TileOf(request.source), box_.x, request.target,
+                     width, static_cast<unsigned>(request.height));
+    else
+      Put(request.source, request.target, request.height, request.reported);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/window/put_plan.h"
 #include "platform/display/window/window_presenter.h"
 #include "platform/display/window_scaler.h"
 #include "platform/vga/vga_pixels.h"
@@ -18,11 +19,17 @@ struct SDL_Window;
 namespace platform {
 
 class X11ShmPresenter final : public WindowPresenter {
+  struct Connection;  // the display, window, GC and shared image, in Xlib's types
+  struct Opening {    // the constructor's key, which only Open holds
+    explicit Opening() = default;
+  };
+
  public:
   // A presenter for an SDL window on a local X11 display with shared memory and 32-bit TrueColor
   // pixels (of whole bytes, or of any runs of bits such as 10 a channel), or on any X11 display
   // with pixels of the second kind, which SDL's window surface does not know; nothing otherwise.
   static std::unique_ptr<X11ShmPresenter> Open(SDL_Window* window);
+  X11ShmPresenter(Opening, std::unique_ptr<Connection> connection, SDL_Window* window);
   X11ShmPresenter(const X11ShmPresenter&) = delete;
   X11ShmPresenter& operator=(const X11ShmPresenter&) = delete;
   ~X11ShmPresenter() override;
@@ -33,25 +40,16 @@ class X11ShmPresenter final : public WindowPresenter {
   bool EventsMayWait() override;
 
  private:
-  struct Connection;  // the display, window, GC and shared image, in Xlib's types
-  // Distinct row `source` of the image put on window rows `target` to `target` + `height` - 1,
-  // or (`tiled`) those rows filled with it by the server.
-  struct RowPut {
-    int source, target, height;
-    bool tiled;
-  };
-  explicit X11ShmPresenter(std::unique_ptr<Connection> connection, SDL_Window* window);
   bool Fit(int width, int height);
   void ClearLetterbox();
-  void AddPuts(RowBand rows);
   void SendPuts();
   void Put(int source, int target, int height, bool reported);
 
   std::unique_ptr<Connection> x_;
   SDL_Window* window_;
   int width_ = 0, height_ = 0;
-  Box box_;                    // where the picture goes in the window
-  bool distinctOnly_ = false;  // the image holds each distinct row once, else the box's rows
+  Box box_;           // where the picture goes in the window
+  RowLayout layout_;  // how the image's rows show in the box
   bool sizeDue_ = true;
   bool wholeWindowDue_ = true;
   WindowScaler scaler_;

@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The SIGINT handler that turns Ctrl-C into a waiting key.
-#include "platform/vga/i_interrupt_key.h"
+#include "platform/process/i_interrupt_key.h"
 
 #include <signal.h>
+
+#include "platform/process/i_signal_table.h"
 
 namespace platform {
 namespace {
 
 volatile sig_atomic_t interruptWaiting = 0;
 
-void OnInterrupt(int) { interruptWaiting = 1; }
-
 }  // namespace
 
-void CountInterruptAsKey() {
-  struct sigaction onInterrupt {};
-  onInterrupt.sa_handler = OnInterrupt;
-  onInterrupt.sa_flags = SA_RESTART;
-  sigemptyset(&onInterrupt.sa_mask);
-  sigaction(SIGINT, &onInterrupt, nullptr);
-}
+namespace signals {
+
+extern "C" void HandleInterruptKey(int /*signalNumber*/) { interruptWaiting = 1; }
+
+}  // namespace signals
+
+void CountInterruptAsKey() { signals::Install(SIGINT, signals::SignalRole::InterruptKey); }
 
 bool InterruptWaiting() { return interruptWaiting != 0; }
 
