@@ -32,6 +32,10 @@ class Directory {
  public:
   // Follows a link at `path` itself: the directory is the caller's choice.
   static Result<Directory> Open(const std::string& path);
+  // The directory already open (for reading) as `fd`, shown in failures as `path`.
+  static Directory Adopt(UniqueFd fd, std::string path) {
+    return Directory(std::move(fd), std::move(path));
+  }
 
   int Descriptor() const { return fd_.Get(); }
   // `name` inside the directory, as failures show it.
@@ -82,7 +86,8 @@ class NewFile {
 
   Status Write(std::span<const std::uint8_t> bytes);
   // Puts the file under its final name, replacing what stands there. On failure the new file is
-  // removed and the final name left as it was. Either way the NewFile is finished.
+  // removed and the final name left as it was, with errno telling why. Either way the NewFile is
+  // finished.
   Status Commit(Flush flush = Flush::ToDisk);
   // Removes the new file now, leaving the final name as it was; `why` the new file is given up,
   // and the temporary name that stays if it cannot be removed. The NewFile is finished.
