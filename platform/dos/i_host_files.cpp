@@ -89,17 +89,20 @@ void RequireFollowable(const std::string& path, const struct stat& link) {
   }
 }
 
-// Run as root, nothing on a file system in user space is used: the user who mounted it decides
-// what it reports (owners, links) and whether it answers at all, so not even an entry's status
-// is asked of it.
+// Run as root, nothing on a file system in user space that another user mounted is used: that
+// user decides what it reports (owners, links) and whether it answers at all, so not even an
+// entry's status is asked of it.
 void RequireOwnFileSystem(const UniqueFd& handle, const std::string& path) {
   if (geteuid() != 0) return;
-  if (const std::optional<std::string> type = UserFileSystemOf(handle.Get())) {
-    throw RunTimeError(dos_error::ACCESS_DENIED,
-                       "is reached through " + HostTextAsCp437(path) +
-                           ", on a file system in user space (" + HostTextAsCp437(*type) +
-                           ") whose owners and links its user decides; root uses nothing there");
-  }
+  const std::optional<UserFileSystem> system = UserFileSystemOf(handle.Get());
+  if (!system || system->mountedBy == 0u) return;
+  const std::string mounter =
+      system->mountedBy ? ", mounted by " + OwnerText(*system->mountedBy) : "";
+  throw RunTimeError(dos_error::ACCESS_DENIED,
+                     "is reached through " + HostTextAsCp437(path) +
+                         ", on a file system in user space (" + HostTextAsCp437(system->type) +
+                         mounter +
+                         ") whose owners and links its user decides; root uses nothing there");
 }
 
 std::optional<HostEntry> Reach(const HostDirectory& directory, const std::string& name,
@@ -217,11 +220,10 @@ std::optional<std::string> FindEntry(const HostDirectory& directory, const std::
   if (!typed.empty()) spellings.push_back(typed);
   spellings.push_back(name);
   spellings.push_back(Cp437UpperCased(name));
+  // Held, not stat'ed: the status of a mount point would be asked of the file system mounted
+  // there, which may never answer.
   for (const std::string& spelling : spellings) {
-    struct stat status {};
-    if (fstatat(directory.handle.Get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-      return spelling;
-    }
+    if (UniqueFd(openat(directory.handle.Get(), spelling.c_str(), HOLD_FLAGS))) return spelling;
     if (!IsMissing(errno)) throw DirectoryFailure(errno);
   }
   return FindEntryIgnoringCase(directory, name);

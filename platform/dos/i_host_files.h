@@ -3,7 +3,8 @@
 // DOS names resolved on the host file system from directory handles, one component at a time:
 // each is taken as spelled, else in upper case, else matched case-insensitively, and a symbolic
 // link on the way is followed only when it belongs to the running user or to root (and has one
-// name, unless it is the running user's own); run as root, nothing on a FUSE file system is used.
+// name, unless it is the running user's own); run as root, nothing on a FUSE file system that
+// another user mounted is used.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -52,8 +53,8 @@ std::string TypedComponent(const DosPath& path, const DosPath* typed, std::size_
 // The entry `name` (a host name) of `directory`, with its links followed: none when it, or
 // what a link of it leads to, does not exist. Throws RunTimeError 75 for a link of another user,
 // or one with more than one name that is not the running user's own (its cause names the link
-// and its owner), and, run as root, for anything on a file system in user space (FUSE); the
-// mapped number of any other failure.
+// and its owner), and, run as root, for anything on a file system in user space (FUSE) that
+// another user mounted; the mapped number of any other failure.
 std::optional<HostEntry> ReachEntry(const HostDirectory& directory, const std::string& name);
 
 // The directory that the first `count` components of `path` lead to; none when one of them is

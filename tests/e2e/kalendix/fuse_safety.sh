@@ -14,9 +14,11 @@ if [ ! -x "${KALENDIX_BOARD_FS:-}" ]; then
   finish "FUSE safety"
 fi
 
-# The file system stands in for one that the board's user mounted with allow_other: it claims
-# root for everything. Its link bull/TODAY.TXT leads to root's victim; its kalendix.cfg directs
-# the bulletin into root's private folder. It stalls every request while $STALL exists.
+# The file system stands in for one that the board's user mounted with allow_other: its program
+# runs with the board user's real user ID, which the mount records as its user (as fusermount3
+# records it), and it claims root for everything. Its link bull/TODAY.TXT leads to root's victim;
+# its kalendix.cfg directs the bulletin into root's private folder. It stalls every request while
+# $STALL exists; it lets nothing be cached, so that every use of it asks it.
 MOUNT=$WORK/board
 PRIVATE=$WORK/private
 STALL=$WORK/stall
@@ -32,7 +34,8 @@ cp "$KALENDIX_BOARD_FS" "$WORK/bin/board_fs"
 # Unmounted, the file system's program ends by itself.
 trap '[ -z "$BOARD_FS" ] || { rm -f "$STALL"; umount "$MOUNT" 2>/dev/null || umount -l "$MOUNT"; wait "$BOARD_FS"; }
   rm -rf "$WORK"' EXIT
-"$WORK/bin/board_fs" "$WORK/victim" "$WORK/attackers.cfg" "$STALL" "$MOUNT" -f -o allow_other \
+setpriv --ruid=$NOBODY --rgid=$NOBODY --clear-groups \
+  "$WORK/bin/board_fs" "$WORK/victim" "$WORK/attackers.cfg" "$STALL" "$MOUNT" -f -o allow_other,attr_timeout=0,entry_timeout=0,negative_timeout=0 \
   </dev/null >/dev/null 2>"$WORK/board_fs.log" &
 BOARD_FS=$!
 mounted() { [ -L "$MOUNT/bull/TODAY.TXT" ]; }
@@ -51,8 +54,8 @@ fi
 TYPE=$(findmnt -n -o FSTYPE "$MOUNT")
 
 on_fuse() {  # what kalendix says of the first step of a path onto the file system
-  printf 'is reached through %s, on a file system in user space (%s) whose owners and links its user decides; root uses nothing there' \
-    "$MOUNT" "$TYPE"
+  printf 'is reached through %s, on a file system in user space (%s, mounted by %s) whose owners and links its user decides; root uses nothing there' \
+    "$MOUNT" "$TYPE" "$(owner_text $NOBODY)"
 }
 expect_untouched() {
   [ "$(cat "$PRIVATE/TODAY.TXT")" = "root only" ] || fail "$1: root's private file was written"
