@@ -53,9 +53,12 @@ void RequireWritable(int fd, const struct stat& status) {
   }
 }
 
-// A readable handle on a folder that was reached as O_PATH, for listing and flags.
+// A readable handle on a folder that was reached as O_PATH, for listing and flags; the O_PATH one
+// itself where the running user may only search and write the folder (what a killed run left
+// there then stays, as the folder cannot be listed).
 Directory ReadableFolder(const HostDirectory& folder) {
   UniqueFd fd(openat(folder.handle.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd && errno == EACCES) fd = UniqueFd(fcntl(folder.handle.Get(), F_DUPFD_CLOEXEC, 0));
   if (!fd) throw DirectoryFailure(errno);
   return Directory::Adopt(std::move(fd), folder.path);
 }

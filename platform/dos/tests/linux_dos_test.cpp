@@ -486,6 +486,15 @@ TEST_F(LinuxDosTest, AnUnfinishedBulletinLeavesTheNameAsItWas) {
   EXPECT_TRUE(HiddenNames(root).empty());
 }
 
+TEST_F(LinuxDosTest, AFolderThatCanOnlyBeSearchedAndWrittenStillTakesTheBulletin) {
+  WriteHostFile(root / "Srv" / "today.txt", "old");
+  fs::permissions(root / "Srv", fs::perms::owner_write | fs::perms::owner_exec);
+  const int number = RunTimeErrorOf([&] { CreateThrough("SRV\\today.txt", "new"); });
+  fs::permissions(root / "Srv", fs::perms::owner_all);
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(ReadHostFile(root / "Srv" / "today.txt"), "new");
+}
+
 // A hard link to a symbolic link: the link itself gets a second name.
 TEST_F(LinuxDosTest, ALinkWithTwoNamesIsFollowedOnlyByItsOwnerNeverByRoot) {
   WriteHostFile(root / "target.txt", "old");
