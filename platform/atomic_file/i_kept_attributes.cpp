@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copying the kept extended attributes between two open files with flistxattr, fgetxattr and
-// fsetxattr.
+// fsetxattr, and the owner and permissions with fchown and fchmod.
 #include "platform/atomic_file/i_kept_attributes.h"
 
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -65,6 +66,19 @@ Status CopyKeptAttributes(int from, int to, const std::string& shownPath) {
     if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return cannotKeep();
   }
   return Done{};
+}
+
+Status KeepOwnerAndPermissions(int from, const struct stat& old, int to,
+                               const std::string& shownPath) {
+  // Keeping the owner is a courtesy; the content and permissions are what matter.
+  if (::geteuid() == 0) {
+    Ignore(::fchown(to, old.st_uid, old.st_gid));
+  } else {
+    Ignore(::fchown(to, static_cast<uid_t>(-1), old.st_gid));
+  }
+  if (::fchmod(to, old.st_mode & 07777) != 0)
+    return Failure{"cannot write " + shownPath + ": " + std::strerror(errno)};
+  return CopyKeptAttributes(from, to, shownPath);
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 // (system.posix_acl_access), its file capabilities (security.capability) and the user's own
 // attributes (user.*).
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/result.h"
@@ -13,5 +15,12 @@ namespace platform {
 // Gives the open file `to` every kept attribute of the open file `from`; a failure names the
 // attribute that could not be read or given, and `shownPath`.
 Status CopyKeptAttributes(int from, int to, const std::string& shownPath);
+
+// Gives the open new file `to` what the replaced file `from` (whose status is `old`) keeps: its
+// owner and group (the group alone when not run as root, where the system lets it), its
+// permissions and every kept attribute. Called once the content is written, since a write drops
+// the capabilities and a change of owner the set-user-ID bits. A failure names `shownPath`.
+Status KeepOwnerAndPermissions(int from, const struct stat& old, int to,
+                               const std::string& shownPath);
 
 }  // namespace platform

@@ -259,6 +259,7 @@ Failure NewFile::Abandon(const std::string& why) { return Failure{why + Discard(
 
 std::string NewFile::Discard() {
   if (!file_) return {};
+  const int failure = errno;  // what the caller goes on to report
   std::string left;
   if (!temporary_.empty() && ::unlinkat(directory_, temporary_.c_str(), 0) != 0 &&
       errno != ENOENT) {
@@ -270,6 +271,7 @@ std::string NewFile::Discard() {
   temporary_.clear();
   removal_.Cancel();
   file_.Reset();
+  errno = failure;
   return left;
 }
 

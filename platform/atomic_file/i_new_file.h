@@ -90,7 +90,8 @@ class NewFile {
 
   Status Write(std::span<const std::uint8_t> bytes);
   // Puts the file under its final name, replacing what stands there. On failure the new file is
-  // removed and the final name left as it was. Either way the NewFile is finished.
+  // removed and the final name left as it was, with errno telling why. Either way the NewFile is
+  // finished.
   Status Commit(Flush flush = Flush::ToDisk);
   // Removes the new file now, leaving the final name as it was; `why` the new file is given up,
   // and the temporary name that stays if it cannot be removed. The NewFile is finished.

@@ -23,18 +23,6 @@ namespace {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// The replacement takes the permissions of the file it replaces, its ACL, capabilities and user
-// attributes, and, for root, its owner. Taken once the content is written, since a write drops
-// the capabilities and a change of owner the set-user-ID bits.
-Status TakeOverPermissions(NewFile& file, int oldFile, const struct stat& old,
-                           const std::string& path) {
-  // Keeping the owner is a courtesy; the content and permissions are what matter.
-  if (::geteuid() == 0) Ignore(::fchown(file.Descriptor(), old.st_uid, old.st_gid));
-  if (::fchmod(file.Descriptor(), old.st_mode & 07777) != 0)
-    return Failure{"cannot write " + path + ": " + ErrnoText()};
-  return CopyKeptAttributes(oldFile, file.Descriptor(), path);
-}
-
 // True while `name` in `directory` is still the file described by `read`.
 bool StillTheSameFile(int directory, const std::string& name, const struct stat& read) {
   struct stat now {};
@@ -66,7 +54,9 @@ Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
   if (!replacement) return Failure{replacement.Why()};
   if (const Status written = replacement->Write(*changed); !written)
     return replacement->Abandon(written.Why());
-  if (const Status taken = TakeOverPermissions(*replacement, file.Get(), old, path); !taken)
+  if (const Status taken =
+          KeepOwnerAndPermissions(file.Get(), old, replacement->Descriptor(), path);
+      !taken)
     return replacement->Abandon(taken.Why());
   if (!StillTheSameFile(directory.Descriptor(), name, old))
     return replacement->Abandon(path +

@@ -21,6 +21,10 @@ std::uint8_t BackgroundBits(int background) {
   return static_cast<std::uint8_t>((background & 0x07) << 4);
 }
 
+bool HoldsMoreThanBlanks(std::string_view text) {
+  return text.find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos;
+}
+
 }  // namespace
 
 Console::Console(ConsoleDevice& device) : device_(device) {}
@@ -33,6 +37,8 @@ void Console::ClearScreen() {
   }
   row_ = 1;
   column_ = 1;
+  line_.clear();
+  lastFullLine_.clear();
   device_.Changed(*this, 1, CONSOLE_ROWS);
 }
 
@@ -48,6 +54,7 @@ void Console::SetForeground(int foreground) {
 void Console::Locate(int row, int column) {
   row_ = std::clamp(row, 1, CONSOLE_ROWS);
   column_ = std::clamp(column, 1, CONSOLE_COLUMNS);
+  StartLine();
   device_.Changed(*this, row_, row_);
 }
 
@@ -56,6 +63,7 @@ void Console::Write(std::string_view cp437) {
     return;
   }
   const int firstRow = row_;
+  line_ += cp437;
   bool scrolled = false;
   for (const char c : cp437) {
     scrolled = PutCharacter(static_cast<std::uint8_t>(c)) || scrolled;
@@ -68,6 +76,7 @@ void Console::Write(std::string_view cp437) {
 }
 
 void Console::LineEnd() {
+  StartLine();
   if (NextRow()) {
     device_.Changed(*this, 1, CONSOLE_ROWS);
   } else {
@@ -92,6 +101,15 @@ std::uint8_t Console::AttributeAt(int row, int column) const {
   return cells_.at(static_cast<std::size_t>(row - 1))
       .at(static_cast<std::size_t>(column - 1))
       .attribute;
+}
+
+std::string Console::LastLineWritten() const {
+  return HoldsMoreThanBlanks(line_) ? line_ : lastFullLine_;
+}
+
+void Console::StartLine() {
+  if (HoldsMoreThanBlanks(line_)) lastFullLine_ = std::move(line_);
+  line_.clear();
 }
 
 // The rows move up by one; the new bottom row is blank in the colour in force.

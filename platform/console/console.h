@@ -62,17 +62,24 @@ class Console {
   // The text of one row (80 bytes, code page 437) and its attribute at a column.
   std::string RowText(int row) const;
   std::uint8_t AttributeAt(int row, int column) const;
+  // The last line written that holds more than blanks, whole however it wrapped or scrolled: the
+  // text (code page 437) written from a line start (the clearing of the screen, Locate or
+  // LineEnd) up to the next one. Empty when none was written since the screen was cleared.
+  std::string LastLineWritten() const;
 
  private:
   void ScrollUp();
   bool NextRow();
   bool PutCharacter(std::uint8_t character);
+  void StartLine();
 
   ConsoleDevice& device_;
   ConsoleCells cells_{};
   int row_ = 1;
   int column_ = 1;
   std::uint8_t attribute_ = 0x07;
+  std::string line_;          // written since the current line started
+  std::string lastFullLine_;  // the last line before it that held more than blanks
 };
 
 }  // namespace platform

@@ -34,13 +34,9 @@ int LastNonBlankRow(const Console& console) {
 }  // namespace
 
 std::string LastScreenLine(const Console& console) {
-  const int lastRow = LastNonBlankRow(console);
-  if (lastRow == 0) return {};
-  int firstRow = lastRow;
-  while (firstRow > 1 && LastNonBlankColumn(console, firstRow - 1) == CONSOLE_COLUMNS) --firstRow;
-  std::string line;
-  for (int row = firstRow; row <= lastRow; ++row) line += console.RowText(row);
+  const std::string line = console.LastLineWritten();
   const auto first = line.find_first_not_of(std::string_view(" \0", 2));
+  if (first == std::string::npos) return {};
   const auto last = line.find_last_not_of(std::string_view(" \0", 2));
   std::string text;
   for (auto at = first; at <= last; ++at) text += Cp437Glyph(static_cast<std::uint8_t>(line[at]));

@@ -13,9 +13,9 @@ namespace platform {
 // UTF-8 ended by "\n"; no escape sequences. Empty when the whole screen is blank.
 std::string PlainScreenText(const Console& console);
 
-// The last line of text on the screen as one UTF-8 line without leading and trailing blanks: the
-// last row holding a non-blank character, joined to the rows above it that it continues (a row
-// filled to column 80 wraps into the next). Empty when the whole screen is blank.
+// The last line of text written to the screen as one UTF-8 line without leading and trailing
+// blanks, whole however the screen wrapped it or scrolled its start away
+// (Console::LastLineWritten). Empty when none was written.
 std::string LastScreenLine(const Console& console);
 
 // The ANSI select-graphic-rendition sequence for a cell attribute (colours and blink).

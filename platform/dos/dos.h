@@ -81,9 +81,10 @@ class Dos {
   // descriptor or memory left, a directory that cannot be read, a link refused) throws.
   virtual bool FindFirstOrdinaryFile(std::string_view name) = 0;
 
-  // Open (3Dh) for reading; create or truncate (3Ch) for writing. An existing file is cut to
-  // length zero only once this run holds it alone, and a read-only one is refused (75). Run as
-  // root, a file to read must be root's own and writable by root alone (75).
+  // Open (3Dh) for reading; create or truncate (3Ch) for writing. What is written may go to a
+  // new file that takes the name only at Close (the Linux backend: the name holds the old file
+  // until then, and keeps it when a write fails); a read-only file is refused (75). Run as root,
+  // a file to read must be root's own and writable by root alone (75).
   virtual FileHandle OpenForReading(std::string_view name) = 0;
   virtual FileHandle CreateFile(std::string_view name) = 0;
   // Read (3Fh): up to `buffer.size()` bytes, fewer at the end of the file, 0 at its end.

@@ -1,43 +1,43 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Which host files kalendix may read and write: trust of what root reads, what may stand at the
-// bulletin's name, and the lock that keeps runs apart.
+// bulletin's name, how it is replaced, and the lock that keeps runs apart.
 #include "platform/dos/i_file_policy.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
+#include <optional>
 
+#include "platform/atomic_file/i_kept_attributes.h"
+#include "platform/atomic_file/i_new_file.h"
+#include "platform/atomic_file/i_replaceable_name.h"
+#include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/error_mapping.h"
 #include "platform/dos/i_dos_attributes.h"
+#include "platform/dos/i_run_lock.h"
 
 namespace platform {
 
 namespace {
 
 using platform::dos_error::ACCESS_DENIED;
-using platform::dos_error::PERMISSION_DENIED;
 
-// How long a bulletin that another process holds locked is waited for: 500 tries, 10 ms apart.
-constexpr int LOCK_TRIES = 500;
-constexpr long LOCK_RETRY_NANOSECONDS = 10'000'000;
-
-// What may be written at the bulletin's name, before it is opened for writing: a pipe, device
-// or socket only when it is the running user's or root's; a regular file with more than one
-// name only by its owner, and never by root, since whoever may write the bulletin's folder
-// could have linked any file there (where the kernel lets them).
+// What may be written at the bulletin's name, before it is opened: never a device; a pipe or
+// socket only when it is the running user's or root's; anything with more than one name only
+// by its owner, and never by root, since whoever may write the bulletin's folder could have
+// linked any file there (where the kernel lets them).
 void RequireSafeToWrite(const struct stat& status) {
-  if (!S_ISREG(status.st_mode)) {
-    if (!TrustedOwner(status.st_uid)) {
-      throw RunTimeError(ACCESS_DENIED,
-                         "is no regular file and belongs to " + OwnerText(status.st_uid));
-    }
-    return;
+  if (S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode)) {
+    throw RunTimeError(ACCESS_DENIED, "is a device; a bulletin is never written onto one");
   }
-  if (status.st_nlink > 1 && (status.st_uid != geteuid() || geteuid() == 0)) {
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && !TrustedOwner(status.st_uid)) {
+    throw RunTimeError(ACCESS_DENIED,
+                       "is no regular file and belongs to " + OwnerText(status.st_uid));
+  }
+  if (!S_ISDIR(status.st_mode) && status.st_nlink > 1 &&
+      (status.st_uid != geteuid() || geteuid() == 0)) {
     throw RunTimeError(ACCESS_DENIED,
                        "has " + std::to_string(status.st_nlink) + " hard links and belongs to " +
                            OwnerText(status.st_uid) +
@@ -45,29 +45,110 @@ void RequireSafeToWrite(const struct stat& status) {
   }
 }
 
-// Waits, a bounded time, until this process alone holds the file; 70 when it stays locked.
-void LockAlone(int fd) {
-  for (int attempt = 0; flock(fd, LOCK_EX | LOCK_NB) != 0; ++attempt) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) throw FileFailure(errno);
-    if (attempt + 1 >= LOCK_TRIES) {
-      throw RunTimeError(PERMISSION_DENIED, "is locked by another process");  // as DOS reports it
-    }
-    timespec pause{0, LOCK_RETRY_NANOSECONDS};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
-  }
-}
-
 // A regular file that is read-only (no write permission bit at all, or the DOS read-only bit)
-// is refused with 75, also for root; otherwise it is locked and only then cut to length zero.
-void PrepareForWriting(int fd, const struct stat& status) {
-  if (!S_ISREG(status.st_mode)) return;  // a device such as /dev/null: nothing to cut
+// is refused with 75, also for root.
+void RequireWritable(int fd, const struct stat& status) {
   if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || HasDosReadOnlyBit(fd)) {
     throw RunTimeError(ACCESS_DENIED, "is read-only");
   }
-  LockAlone(fd);
-  if (ftruncate(fd, 0) != 0) throw FileFailure(errno);
+}
+
+// A readable handle on a folder that was reached as O_PATH, for listing and flags; the O_PATH one
+// itself where the running user may only search and write the folder (what a killed run left
+// there then stays, as the folder cannot be listed).
+Directory ReadableFolder(const HostDirectory& folder) {
+  UniqueFd fd(openat(folder.handle.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd && errno == EACCES) fd = UniqueFd(fcntl(folder.handle.Get(), F_DUPFD_CLOEXEC, 0));
+  if (!fd) throw DirectoryFailure(errno);
+  return Directory::Adopt(std::move(fd), folder.path);
+}
+
+// A pipe of the running user's, written where it stands.
+class PipeBeingWritten final : public FileBeingWritten {
+ public:
+  PipeBeingWritten(UniqueFd fd, RunLock lock) : fd_(std::move(fd)), lock_(std::move(lock)) {}
+  int Descriptor() const override { return fd_.Get(); }
+  void Finish() override {
+    if (::close(fd_.Release()) != 0 && errno != EINTR) throw FileFailure(errno);
+  }
+
+ private:
+  UniqueFd fd_;
+  RunLock lock_;
+};
+
+// A new file beside the name, put under it by Finish.
+class ReplacementBeingWritten final : public FileBeingWritten {
+ public:
+  ReplacementBeingWritten(Directory folder, const std::string& name, RunLock lock)
+      : folder_(std::move(folder)), name_(name), lock_(std::move(lock)) {}
+
+  // The file now at the name, whose owner, permissions and attributes the new one takes.
+  void Replacing(UniqueFd old, const struct stat& status) {
+    old_ = std::move(old);
+    oldStatus_ = status;
+  }
+
+  // Removes what killed runs left, then makes the new file; 75 when the name cannot be replaced.
+  void Start(mode_t mode) {
+    RemoveLeftoverNewFiles(folder_, name_);
+    const std::string shown = folder_.PathOf(name_);
+    if (const Status can =
+            CheckReplaceableName(folder_.Descriptor(), name_, NewFileNaming::Named, shown);
+        !can) {
+      const std::string prefix = "cannot put a new file at " + shown + ": ";
+      const std::string why =
+          can.Why().starts_with(prefix) ? can.Why().substr(prefix.size()) : can.Why();
+      throw RunTimeError(ACCESS_DENIED, "cannot be replaced: " + HostTextAsCp437(why));
+    }
+    errno = 0;
+    auto file = NewFile::Create(folder_, name_,
+                                {.mode = mode, .kind = NewFileKind::Named, .shownPath = {}});
+    if (!file) {
+      RunTimeError error = errno != 0 ? FileFailure(errno) : RunTimeError(ACCESS_DENIED);
+      error.cause = "cannot have a new file made beside it";
+      throw error;
+    }
+    file_.emplace(std::move(*file));
+  }
+
+  int Descriptor() const override { return file_->Descriptor(); }
+
+  void Finish() override {
+    if (old_) {
+      const Status kept = KeepOwnerAndPermissions(old_.Get(), oldStatus_, file_->Descriptor(),
+                                                  folder_.PathOf(name_));
+      if (!kept) {
+        const int error = errno;
+        file_.reset();
+        RunTimeError failure = FileFailure(error);
+        failure.cause = "cannot keep its permissions and attributes";
+        throw failure;
+      }
+    }
+    const Status committed = file_->Commit(NewFile::Flush::ToDisk);
+    const int error = errno;
+    file_.reset();
+    if (!committed) throw FileFailure(error);
+  }
+
+ private:
+  Directory folder_;  // outlives the new file, which refers to it
+  std::string name_;
+  UniqueFd old_;
+  struct stat oldStatus_ {};
+  std::optional<NewFile> file_;
+  RunLock lock_;
+};
+
+std::unique_ptr<FileBeingWritten> ReplaceEntry(const HostEntry& entry, RunLock lock) {
+  UniqueFd old = OpenReached(entry, O_WRONLY);  // the system's own check of write permission
+  RequireWritable(old.Get(), entry.status);
+  auto replacement = std::make_unique<ReplacementBeingWritten>(ReadableFolder(entry.directory),
+                                                               entry.name, std::move(lock));
+  replacement->Replacing(std::move(old), entry.status);
+  replacement->Start(0600);  // the old file's permissions follow once it is written
+  return replacement;
 }
 
 }  // namespace
@@ -93,27 +174,24 @@ void RequireTrustedToRead(const struct stat& status) {
   }
 }
 
-UniqueFd OpenForWriting(const HostDirectory& directory, const std::string& dosName) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::optional<std::string> name = FindEntry(directory, dosName);
-    if (!name) {
-      UniqueFd created(openat(directory.handle.Get(), dosName.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                              0666));
-      if (created || errno != EEXIST) {
-        if (!created) throw FileFailure(errno);
-        return created;
-      }
-      continue;  // created meanwhile by someone else: look at what is there now
-    }
-    const std::optional<HostEntry> entry = ReachEntry(directory, *name);
-    if (!entry) throw FileFailure(ENOENT);  // a link that leads nowhere
-    RequireSafeToWrite(entry->status);
-    UniqueFd fd = OpenReached(*entry, O_WRONLY);
-    PrepareForWriting(fd.Get(), entry->status);
-    return fd;
+std::unique_ptr<FileBeingWritten> OpenForWriting(const HostDirectory& directory,
+                                                 const std::string& dosName) {
+  struct stat folder {};
+  if (fstat(directory.handle.Get(), &folder) != 0) throw DirectoryFailure(errno);
+  RunLock lock = RunLock::Take(folder);
+  const std::optional<std::string> name = FindEntry(directory, dosName);
+  if (!name) {
+    auto created = std::make_unique<ReplacementBeingWritten>(ReadableFolder(directory), dosName,
+                                                             std::move(lock));
+    created->Start(0666);
+    return created;
   }
-  throw FileFailure(EEXIST);
+  const std::optional<HostEntry> entry = ReachEntry(directory, *name);
+  if (!entry) throw FileFailure(ENOENT);  // a link that leads nowhere
+  RequireSafeToWrite(entry->status);
+  if (S_ISREG(entry->status.st_mode)) return ReplaceEntry(*entry, std::move(lock));
+  // A directory fails to open for writing (75); a pipe without a reader fails at once (71).
+  return std::make_unique<PipeBeingWritten>(OpenReached(*entry, O_WRONLY), std::move(lock));
 }
 
 }  // namespace platform

@@ -2,10 +2,12 @@
 #pragma once
 // Which host files kalendix may read and write, and how: root reads only what root alone may
 // write; the bulletin's name is written only where no other user could have put a link, a
-// device or a second name there; a file is written only once this process alone holds its lock.
+// device or a second name there, and it gets a new file that takes the name when whole, while
+// this run alone holds the runs' lock.
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/dos/i_host_files.h"
@@ -22,8 +24,23 @@ UniqueFd OpenReached(const HostEntry& entry, int flags);
 // sshd treat their own configuration. Throws RunTimeError 75 with the reason.
 void RequireTrustedToRead(const struct stat& status);
 
-// The entry at a bulletin's name, created as spelled when there is none (O_EXCL: nothing is
-// created through a link); what stands there already is checked, opened, locked and cut.
-UniqueFd OpenForWriting(const HostDirectory& directory, const std::string& dosName);
+// What a bulletin is written to: a new file beside its name (created with O_EXCL under a
+// temporary name, never through a link), which takes the name in one rename once it is whole and
+// keeps the owner, group, permissions, ACL and user attributes of the file it replaces; or, for
+// a pipe of the running user, the pipe itself. Leftovers of a killed run are removed first.
+class FileBeingWritten {
+ public:
+  virtual ~FileBeingWritten() = default;  // unfinished: the new file goes, the name stays as it was
+  virtual int Descriptor() const = 0;
+  // Puts the new file under the name (or closes the pipe). Throws the run-time error of a
+  // failure, after which the name still holds the old file and the new one is gone.
+  virtual void Finish() = 0;
+};
+
+// The bulletin `dosName` in `directory`: what stands at the name (any spelling) is checked and
+// replaced; when nothing does, the file takes the name as spelled, with the permissions that the
+// umask leaves of 0666.
+std::unique_ptr<FileBeingWritten> OpenForWriting(const HostDirectory& directory,
+                                                 const std::string& dosName);
 
 }  // namespace platform

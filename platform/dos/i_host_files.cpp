@@ -17,6 +17,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/error_mapping.h"
 #include "platform/dos/i_dos_attributes.h"
+#include "platform/dos/i_user_file_systems.h"
 
 namespace platform {
 
@@ -75,6 +76,35 @@ RunTimeError RefusedLink(const std::string& path, uid_t owner) {
                           "; only links of root and of the running user are followed");
 }
 
+// A link is followed when root or the running user owns it; one with more than one name (a hard
+// link to a link, which whoever may write its folder could have made of anyone's link) only
+// when it is the running user's own, and never by root.
+void RequireFollowable(const std::string& path, const struct stat& link) {
+  if (!TrustedOwner(link.st_uid)) throw RefusedLink(path, link.st_uid);
+  if (link.st_nlink > 1 && (link.st_uid != geteuid() || geteuid() == 0)) {
+    throw RunTimeError(dos_error::ACCESS_DENIED,
+                       "is reached through " + HostTextAsCp437(path) + ", a symbolic link with " +
+                           std::to_string(link.st_nlink) + " names of " + OwnerText(link.st_uid) +
+                           "; such a link is followed only by its owner, never by root");
+  }
+}
+
+// Run as root, nothing on a file system in user space that another user mounted is used: that
+// user decides what it reports (owners, links) and whether it answers at all, so not even an
+// entry's status is asked of it.
+void RequireOwnFileSystem(const UniqueFd& handle, const std::string& path) {
+  if (geteuid() != 0) return;
+  const std::optional<UserFileSystem> system = UserFileSystemOf(handle.Get());
+  if (!system || system->mountedBy == 0u) return;
+  const std::string mounter =
+      system->mountedBy ? ", mounted by " + OwnerText(*system->mountedBy) : "";
+  throw RunTimeError(dos_error::ACCESS_DENIED,
+                     "is reached through " + HostTextAsCp437(path) +
+                         ", on a file system in user space (" + HostTextAsCp437(system->type) +
+                         mounter +
+                         ") whose owners and links its user decides; root uses nothing there");
+}
+
 std::optional<HostEntry> Reach(const HostDirectory& directory, const std::string& name,
                                int& linksLeft);
 
@@ -107,10 +137,11 @@ std::optional<HostEntry> Reach(const HostDirectory& directory, const std::string
     if (IsMissing(errno)) return std::nullopt;
     throw FileFailure(errno);
   }
-  const struct stat status = StatusOf(handle);
   std::string path = directory.path + name;
+  RequireOwnFileSystem(handle, path);
+  const struct stat status = StatusOf(handle);
   if (S_ISLNK(status.st_mode)) {
-    if (!TrustedOwner(status.st_uid)) throw RefusedLink(path, status.st_uid);
+    RequireFollowable(path, status);
     return FollowLink(directory, handle, linksLeft);
   }
   return HostEntry{Duplicate(directory), name, std::move(handle), status, std::move(path)};
@@ -126,6 +157,11 @@ std::optional<std::string> FindEntryIgnoringCase(const HostDirectory& directory,
 }
 
 }  // namespace
+
+std::string TypedComponent(const DosPath& path, const DosPath* typed, std::size_t index) {
+  if (typed == nullptr || typed->components.size() != path.components.size()) return {};
+  return typed->components[index];
+}
 
 bool TrustedOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
 
@@ -145,11 +181,15 @@ HostDirectory OpenStartDirectory(bool fromRoot) {
   const char* path = fromRoot ? "/" : ".";
   UniqueFd handle(::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!handle) throw DirectoryFailure(errno);
-  if (fromRoot) return {std::move(handle), "/"};
+  if (fromRoot) {
+    RequireOwnFileSystem(handle, "/");
+    return {std::move(handle), "/"};
+  }
   const std::unique_ptr<char, void (*)(void*)> cwd(getcwd(nullptr, 0), std::free);
-  return {std::move(handle), cwd && std::string_view(cwd.get()) != "/"
-                                 ? cwd.get() + std::string("/")
-                                 : std::string(cwd ? "/" : "./")};
+  std::string shown = cwd && std::string_view(cwd.get()) != "/" ? cwd.get() + std::string("/")
+                                                                : std::string(cwd ? "/" : "./");
+  RequireOwnFileSystem(handle, shown);
+  return {std::move(handle), std::move(shown)};
 }
 
 std::vector<std::string> DirectoryEntries(const HostDirectory& directory) {
@@ -174,12 +214,16 @@ std::vector<std::string> DirectoryEntries(const HostDirectory& directory) {
   return names;
 }
 
-std::optional<std::string> FindEntry(const HostDirectory& directory, const std::string& name) {
-  for (const std::string& spelling : {name, Cp437UpperCased(name)}) {
-    struct stat status {};
-    if (fstatat(directory.handle.Get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-      return spelling;
-    }
+std::optional<std::string> FindEntry(const HostDirectory& directory, const std::string& name,
+                                     const std::string& typed) {
+  std::vector<std::string> spellings;
+  if (!typed.empty()) spellings.push_back(typed);
+  spellings.push_back(name);
+  spellings.push_back(Cp437UpperCased(name));
+  // Held, not stat'ed: the status of a mount point would be asked of the file system mounted
+  // there, which may never answer.
+  for (const std::string& spelling : spellings) {
+    if (UniqueFd(openat(directory.handle.Get(), spelling.c_str(), HOLD_FLAGS))) return spelling;
     if (!IsMissing(errno)) throw DirectoryFailure(errno);
   }
   return FindEntryIgnoringCase(directory, name);
@@ -190,10 +234,12 @@ std::optional<HostEntry> ReachEntry(const HostDirectory& directory, const std::s
   return Reach(directory, name, linksLeft);
 }
 
-std::optional<HostDirectory> ReachDosDirectory(const DosPath& path, std::size_t count) {
+std::optional<HostDirectory> ReachDosDirectory(const DosPath& path, std::size_t count,
+                                               const DosPath* typed) {
   HostDirectory directory = OpenStartDirectory(path.fromRoot);
   for (std::size_t i = 0; i < count && i < path.components.size(); ++i) {
-    const std::optional<std::string> name = FindEntry(directory, path.components[i]);
+    const std::optional<std::string> name =
+        FindEntry(directory, path.components[i], TypedComponent(path, typed, i));
     if (!name) return std::nullopt;
     std::optional<HostEntry> entry = ReachEntry(directory, *name);
     if (!entry || !S_ISDIR(entry->status.st_mode)) return std::nullopt;

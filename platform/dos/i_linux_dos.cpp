@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -41,14 +42,17 @@ bool HasNul(std::string_view text) { return text.find('\0') != std::string_view:
 // How long a write to a pipe or device may make no progress before the run gives up.
 constexpr int STALLED_WRITE_MILLISECONDS = 5000;
 
-// A DOS file name split into the directory that holds it and its last component as given.
+// A DOS file name split into the directory that holds it and its last component as given (and
+// as typed, when it came from the command line).
 struct FileLocation {
   HostDirectory directory;
   std::string name;
+  std::string typedName;
 };
 
-// Where a DOS file name lies; throws 64 for a bad name, 76 for a bad directory part.
-FileLocation LocateFile(std::string_view dosName) {
+// Where a DOS file name lies; throws 64 for a bad name, 76 for a bad directory part. `typed`,
+// when given, is the name in the host bytes it was typed in.
+FileLocation LocateFile(std::string_view dosName, const DosPath* typed = nullptr) {
   if (HasNul(dosName)) throw RunTimeError{BAD_FILE_NAME};
   const DosPath path = ParseDosPath(dosName);
   if (!OnDriveC(path)) throw RunTimeError{PATH_NOT_FOUND};
@@ -58,9 +62,9 @@ FileLocation LocateFile(std::string_view dosName) {
     if (HasWildcard(path.components[i])) throw RunTimeError{PATH_NOT_FOUND};
   }
   if (HasWildcard(path.components.back())) throw RunTimeError{BAD_FILE_NAME};
-  std::optional<HostDirectory> directory = ReachDosDirectory(path, directories);
+  std::optional<HostDirectory> directory = ReachDosDirectory(path, directories, typed);
   if (!directory) throw RunTimeError{PATH_NOT_FOUND};
-  return {std::move(*directory), path.components.back()};
+  return {std::move(*directory), path.components.back(), TypedComponent(path, typed, directories)};
 }
 
 // The DOS form of a host directory: no leading slash, backslashes between the components.
@@ -79,14 +83,13 @@ std::string DosDirectoryOf(std::string directory) {
 class LinuxDos final : public Dos {
  public:
   LinuxDos(int argc, char** argv) : startDirectory_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
-    std::string tail;
     for (int i = 1; i < argc; ++i) {
       if (i > 1) {
-        tail += ' ';
+        typedTail_ += ' ';
       }
-      tail += argv[i];
+      typedTail_ += argv[i];
     }
-    commandTail_ = HostTextAsCp437(tail);
+    commandTail_ = HostTextAsCp437(typedTail_);
   }
 
   std::string CommandTail() override { return commandTail_; }
@@ -113,11 +116,15 @@ class LinuxDos final : public Dos {
   void ChangeDirectory(std::string_view path) override;
 
  private:
+  std::optional<DosPath> TypedPathOf(std::string_view name) const;
   bool InStartDirectory() const;
   bool NamesReportedDirectory(std::string_view name) const;
   void ReturnToReportedDirectory() const;
 
+  std::string typedTail_;  // the arguments in the bytes the shell gave
   std::string commandTail_;
+  // The bulletins being written, by handle.
+  std::map<FileHandle, std::unique_ptr<FileBeingWritten>> beingWritten_;
   // The working directory at start, held open so that the program can go back to it even
   // when its path cannot be walked (a parent the user may not search, a path beyond PATH_MAX).
   UniqueFd startDirectory_;
@@ -131,12 +138,24 @@ class LinuxDos final : public Dos {
   } reported_;
 };
 
+// A name that the command line gave (the command tail without its leading blanks), as the host
+// bytes it was typed in; none for any other name.
+std::optional<DosPath> LinuxDos::TypedPathOf(std::string_view name) const {
+  const std::size_t start = typedTail_.find_first_not_of(' ');
+  if (start == std::string::npos) return std::nullopt;
+  const std::string typed = typedTail_.substr(start);
+  if (HostTextAsCp437(typed) != name) return std::nullopt;
+  return ParseDosPath(typed);
+}
+
 bool LinuxDos::FindFirstOrdinaryFile(std::string_view name) {
   if (HasNul(name)) return false;
   const DosPath path = ParseDosPath(name);
   if (!OnDriveC(path) || path.endsWithSeparator || path.components.empty()) return false;
+  const std::optional<DosPath> typed = TypedPathOf(name);
+  const std::size_t directories = path.components.size() - 1;
   const std::optional<HostDirectory> directory =
-      ReachDosDirectory(path, path.components.size() - 1);
+      ReachDosDirectory(path, directories, typed ? &*typed : nullptr);
   if (!directory) return false;  // no such path
   const std::string& last = path.components.back();
   const auto ordinary = [&](const std::string& entryName) {
@@ -144,7 +163,8 @@ bool LinuxDos::FindFirstOrdinaryFile(std::string_view name) {
     return entry && IsOrdinaryFile(entryName, *entry);
   };
   if (!HasWildcard(last)) {
-    const std::optional<std::string> entryName = FindEntry(*directory, last);
+    const std::optional<std::string> entryName =
+        FindEntry(*directory, last, TypedComponent(path, typed ? &*typed : nullptr, directories));
     return entryName && ordinary(*entryName);
   }
   for (const std::string& entryName : DirectoryEntries(*directory)) {
@@ -154,8 +174,10 @@ bool LinuxDos::FindFirstOrdinaryFile(std::string_view name) {
 }
 
 FileHandle LinuxDos::OpenForReading(std::string_view name) {
-  const FileLocation location = LocateFile(name);
-  const std::optional<std::string> entryName = FindEntry(location.directory, location.name);
+  const std::optional<DosPath> typed = TypedPathOf(name);
+  const FileLocation location = LocateFile(name, typed ? &*typed : nullptr);
+  const std::optional<std::string> entryName =
+      FindEntry(location.directory, location.name, location.typedName);
   std::optional<HostEntry> entry;
   if (entryName) entry = ReachEntry(location.directory, *entryName);
   if (!entry) throw FileFailure(ENOENT);
@@ -167,11 +189,14 @@ FileHandle LinuxDos::OpenForReading(std::string_view name) {
   return fd.Release();
 }
 
-// An existing entry (any spelling) is cut to length zero once it is locked; otherwise the
-// file is created as spelled.
+// The bytes go into a new file, which takes the name (an existing entry's spelling, or the name
+// as given) at Close.
 FileHandle LinuxDos::CreateFile(std::string_view name) {
   const FileLocation location = LocateFile(name);
-  return OpenForWriting(location.directory, location.name).Release();
+  std::unique_ptr<FileBeingWritten> file = OpenForWriting(location.directory, location.name);
+  const FileHandle handle = file->Descriptor();
+  beingWritten_[handle] = std::move(file);
+  return handle;
 }
 
 std::size_t LinuxDos::Read(FileHandle handle, std::span<std::uint8_t> buffer) {
@@ -182,15 +207,24 @@ std::size_t LinuxDos::Read(FileHandle handle, std::span<std::uint8_t> buffer) {
 
 // A short write is continued; one that writes nothing is a full disk, and a pipe or device
 // that takes nothing for five seconds stops the run as a lock does (70).
+// A failed write gives up the new file at once: the name keeps the old one.
 void LinuxDos::Write(FileHandle handle, std::string_view bytes) {
   if (WriteAll(handle, bytes, STALLED_WRITE_MILLISECONDS)) return;
-  if (errno == ETIMEDOUT) {
+  const int error = errno;
+  beingWritten_.erase(handle);
+  if (error == ETIMEDOUT) {
     throw RunTimeError(PERMISSION_DENIED, "took nothing for five seconds");
   }
-  throw FileFailure(errno);
+  throw FileFailure(error);
 }
 
 void LinuxDos::Close(FileHandle handle) {
+  if (const auto written = beingWritten_.find(handle); written != beingWritten_.end()) {
+    const std::unique_ptr<FileBeingWritten> file = std::move(written->second);
+    beingWritten_.erase(written);
+    file->Finish();
+    return;
+  }
   if (::close(handle) != 0 && errno != EINTR) {
     throw FileFailure(errno);  // a late write error (EIO, ENOSPC) must not pass as success
   }

@@ -50,6 +50,24 @@ TEST_F(ScreenTextTest, LastScreenLine) {
   EXPECT_EQ(LastScreenLine(console), "\u00FCbel") << "a row after a short one stands alone";
 }
 
+// A name that wraps over more rows than the screen keeps, with blanks where rows end, is still
+// one sentence, and two line ends after it change nothing.
+TEST_F(ScreenTextTest, ALongLastLineIsWholeHoweverTheScreenWrapsAndScrollsIt) {
+  std::string name;
+  for (int i = 0; i < 500; ++i) name += "abc  ";  // blanks at column 80 of some rows
+  console.Locate(20, 22);
+  console.Write("Configurations file " + name + " not found!");
+  console.LineEnd();
+  console.LineEnd();
+  for (int row = 1; row <= CONSOLE_ROWS; ++row) {
+    EXPECT_EQ(console.RowText(row).find("Configurations"), std::string::npos)
+        << "the start scrolled away";
+  }
+  EXPECT_EQ(LastScreenLine(console), "Configurations file " + name + " not found!");
+  console.ClearScreen();
+  EXPECT_EQ(LastScreenLine(console), "");
+}
+
 TEST_F(ScreenTextTest, PrintsRowsUpToTheLastNonBlankOneWithoutTrailingBlanks) {
   console.SetColour(3, 0);
   console.Write("KALENDIX v1.0 \xFE Utility   ");

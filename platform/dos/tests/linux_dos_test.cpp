@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "platform/dos/i_linux_dos.h"
+#include "platform/dos/i_run_lock.h"
 #include "tests/support/case_name.h"
 
 namespace platform {
@@ -207,113 +210,52 @@ TEST_P(LinuxDosFailureTest, FailsWithTheRunTimeError) {
   EXPECT_EQ(fs::current_path(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, LinuxDosFailureTest,
-                         ::testing::Values(FailureCase{"open a missing file",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.OpenForReading(DosName(r / "none"));
-                                                       },
-                                                       53},
-                                           FailureCase{"open in a missing directory",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.OpenForReading(
-                                                             DosName(r / "nodir" / "f"));
-                                                       },
-                                                       76},
-                                           FailureCase{"open below a file",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.OpenForReading(
-                                                             DosName(r / "file" / "f"));
-                                                       },
-                                                       76},
-                                           FailureCase{"open a directory",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.OpenForReading(DosName(r / "dir"));
-                                                       },
-                                                       75},
-                                           FailureCase{"open on drive D:",
-                                                       [](Dos& d, const fs::path&) {
-                                                         d.OpenForReading("D:\\file");
-                                                       },
-                                                       76},
-                                           FailureCase{"open a wildcard",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.OpenForReading(DosName(r / "fil?"));
-                                                       },
-                                                       64},
-                                           FailureCase{"create a directory",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.CreateFile(DosName(r / "dir"));
-                                                       },
-                                                       75},
-                                           FailureCase{"create in a missing directory",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.CreateFile(DosName(r / "nodir" / "f"));
-                                                       },
-                                                       76},
-                                           FailureCase{"create with no name",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.CreateFile(DosName(r) + "\\");
-                                                       },
-                                                       64},
-                                           FailureCase{
-                                               "create an empty name",
-                                               [](Dos& d, const fs::path&) { d.CreateFile(""); },
-                                               64},
-                                           FailureCase{"create a wildcard",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.CreateFile(DosName(r / "*.txt"));
-                                                       },
-                                                       64},
-                                           FailureCase{"create with a NUL",
-                                                       [](Dos& d, const fs::path&) {
-                                                         d.CreateFile(std::string("a\0b", 3));
-                                                       },
-                                                       64},
-                                           FailureCase{"create through a wildcard directory",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.CreateFile(DosName(r / "d?r" / "f"));
-                                                       },
-                                                       76},
-                                           FailureCase{
-                                               "create on drive D:",
-                                               [](Dos& d,
-                                                  const fs::path&) { d.CreateFile("D:\\x"); },
-                                               76},
-                                           FailureCase{"change to a missing directory",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.ChangeDirectory(DosName(r / "nodir"));
-                                                       },
-                                                       76},
-                                           FailureCase{"change to a file",
-                                                       [](Dos& d, const fs::path& r) {
-                                                         d.ChangeDirectory(DosName(r / "file"));
-                                                       },
-                                                       76},
-                                           FailureCase{
-                                               "change to D:",
-                                               [](Dos& d,
-                                                  const fs::path&) { d.ChangeDirectory("D:\\x"); },
-                                               76},
-                                           FailureCase{
-                                               "change to an empty name",
-                                               [](Dos& d, const fs::path&) {
-                                                 d.ChangeDirectory("");
-                                               },
-                                               76},
-                                           FailureCase{
-                                               "change through a wildcard",
-                                               [](Dos& d, const fs::path& r) {
-                                                 d.ChangeDirectory(DosName(r / "d*"));
-                                               },
-                                               76},
-                                           FailureCase{"write to a full disk",
-                                                       [](Dos& d, const fs::path&) {
-                                                         const FileHandle h =
-                                                             d.CreateFile("C:\\dev\\full");
-                                                         d.Write(h, "bulletin");
-                                                       },
-                                                       61}),
-                         bbs_testing::NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LinuxDosFailureTest,
+    ::testing::Values(
+        FailureCase{"open a missing file",
+                    [](Dos& d, const fs::path& r) { d.OpenForReading(DosName(r / "none")); }, 53},
+        FailureCase{"open in a missing directory",
+                    [](Dos& d, const fs::path& r) { d.OpenForReading(DosName(r / "nodir" / "f")); },
+                    76},
+        FailureCase{"open below a file",
+                    [](Dos& d, const fs::path& r) { d.OpenForReading(DosName(r / "file" / "f")); },
+                    76},
+        FailureCase{"open a directory",
+                    [](Dos& d, const fs::path& r) { d.OpenForReading(DosName(r / "dir")); }, 75},
+        FailureCase{
+            "open on drive D:", [](Dos& d, const fs::path&) { d.OpenForReading("D:\\file"); }, 76},
+        FailureCase{"open a wildcard",
+                    [](Dos& d, const fs::path& r) { d.OpenForReading(DosName(r / "fil?")); }, 64},
+        FailureCase{"create a directory",
+                    [](Dos& d, const fs::path& r) { d.CreateFile(DosName(r / "dir")); }, 75},
+        FailureCase{"create in a missing directory",
+                    [](Dos& d, const fs::path& r) { d.CreateFile(DosName(r / "nodir" / "f")); },
+                    76},
+        FailureCase{"create with no name",
+                    [](Dos& d, const fs::path& r) { d.CreateFile(DosName(r) + "\\"); }, 64},
+        FailureCase{"create an empty name", [](Dos& d, const fs::path&) { d.CreateFile(""); }, 64},
+        FailureCase{"create a wildcard",
+                    [](Dos& d, const fs::path& r) { d.CreateFile(DosName(r / "*.txt")); }, 64},
+        FailureCase{"create with a NUL",
+                    [](Dos& d, const fs::path&) { d.CreateFile(std::string("a\0b", 3)); }, 64},
+        FailureCase{"create through a wildcard directory",
+                    [](Dos& d, const fs::path& r) { d.CreateFile(DosName(r / "d?r" / "f")); }, 76},
+        FailureCase{"create on drive D:", [](Dos& d, const fs::path&) { d.CreateFile("D:\\x"); },
+                    76},
+        FailureCase{"change to a missing directory",
+                    [](Dos& d, const fs::path& r) { d.ChangeDirectory(DosName(r / "nodir")); }, 76},
+        FailureCase{"change to a file",
+                    [](Dos& d, const fs::path& r) { d.ChangeDirectory(DosName(r / "file")); }, 76},
+        FailureCase{"change to D:", [](Dos& d, const fs::path&) { d.ChangeDirectory("D:\\x"); },
+                    76},
+        FailureCase{"change to an empty name",
+                    [](Dos& d, const fs::path&) { d.ChangeDirectory(""); }, 76},
+        FailureCase{"change through a wildcard",
+                    [](Dos& d, const fs::path& r) { d.ChangeDirectory(DosName(r / "d*")); }, 76},
+        FailureCase{"create on a device",
+                    [](Dos& d, const fs::path&) { d.CreateFile("C:\\dev\\full"); }, 75}),
+    bbs_testing::NameFromWhat());
 
 TEST_F(LinuxDosTest, CreatingAFifoWithoutReaderFailsInsteadOfWaiting) {
   ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0600), 0);
@@ -424,9 +366,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadOnlyCase{"Samba's form", std::string("0x21\0\0\3\0\3", 9), READ_WRITE, 75}),
     bbs_testing::NameFromWhat());
 
-TEST_F(LinuxDosTest, ABulletinIsCutOnlyOnceNoOtherProcessHoldsItsLock) {
+TEST_F(LinuxDosTest, ABulletinIsWrittenOnlyOnceNoOtherRunHoldsTheRunsLock) {
   WriteHostFile(root / "today.txt", "another run's bulletin");
-  const int holder = ::open((root / "today.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat folder {};
+  ASSERT_EQ(stat(root.c_str(), &folder), 0);
+  const std::optional<std::string> lockPath = RunLockPath(folder);
+  if (!lockPath) GTEST_SKIP() << "the running user has no private folder for the runs' lock";
+  const int holder = ::open(lockPath->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
   std::atomic<bool> created = false;
@@ -443,6 +389,139 @@ TEST_F(LinuxDosTest, ABulletinIsCutOnlyOnceNoOtherProcessHoldsItsLock) {
   ::close(holder);  // releases the lock
   run.join();
   EXPECT_EQ(ReadHostFile(root / "today.txt"), "mine");
+  EXPECT_FALSE(fs::exists(*lockPath)) << "the run removes its lock file";
+}
+
+TEST_F(LinuxDosTest, ALockOnTheBulletinItselfStopsNoRun) {
+  WriteHostFile(root / "today.txt", "old");
+  const int holder = ::open((root / "today.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  CreateThrough("TODAY.TXT", "new");
+  EXPECT_EQ(ReadHostFile(root / "today.txt"), "new");
+  ::close(holder);
+}
+
+// The names in the folder that begin with a point: a new file's temporary name is one.
+std::vector<std::string> HiddenNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(".")) {
+      names.push_back(entry.path().filename());
+    }
+  }
+  return names;
+}
+
+TEST_F(LinuxDosTest, TheBulletinIsReplacedBesideTheOldOneKeepingItsPermissionsAndAttributes) {
+  WriteHostFile(root / "today.txt", "yesterday's bulletin, longer than today's");
+  ASSERT_EQ(chmod((root / "today.txt").c_str(), 0640), 0);
+  const std::string note = "kept";
+  const bool attributes =
+      setxattr((root / "today.txt").c_str(), "user.note", note.data(), note.size(), 0) == 0;
+  const int old = ::open((root / "today.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(old, 0);
+  const FileHandle handle = dos->CreateFile("TODAY.TXT");
+  dos->Write(handle, "today's");
+  EXPECT_EQ(ReadHostFile(root / "today.txt"), "yesterday's bulletin, longer than today's")
+      << "the name holds the old bulletin until the new one is whole";
+  dos->Close(handle);
+  EXPECT_EQ(ReadHostFile(root / "today.txt"), "today's");
+  EXPECT_EQ(ReadHostFile("/proc/self/fd/" + std::to_string(old)),
+            "yesterday's bulletin, longer than today's")
+      << "the old file itself is never written";
+  ::close(old);
+  EXPECT_EQ(fs::status(root / "today.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  if (attributes) {
+    std::array<char, 16> value{};
+    EXPECT_EQ(getxattr((root / "today.txt").c_str(), "user.note", value.data(), value.size()), 4);
+    EXPECT_EQ(std::string(value.data(), 4), note);
+  }
+  EXPECT_TRUE(HiddenNames(root).empty());
+}
+
+TEST_F(LinuxDosTest, ANewBulletinTakesItsModeFromTheUmask) {
+  const mode_t before = umask(027);
+  CreateThrough("NEW.TXT", "x");
+  umask(before);
+  EXPECT_EQ(fs::status(root / "NEW.TXT").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(LinuxDosTest, AFailedWriteLeavesTheOldBulletinWholeAndNoNewFile) {
+  WriteHostFile(root / "today.txt", "yesterday's");
+  // A file-size limit fails the write as a full disk would (EFBIG, 61).
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction saved {};
+  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &saved), 0);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{4, limit.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int number = RunTimeErrorOf([&] { CreateThrough("TODAY.TXT", "today's bulletin"); });
+  setrlimit(RLIMIT_FSIZE, &limit);
+  sigaction(SIGXFSZ, &saved, nullptr);
+  EXPECT_EQ(number, 61);
+  EXPECT_EQ(ReadHostFile(root / "today.txt"), "yesterday's");
+  EXPECT_TRUE(HiddenNames(root).empty());
+}
+
+TEST_F(LinuxDosTest, WhatAKilledRunLeftBesideTheBulletinIsRemoved) {
+  WriteHostFile(root / "today.txt", "old");
+  WriteHostFile(root / ".today.txt.new-Ab12Cd", "half a bulle");
+  WriteHostFile(root / ".other.txt.new-Ab12Cd", "another file's");
+  CreateThrough("TODAY.TXT", "new");
+  EXPECT_EQ(HiddenNames(root), std::vector<std::string>{".other.txt.new-Ab12Cd"});
+}
+
+TEST_F(LinuxDosTest, AnUnfinishedBulletinLeavesTheNameAsItWas) {
+  WriteHostFile(root / "today.txt", "old");
+  {
+    const std::unique_ptr<Dos> run = MakeLinuxDos(0, nullptr);
+    run->Write(run->CreateFile("TODAY.TXT"), "half");
+  }  // ended without Close, as after a run-time error
+  EXPECT_EQ(ReadHostFile(root / "today.txt"), "old");
+  EXPECT_TRUE(HiddenNames(root).empty());
+}
+
+TEST_F(LinuxDosTest, AFolderThatCanOnlyBeSearchedAndWrittenStillTakesTheBulletin) {
+  WriteHostFile(root / "Srv" / "today.txt", "old");
+  fs::permissions(root / "Srv", fs::perms::owner_write | fs::perms::owner_exec);
+  const int number = RunTimeErrorOf([&] { CreateThrough("SRV\\today.txt", "new"); });
+  fs::permissions(root / "Srv", fs::perms::owner_all);
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(ReadHostFile(root / "Srv" / "today.txt"), "new");
+}
+
+// A hard link to a symbolic link: the link itself gets a second name.
+TEST_F(LinuxDosTest, ALinkWithTwoNamesIsFollowedOnlyByItsOwnerNeverByRoot) {
+  WriteHostFile(root / "target.txt", "old");
+  fs::create_symlink(root / "target.txt", root / "link");
+  ASSERT_EQ(linkat(AT_FDCWD, (root / "link").c_str(), AT_FDCWD, (root / "today.txt").c_str(), 0),
+            0);
+  const int number = RunTimeErrorOf([&] { CreateThrough("TODAY.TXT", "new"); });
+  if (geteuid() == 0) {
+    EXPECT_EQ(number, 75);
+    EXPECT_EQ(ReadHostFile(root / "target.txt"), "old");
+  } else {
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(ReadHostFile(root / "target.txt"), "new");
+  }
+}
+
+TEST_F(LinuxDosTest, TheConfigurationNameAsTypedComesBeforeItsCodePage437Bytes) {
+  WriteHostFile(root / "täglich.cfg", "typed");
+  WriteHostFile(root / "t\x84glich.cfg", "its code page 437 twin");
+  std::array<char*, 3> argv = {const_cast<char*>("kalendix"), const_cast<char*>("täglich.cfg"),
+                               nullptr};
+  dos = MakeLinuxDos(2, argv.data());
+  const std::string name = dos->CommandTail();
+  EXPECT_TRUE(dos->FindFirstOrdinaryFile(name));
+  EXPECT_EQ(ReadThrough(name), "typed");
+  dos = MakeLinuxDos(0, nullptr);
+  EXPECT_EQ(ReadThrough(name), "its code page 437 twin") << "a name that was not typed";
 }
 
 TEST_F(LinuxDosTest, TheStartDirectoryIsReenteredThroughItsHandle) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # What stands on the bulletin's path decides whether kalendix writes there: its own link is
-# followed, another user's link anywhere on the path, a pipe or a hard link that another user
-# may have planted, and a read-only file stop the run untouched, and a file that another
-# process holds locked, or a pipe that takes nothing, is waited for a bounded time.
+# followed, another user's link anywhere on the path, a pipe, a device or a hard link (to a file
+# or to a link) that another user may have planted, and a read-only file stop the run untouched;
+# another run holding the runs' lock, or a pipe that takes nothing, is waited for a bounded time,
+# and another user's lock on the bulletin is no lock at all.
 source "$(dirname "$0")/lib.sh"
 BULL=$WORK/BBS/BULL
 write_config KALENDIX.CFG "${GERMAN[@]}"
@@ -44,12 +45,14 @@ for attributes in 0x1 0x21; do
   rm "$BULL/TODAY.TXT"
 done
 
-# A lock that another process holds: released within the wait (once the run has found it held),
-# the run goes on and writes; held past it (five seconds), the run stops with 70 and leaves the
-# file as it was.
+# The runs' lock, which another run holds: released within the wait (once the run has found it
+# held), the run goes on and writes; held past it (five seconds), the run stops with 70 and leaves
+# the file as it was.
 cp "$KALENDIX_LOCK_PROBE" "$WORK/bin/lock_probe.so"
 echo "another process's bulletin" >"$BULL/TODAY.TXT"
-exec 9<"$BULL/TODAY.TXT"
+LOCK=$(run_lock_path "$BULL")
+mkdir -p -m 700 "$(dirname "$LOCK")" || fail "cannot make the runs' lock folder $(dirname "$LOCK")"
+exec 9>"$LOCK"
 flock -x 9
 (
   tries=0
@@ -65,20 +68,25 @@ wait $releaser
 [ -e "$WORK/refused" ] || fail "the run never found the bulletin locked"
 expect_status 0 "a lock released within the wait"
 expect_bulletin "$BULL/TODAY.TXT" "$HERE/german_example.txt" 768
+[ ! -e "$LOCK" ] || fail "the run left its lock file $LOCK"
 echo "another process's bulletin" >"$BULL/TODAY.TXT"
+exec 9>"$LOCK"  # the run removed the file it held
 flock -x 9
 run_kalendix
 expect_status 70 "a lock held past the wait"
 expect_notice "kalendix: error 70 (permission denied): $BULLETIN_DIR\\TODAY.TXT is locked by another process" "a lock held past the wait"
 [ "$(cat "$BULL/TODAY.TXT")" = "another process's bulletin" ] || fail "a locked bulletin was changed"
-exec 9<&-
+exec 9>&-
+rm -f "$LOCK"
 # As root, the way the board's user (here nobody) would attack a root cron job from the folder
 # it owns on the bulletin's path. Root's bulletin goes to $BOARD/bull (named BULL in the
 # configuration); $PRIVATE/TODAY.TXT and $WORK/victim are root's and must never change.
 READER=
 PROTECTED_HARDLINKS=
+LOOP_DEVICE=
 trap '[ -z "$READER" ] || kill "$READER"
   [ -z "$PROTECTED_HARDLINKS" ] || echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks
+  [ -z "$LOOP_DEVICE" ] || losetup -d "$LOOP_DEVICE"
   rm -rf "$WORK"' EXIT
 BOARD=$WORK/board
 PRIVATE=$WORK/private  # made, mode 700, by the case of another user's link above
@@ -99,15 +107,49 @@ plant_fifo_with_stalled_reader() {
   READER=$!
   wait_until "the board user's reader holds the pipe" test -e "/proc/$READER/fd/8"
 }
+# Another user's lock on root's bulletin, held for as long as the run may take.
+plant_locked_bulletin() {
+  echo "yesterday's" >"$BOARD/bull/TODAY.TXT"
+  setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
+    sh -c 'exec 8<"$1"; flock -x 8; exec sleep 600' _ "$BOARD/bull/TODAY.TXT" </dev/null >/dev/null 2>&1 &
+  READER=$!
+  wait_until "the board user holds the bulletin locked" sh -c '! flock -n "$1" true' _ "$BOARD/bull/TODAY.TXT"
+}
 # Only where the kernel's fs.protected_hardlinks can be switched off; it is on again at once,
-# before kalendix runs (the setting binds only the making of the link).
-plant_hard_link() {
+# before kalendix runs (the setting binds only the making of the link). `ln -P` links a symbolic
+# link itself.
+link_as_board_user() {
   PROTECTED_HARDLINKS=$(cat /proc/sys/fs/protected_hardlinks)
   echo 0 >/proc/sys/fs/protected_hardlinks
-  as_user $NOBODY ln "$WORK/victim" "$BOARD/bull/TODAY.TXT" || true
+  as_user $NOBODY ln -P "$1" "$BOARD/bull/TODAY.TXT" || true
   echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks
   PROTECTED_HARDLINKS=
-  [ -f "$BOARD/bull/TODAY.TXT" ] || fail "the board user could not link the victim"
+  [ -e "$BOARD/bull/TODAY.TXT" ] || [ -L "$BOARD/bull/TODAY.TXT" ] || fail "the board user could not link $1"
+}
+plant_hard_link() { link_as_board_user "$WORK/victim"; }
+# Root's own link to root's file, as the alternatives system keeps them.
+plant_hard_link_to_roots_link() {
+  ln -sfn "$WORK/victim" "$WORK/roots-link"
+  link_as_board_user "$WORK/roots-link"
+}
+plant_hard_link_to_roots_fifo() {
+  rm -f "$WORK/roots-fifo"
+  mkfifo -m 600 "$WORK/roots-fifo"
+  link_as_board_user "$WORK/roots-fifo"
+}
+# A block device of root's in a folder the board's user can reach (a chroot's /dev, say): a node
+# for a loop device whose backing file stands in for a disk.
+plant_hard_link_to_roots_disk() {
+  mkdir -p -m 755 "$WORK/chroot"
+  rm -f "$WORK/chroot/disk"
+  mknod -m 600 "$WORK/chroot/disk" b "$((0x$(stat -c %t "$LOOP_DEVICE")))" "$((0x$(stat -c %T "$LOOP_DEVICE")))"
+  link_as_board_user "$WORK/chroot/disk"
+}
+can_use_a_loop_device() {
+  [ -n "$LOOP_DEVICE" ] && return 0
+  truncate -s 1M "$WORK/disk.img"
+  LOOP_DEVICE=$(losetup -f --show "$WORK/disk.img" 2>/dev/null) || LOOP_DEVICE=
+  [ -n "$LOOP_DEVICE" ]
 }
 can_switch_hardlink_protection() {
   local protected
@@ -124,6 +166,10 @@ ATTACKS=(
   "root's link to another user's link|plant_chain|75|$BOARD_DIR\\TODAY.TXT $(refused_link "$BOARD/current" $NOBODY)"
   "a pipe with a reader that never reads|plant_fifo_with_stalled_reader|75|$BOARD_DIR\\TODAY.TXT is no regular file and belongs to $(owner_text $NOBODY)"
   "a hard link to root's file|plant_hard_link|75|$BOARD_DIR\\TODAY.TXT has 2 hard links and belongs to $(owner_text 0); such a file is written only by its owner, never by root"
+  "a hard link to root's symbolic link|plant_hard_link_to_roots_link|75|$BOARD_DIR\\TODAY.TXT is reached through $BOARD/bull/TODAY.TXT, a symbolic link with 2 names of $(owner_text 0); such a link is followed only by its owner, never by root"
+  "a hard link to root's pipe|plant_hard_link_to_roots_fifo|75|$BOARD_DIR\\TODAY.TXT has 2 hard links and belongs to $(owner_text 0); such a file is written only by its owner, never by root"
+  "a hard link to root's block device|plant_hard_link_to_roots_disk|75|$BOARD_DIR\\TODAY.TXT is a device; a bulletin is never written onto one"
+  "another user's lock on root's bulletin|plant_locked_bulletin|0|"
 )
 
 if can_run_as_root "attacks by the board's user"; then
@@ -133,8 +179,12 @@ if can_run_as_root "attacks by the board's user"; then
   write_config KALENDIX.CFG "${config[@]}"
   for attack in "${ATTACKS[@]}"; do
     IFS='|' read -r what plant number notice <<<"$attack"
-    if [ "$plant" = plant_hard_link ] && ! can_switch_hardlink_protection; then
+    if [[ "$plant" == plant_hard_link* ]] && ! can_switch_hardlink_protection; then
       skip_case "$what" "fs.protected_hardlinks cannot be switched here"
+      continue
+    fi
+    if [ "$plant" = plant_hard_link_to_roots_disk ] && ! can_use_a_loop_device; then
+      skip_case "$what" "no loop device can be set up here"
       continue
     fi
     rm -rf "$BOARD"
@@ -157,6 +207,7 @@ if can_run_as_root "attacks by the board's user"; then
     fi
     [ "$(cat "$PRIVATE/TODAY.TXT")" = "root only" ] || fail "$what: root's private file was written"
     [ "$(cat "$WORK/victim")" = "root's victim" ] || fail "$what: root's victim file was written"
+    [ -z "$LOOP_DEVICE" ] || cmp -s -n 1048576 "$LOOP_DEVICE" /dev/zero || fail "$what: root's disk was written"
   done
   rm -rf "$BOARD"
 fi

@@ -68,6 +68,17 @@ for entry in "${CASES[@]}"; do
   [ "$(cat "$PRIVATE/TODAY.TXT")" = "root only" ] || fail "$what: root's private file was written"
 done
 
+# A name typed with a letter beyond ASCII: root's täglich.cfg, as the shell gave its bytes (UTF-8),
+# is the one read, not the other user's twin named with its code page 437 bytes.
+rm -f "$SHARED"/* "$WORK/BBS/BULL/TODAY.TXT"
+roots_config täglich.cfg 644
+attackers_config "$(printf 't\x84glich.cfg')"
+run_kalendix täglich.cfg
+expect_status 0 "root's täglich.cfg beside the other user's code page 437 twin"
+expect_bulletin "$WORK/BBS/BULL/TODAY.TXT" "$HERE/german_example.txt" 768
+[ "$(cat "$PRIVATE/TODAY.TXT")" = "root only" ] || fail "the twin's bulletin was written"
+rm "$WORK/BBS/BULL/TODAY.TXT"
+
 # Run by another user, a configuration of someone else is read as before.
 rm -f "$SHARED"/*
 roots_config kalendix.cfg 644

@@ -22,24 +22,28 @@ mkdir "$WORK/BBS/BULL/TODAY.TXT"
 expect_error_with 4 TODAY.TXT 75
 rmdir "$WORK/BBS/BULL/TODAY.TXT"
 
-# /dev/full refuses every write with ENOSPC.
+# A device is never written, not even /dev/full (a full disk on a loop device:
+# bulletin_replacement.sh).
 values=("${GERMAN[@]}")
 values[2]='C:\dev'
 values[3]=full
 write_config KALENDIX.CFG "${values[@]}"
 run_kalendix
-expect_status 61 "full disk"
-expect_screen "$(error_screen 61)" "full disk"
-expect_notice 'kalendix: error 61 (disk full: No space left on device): C:\dev\full' "full disk"
+expect_status 75 "a device"
+expect_screen "$(error_screen 75)" "a device"
+expect_notice 'kalendix: error 75 (path/file access error): C:\dev\full is a device; a bulletin is never written onto one' "a device"
 
-# A file-size limit (ulimit -f, in KiB) stops the bulletin like a full disk, keeping what fits.
+# A file-size limit (ulimit -f, in KiB) stops the bulletin like a full disk; yesterday's bulletin
+# stays whole, and no part of today's is left.
+echo "yesterday's bulletin" >"$WORK/BBS/BULL/TODAY.TXT"
 values=("${GERMAN[@]}")
 values[7]=$(printf '%*s' 1500 '' | tr ' ' x)
 write_config KALENDIX.CFG "${values[@]}"
 (ulimit -f 1 && run_kalendix && exit "$status") && status=0 || status=$?
 expect_status 61 "file-size limit"
 expect_screen "$(error_screen 61)" "file-size limit"
-[ "$(stat -c %s "$WORK/BBS/BULL/TODAY.TXT")" -eq 1024 ] || fail "the limited bulletin is not 1024 bytes"
+[ "$(cat "$WORK/BBS/BULL/TODAY.TXT")" = "yesterday's bulletin" ] || fail "the file-size limit cut yesterday's bulletin"
+[ "$(ls -A "$WORK/BBS/BULL")" = TODAY.TXT ] || fail "the file-size limit left $(ls -A "$WORK/BBS/BULL")"
 rm -f "$WORK/BBS/BULL/TODAY.TXT"
 
 # A read-only bulletin stays as it is for every user, root included.

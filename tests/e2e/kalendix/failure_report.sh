@@ -44,6 +44,17 @@ set -e
 expect_status 1 "missing configuration, standard error a pipe"
 expect_log_lines "missing configuration" "$WORK/journal" 'Configurations file MISSING.CFG not found!' \
   'kalendix: configuration file not found: MISSING.CFG'
+# A missing configuration whose name fills more rows than the screen keeps, some of them
+# ending in a blank: the journal's sentence is still whole.
+long_name=$(printf 'abc  %.0s' {1..120})x.cfg
+set +e
+"$AT_FIXED_DATE" "$KALENDIX" "$long_name" 2>&1 >/dev/null </dev/null | cat >"$WORK/journal"
+status=${PIPESTATUS[0]}
+set -e
+expect_status 1 "a long missing name"
+long_upper=${long_name^^}
+expect_log_lines "a long missing name" "$WORK/journal" "Configurations file $long_upper not found!" \
+  "kalendix: configuration file not found: $long_upper"
 # A good run still reports on standard output, and writes nothing to standard error.
 write_config KALENDIX.CFG "${GERMAN[@]}"
 set +e

@@ -180,6 +180,21 @@ wait_until() {
   fail "waited in vain until $what"
 }
 
+# The lock file that a run of the running user takes for the bulletin folder $1: named after the
+# folder's device and inode, in root's /run/kalendix, or else the user's $XDG_RUNTIME_DIR/kalendix
+# or /run/lock/kalendix-UID.
+run_lock_path() {
+  local key
+  key=$(stat -c '%d.%i' "$1")
+  if [ "$(id -u)" -eq 0 ]; then
+    printf '/run/kalendix/%s.lock' "$key"
+  elif [[ "${XDG_RUNTIME_DIR:-}" == /* ]]; then
+    printf '%s/kalendix/%s.lock' "$XDG_RUNTIME_DIR" "$key"
+  else
+    printf '/run/lock/kalendix-%s/%s.lock' "$(id -u)" "$key"
+  fi
+}
+
 # Notes a case that this run cannot make, with the reason; the script then ends as skipped.
 SKIPPED=()
 skip_case() {

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// File systems whose owners, links and answers the user who mounted them decides (FUSE), told
+// without asking the file system itself anything.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct UserFileSystem {
+  std::string type;                // "fuse.sshfs", "fuseblk"
+  std::optional<uid_t> mountedBy;  // the user whose program answers for it, where known
+};
+
+// The file system in user space that holds the open (or O_PATH) descriptor `fd`; none when it is
+// another kind. Read from /proc/self/fdinfo and /proc/self/mountinfo, so that a file system that
+// never answers cannot hold the caller up; only where /proc cannot tell is the file system asked
+// (fstatfs), and its user is then unknown.
+std::optional<UserFileSystem> UserFileSystemOf(int fd);
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Run as root, kalendix uses nothing on a file system in user space (FUSE), whose owners, links
+# and answers its mounting user decides: not a link it claims is root's, not a configuration it
+# claims root wrote, and a file system that never answers cannot hold the run up.
+source "$(dirname "$0")/lib.sh"
+can_run_as_root "a file system in user space" || finish "FUSE safety"
+if [ ! -c /dev/fuse ]; then
+  skip_case "a file system in user space" "no /dev/fuse here"
+  finish "FUSE safety"
+fi
+if [ ! -x "${KALENDIX_BOARD_FS:-}" ]; then
+  skip_case "a file system in user space" "its test file system was not built (Debian package libfuse3-dev)"
+  finish "FUSE safety"
+fi
+
+# The file system stands in for one that the board's user mounted with allow_other: its program
+# runs with the board user's real user ID, which the mount records as its user (as fusermount3
+# records it), and it claims root for everything. Its link bull/TODAY.TXT leads to root's victim;
+# its kalendix.cfg directs the bulletin into root's private folder. It stalls every request while
+# $STALL exists; it lets nothing be cached, so that every use of it asks it.
+MOUNT=$WORK/board
+PRIVATE=$WORK/private
+STALL=$WORK/stall
+BOARD_FS=
+mkdir -m 755 "$MOUNT"
+mkdir -m 700 "$PRIVATE"
+echo "root only" >"$PRIVATE/TODAY.TXT"
+echo "root's victim" >"$WORK/victim"
+attackers=("${GERMAN[@]}")
+attackers[2]=$(dos_path "$PRIVATE")
+write_config "$WORK/attackers.cfg" "${attackers[@]}"
+cp "$KALENDIX_BOARD_FS" "$WORK/bin/board_fs"
+# Unmounted, the file system's program ends by itself.
+trap '[ -z "$BOARD_FS" ] || { rm -f "$STALL"; umount "$MOUNT" 2>/dev/null || umount -l "$MOUNT"; wait "$BOARD_FS"; }
+  rm -rf "$WORK"' EXIT
+setpriv --ruid=$NOBODY --rgid=$NOBODY --clear-groups \
+  "$WORK/bin/board_fs" "$WORK/victim" "$WORK/attackers.cfg" "$STALL" "$MOUNT" -f -o allow_other,attr_timeout=0,entry_timeout=0,negative_timeout=0 \
+  </dev/null >/dev/null 2>"$WORK/board_fs.log" &
+BOARD_FS=$!
+mounted() { [ -L "$MOUNT/bull/TODAY.TXT" ]; }
+tries=0
+until mounted || ! kill -0 "$BOARD_FS" 2>/dev/null; do
+  [ "$tries" -lt 6000 ] || fail "the test file system never came up"
+  sleep 0.01
+  tries=$((tries + 1))
+done
+if ! mounted; then
+  BOARD_FS=
+  skip_case "a file system in user space" "it cannot be mounted here: $(cat "$WORK/board_fs.log")"
+  finish "FUSE safety"
+fi
+[ "$(stat -c %u "$MOUNT/bull/TODAY.TXT")" -eq 0 ] || fail "the test file system does not claim root"
+TYPE=$(findmnt -n -o FSTYPE "$MOUNT")
+
+on_fuse() {  # what kalendix says of the first step of a path onto the file system
+  printf 'is reached through %s, on a file system in user space (%s, mounted by %s) whose owners and links its user decides; root uses nothing there' \
+    "$MOUNT" "$TYPE" "$(owner_text $NOBODY)"
+}
+expect_untouched() {
+  [ "$(cat "$PRIVATE/TODAY.TXT")" = "root only" ] || fail "$1: root's private file was written"
+  [ "$(cat "$WORK/victim")" = "root's victim" ] || fail "$1: root's victim was written"
+}
+
+# Its link that claims root, as the bulletin.
+values=("${GERMAN[@]}")
+values[2]=$(dos_path "$MOUNT/bull")
+write_config KALENDIX.CFG "${values[@]}"
+run_kalendix
+expect_status 75 "a link on the file system"
+expect_screen "$(error_screen 75)" "a link on the file system"
+expect_notice "kalendix: error 75 (path/file access error): $(dos_path "$MOUNT/bull") $(on_fuse)" "a link on the file system"
+expect_untouched "a link on the file system"
+
+# Its configuration that claims root.
+run_kalendix "$(dos_path "$MOUNT/kalendix.cfg")"
+expect_status 75 "a configuration on the file system"
+expect_notice "kalendix: error 75 (path/file access error): $(dos_path "$MOUNT/KALENDIX.CFG" | tr a-z A-Z) $(on_fuse)" "a configuration on the file system"
+expect_untouched "a configuration on the file system"
+
+# Stalled, it holds up every request (the test's own stat would wait too): the run, which asks
+# it nothing, ends at once all the same (a run that hung would be ended by the bound and fail
+# as a signal).
+touch "$STALL"
+run_kalendix
+expect_status 75 "a stalled file system"
+expect_notice "kalendix: error 75 (path/file access error): $(dos_path "$MOUNT/bull") $(on_fuse)" "a stalled file system"
+rm "$STALL"
+expect_untouched "a stalled file system"
+finish "FUSE safety"
