@@ -52,11 +52,7 @@ echo "another process's bulletin" >"$BULL/TODAY.TXT"
 exec 9<"$BULL/TODAY.TXT"
 flock -x 9
 (
-  tries=0
-  until [ -e "$WORK/refused" ] || [ "$tries" -ge 6000 ]; do
-    sleep 0.01
-    tries=$((tries + 1))
-  done
+  wait_for 60 test -e "$WORK/refused" || true
   flock -u 9
 ) &
 releaser=$!
@@ -77,9 +73,8 @@ exec 9<&-
 # configuration); $PRIVATE/TODAY.TXT and $WORK/victim are root's and must never change.
 READER=
 PROTECTED_HARDLINKS=
-trap '[ -z "$READER" ] || kill "$READER"
-  [ -z "$PROTECTED_HARDLINKS" ] || echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks
-  rm -rf "$WORK"' EXIT
+at_exit '[ -z "$READER" ] || kill "$READER"
+  [ -z "$PROTECTED_HARDLINKS" ] || echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks'
 BOARD=$WORK/board
 PRIVATE=$WORK/private  # made, mode 700, by the case of another user's link above
 BOARD_DIR=$(dos_path "$BOARD/BULL")

@@ -8,16 +8,14 @@
 # .ci/debian-packages. Skips (77) with the reason when a packaging tool is missing.
 #
 #   tests/e2e/package/package.sh [JOBS]
-set -euo pipefail
 tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+source "$tree/tests/e2e/lib.sh"
 jobs=${1:-$(nproc)}
-fail() { echo "FAIL: package: $*" >&2; exit 1; }
 
 for tool in dpkg-buildpackage dh dpkg-deb lintian systemd-analyze readelf faketime; do
   command -v "$tool" >/dev/null || { echo "SKIP: package: $tool is missing"; exit 77; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+temporary_folder work
 
 # One list of build dependencies: debian/control names the [build] group of .ci/debian-packages
 # (less build-essential, which every Debian build has) and debhelper.
