@@ -48,9 +48,11 @@ running() {
 }
 intro_ended() { ! running; }
 
+# The pixels of PNG whose colour meets the condition, counted over the picture's histogram (a
+# line for each colour with its number of pixels: a screenshot holds few colours).
 count_pixels() {  # count_pixels PNG AWK-CONDITION-ON-r,g,b
-  convert "$1" -depth 8 txt:- | awk -F'[(),]+' -v OFS=' ' \
-    'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') n++ } END { print n + 0 }'
+  convert "$1" -depth 8 -format %c histogram:info:- | awk -F'[(),:]+' \
+    '{ r = $3; g = $4; b = $5; if ('"$2"') n += $1 } END { print n + 0 }'
 }
 
 TITLE_COLOURS='r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250'
