@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/vga/vga_default_palette.h"
 
@@ -89,10 +90,19 @@ bool KeyWaiting(Vga& vga) { return vga.display.KeyWaiting(); }
 
 int ReadKey(Vga& vga) { return vga.display.ReadKey(); }
 
-// Word moves in ascending order, each word read before it is written, then the odd byte.
+// Word moves in ascending order, each word read before it is written, then the odd byte. When
+// the destination lies below the source or apart from it, no move overwrites a byte that is yet
+// to be read, so one memmove does the same (the scroller moves its strip so every frame).
 void CopyBytes(FarPointer destination, std::span<const std::uint8_t> source, unsigned count) {
   RequireInBlock(count, destination.size(), "CopyBytes");
   RequireInBlock(count, source.size(), "CopyBytes");
+  if (count == 0) return;
+  const std::less_equal<const std::uint8_t*> notAbove;
+  if (notAbove(destination.data(), source.data()) ||
+      notAbove(source.data() + count, destination.data())) {
+    std::memmove(destination.data(), source.data(), count);
+    return;
+  }
   unsigned i = 0;
   for (; i + 1 < count; i += 2) {
     const std::uint8_t low = source[i];

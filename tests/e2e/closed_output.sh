@@ -8,15 +8,9 @@
 # for each run, so a program that does not ignore it itself would die of it.
 # The environment names the programs: KALENDIX, PROMOSCREEN, PROMOSCREEN_MESSAGE,
 # PROMOSCREEN_RENDER, PROMOSCREEN_STAMP and BULLETIN_VIEW.
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+temporary_folder work
 mkdir "$work/bull" "$work/frames"
 printf '%s\r\n' Tagesinfo reserved "C:${work//\//\\}\\bull" TODAY.TXT D 24.12 Weihnachten @X07 \
   '@X0BViel Spass beim Lesen!' @X07 @X09 @X0E @X0F >"$work/kalendix.cfg"

@@ -192,11 +192,39 @@ TEST_F(LinuxDosTest, OnlyDriveCCanBeSelected) {
   EXPECT_EQ(dos->CurrentDrive(), 2);
 }
 
+// What a failure case asks of DOS: open a file, create one, change to a folder, or create one
+// and write to it.
+enum class Call { Open, Create, ChangeDirectory, CreateAndWrite };
+
 struct FailureCase {
   const char* what;
-  std::function<void(Dos&, const fs::path&)> action;
+  Call call;
+  std::string name;  // "{root}" at its start stands for the temporary folder's DOS name
   int number;
 };
+
+std::string NameOfCase(const std::string& name, const fs::path& root) {
+  const std::string marker = "{root}";
+  if (!name.starts_with(marker)) return name;
+  return DosName(root) + name.substr(marker.size());
+}
+
+void Ask(Dos& dos, Call call, const std::string& name) {
+  switch (call) {
+    case Call::Open:
+      dos.OpenForReading(name);
+      return;
+    case Call::Create:
+      dos.CreateFile(name);
+      return;
+    case Call::ChangeDirectory:
+      dos.ChangeDirectory(name);
+      return;
+    case Call::CreateAndWrite:
+      dos.Write(dos.CreateFile(name), "bulletin");
+      return;
+  }
+}
 
 class LinuxDosFailureTest : public LinuxDosTest,
                             public ::testing::WithParamInterface<FailureCase> {};
@@ -205,57 +233,38 @@ TEST_P(LinuxDosFailureTest, FailsWithTheRunTimeError) {
   WriteHostFile(root / "file", "x");
   fs::create_directory(root / "dir");
   const fs::path before = fs::current_path();
-  EXPECT_EQ(RunTimeErrorOf([&] { GetParam().action(*dos, root); }), GetParam().number)
+  const std::string name = NameOfCase(GetParam().name, root);
+  EXPECT_EQ(RunTimeErrorOf([&] { Ask(*dos, GetParam().call, name); }), GetParam().number)
       << GetParam().what;
   EXPECT_EQ(fs::current_path(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, LinuxDosFailureTest,
-    ::testing::Values(
-        FailureCase{"open a missing file",
-                    [](Dos& d, const fs::path& r) { d.OpenForReading(DosName(r / "none")); }, 53},
-        FailureCase{"open in a missing directory",
-                    [](Dos& d, const fs::path& r) { d.OpenForReading(DosName(r / "nodir" / "f")); },
-                    76},
-        FailureCase{"open below a file",
-                    [](Dos& d, const fs::path& r) { d.OpenForReading(DosName(r / "file" / "f")); },
-                    76},
-        FailureCase{"open a directory",
-                    [](Dos& d, const fs::path& r) { d.OpenForReading(DosName(r / "dir")); }, 75},
-        FailureCase{
-            "open on drive D:", [](Dos& d, const fs::path&) { d.OpenForReading("D:\\file"); }, 76},
-        FailureCase{"open a wildcard",
-                    [](Dos& d, const fs::path& r) { d.OpenForReading(DosName(r / "fil?")); }, 64},
-        FailureCase{"create a directory",
-                    [](Dos& d, const fs::path& r) { d.CreateFile(DosName(r / "dir")); }, 75},
-        FailureCase{"create in a missing directory",
-                    [](Dos& d, const fs::path& r) { d.CreateFile(DosName(r / "nodir" / "f")); },
-                    76},
-        FailureCase{"create with no name",
-                    [](Dos& d, const fs::path& r) { d.CreateFile(DosName(r) + "\\"); }, 64},
-        FailureCase{"create an empty name", [](Dos& d, const fs::path&) { d.CreateFile(""); }, 64},
-        FailureCase{"create a wildcard",
-                    [](Dos& d, const fs::path& r) { d.CreateFile(DosName(r / "*.txt")); }, 64},
-        FailureCase{"create with a NUL",
-                    [](Dos& d, const fs::path&) { d.CreateFile(std::string("a\0b", 3)); }, 64},
-        FailureCase{"create through a wildcard directory",
-                    [](Dos& d, const fs::path& r) { d.CreateFile(DosName(r / "d?r" / "f")); }, 76},
-        FailureCase{"create on drive D:", [](Dos& d, const fs::path&) { d.CreateFile("D:\\x"); },
-                    76},
-        FailureCase{"change to a missing directory",
-                    [](Dos& d, const fs::path& r) { d.ChangeDirectory(DosName(r / "nodir")); }, 76},
-        FailureCase{"change to a file",
-                    [](Dos& d, const fs::path& r) { d.ChangeDirectory(DosName(r / "file")); }, 76},
-        FailureCase{"change to D:", [](Dos& d, const fs::path&) { d.ChangeDirectory("D:\\x"); },
-                    76},
-        FailureCase{"change to an empty name",
-                    [](Dos& d, const fs::path&) { d.ChangeDirectory(""); }, 76},
-        FailureCase{"change through a wildcard",
-                    [](Dos& d, const fs::path& r) { d.ChangeDirectory(DosName(r / "d*")); }, 76},
-        FailureCase{"create on a device",
-                    [](Dos& d, const fs::path&) { d.CreateFile("C:\\dev\\full"); }, 75}),
-    bbs_testing::NameFromWhat());
+using enum Call;
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Failures, LinuxDosFailureTest, ::testing::Values(
+    //          what                                    call             name                       error
+    FailureCase{"open a missing file",                  Open,            "{root}\\none",            53},
+    FailureCase{"open in a missing directory",          Open,            "{root}\\nodir\\f",        76},
+    FailureCase{"open below a file",                    Open,            "{root}\\file\\f",         76},
+    FailureCase{"open a directory",                     Open,            "{root}\\dir",             75},
+    FailureCase{"open on drive D:",                     Open,            "D:\\file",                76},
+    FailureCase{"open a wildcard",                      Open,            "{root}\\fil?",            64},
+    FailureCase{"create a directory",                   Create,          "{root}\\dir",             75},
+    FailureCase{"create in a missing directory",        Create,          "{root}\\nodir\\f",        76},
+    FailureCase{"create with no name",                  Create,          "{root}\\",                64},
+    FailureCase{"create an empty name",                 Create,          "",                        64},
+    FailureCase{"create a wildcard",                    Create,          "{root}\\*.txt",           64},
+    FailureCase{"create with a NUL",                    Create,          std::string("a\0b", 3),    64},
+    FailureCase{"create through a wildcard directory",  Create,          "{root}\\d?r\\f",          76},
+    FailureCase{"create on drive D:",                   Create,          "D:\\x",                   76},
+    FailureCase{"change to a missing directory",        ChangeDirectory, "{root}\\nodir",           76},
+    FailureCase{"change to a file",                     ChangeDirectory, "{root}\\file",            76},
+    FailureCase{"change to D:",                         ChangeDirectory, "D:\\x",                   76},
+    FailureCase{"change to an empty name",              ChangeDirectory, "",                        76},
+    FailureCase{"change through a wildcard",            ChangeDirectory, "{root}\\d*",              76},
+    FailureCase{"create on a device",                  Create,          "C:\\dev\\full",           75}),
+  bbs_testing::NameFromWhat());
+// clang-format on
 
 TEST_F(LinuxDosTest, CreatingAFifoWithoutReaderFailsInsteadOfWaiting) {
   ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0600), 0);

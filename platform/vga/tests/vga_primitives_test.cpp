@@ -90,6 +90,14 @@ TEST(BlockMoves, CopyOneByteDownwardsShiftsARowLeft) {
   EXPECT_EQ(row[319], static_cast<std::uint8_t>(319));
 }
 
+// Upwards over itself, each word is read after the word before it was written: what a word move
+// gives, not what memmove would.
+TEST(BlockMoves, CopyOneByteUpwardsRepeatsWhatTheWordMovesWrote) {
+  std::vector<std::uint8_t> row{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  CopyBytes(std::span(row).subspan(1), row, 8);
+  EXPECT_EQ(row, (std::vector<std::uint8_t>{0, 0, 1, 1, 3, 3, 5, 5, 7, 9}));
+}
+
 TEST_F(Primitives, DacWritesMoveTheEntryOnAfterEveryThirdByte) {
   OutDacWriteIndex(vga.card, 255);
   for (std::uint8_t v : {1, 2, 3, 4, 5}) OutDacData(vga.card, v);

@@ -3,7 +3,7 @@
 # The cron line of docs/bulletin-view.md: kalendix writes today's bulletin, and bulletin-view its
 # web page and its preview; each shows the bulletin's text in the colours of its codes.
 source "$(dirname "$0")/lib.sh"
-command -v python3 >/dev/null || { echo "skipped: no python3"; exit $SKIP; }
+command -v python3 >/dev/null || skip "no python3"
 KALENDIX=$2
 
 mkdir -p BBS/BULL www

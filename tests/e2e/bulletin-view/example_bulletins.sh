@@ -3,11 +3,11 @@
 # kalendix's example bulletins shown by bulletin-view: in a real terminal (tmux), as SGR text, as
 # plain text through a pipe, and as an HTML page and fragment, each read back cell by cell.
 source "$(dirname "$0")/lib.sh"
-command -v python3 >/dev/null || { echo "skipped: no python3"; exit $SKIP; }
-command -v tmux >/dev/null || { echo "skipped: no tmux"; exit $SKIP; }
+command -v python3 >/dev/null || skip "no python3"
+command -v tmux >/dev/null || skip "no tmux"
 
 SOCKET=$WORK/tmux.sock
-trap 'tmux -S "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+at_exit 'tmux -S "$SOCKET" kill-server 2>/dev/null'
 
 # Shows $1 in a 100x30 terminal without naming a form and leaves the pane, with its colours, in
 # $WORK/pane.
@@ -15,11 +15,7 @@ show_in_terminal() {
   rm -f "$WORK/done"
   tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK" \
     "'$VIEW' '$1'; echo \$? >'$WORK/done'; sleep 60"
-  for _ in $(seq 600); do  # a bound that only catches a hang
-    [ -s "$WORK/done" ] && break
-    sleep 0.1
-  done
-  [ -s "$WORK/done" ] || fail "bulletin-view did not finish in the terminal"
+  wait_for 60 test -s "$WORK/done" || fail "bulletin-view did not finish in the terminal"
   tmux -S "$SOCKET" capture-pane -e -N -p >"$WORK/pane"
   tmux -S "$SOCKET" kill-server
   [ "$(cat "$WORK/done")" -eq 0 ] || fail "bulletin-view ended with $(cat "$WORK/done") in the terminal"

@@ -4,7 +4,7 @@
 # HTML's own characters: what each shows in a terminal and on a page, and that nothing of the
 # file reaches the terminal as a control character or the page as markup.
 source "$(dirname "$0")/lib.sh"
-command -v python3 >/dev/null || { echo "skipped: no python3"; exit $SKIP; }
+command -v python3 >/dev/null || skip "no python3"
 
 # Shows the file $1, named $3 in failures, both ways and expects the cells $2 from each.
 expect_shown() {

@@ -1,20 +1,12 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of bulletin-view's end-to-end tests: a temporary directory, the program run on
 # real files, and its output read back into coloured cells.
-set -euo pipefail
-
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$HERE/../lib.sh"
 FIXTURES=$(cd "$HERE/../kalendix" && pwd)  # kalendix's example bulletins, byte for byte
-WORK=$(realpath "$(mktemp -d)")
-trap 'rm -rf "$WORK"' EXIT
-SKIP=77
+temporary_folder WORK
 VIEW=$1
 cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # Runs bulletin-view with the arguments given; leaves $status, $WORK/stdout and $WORK/stderr.
 run_view() {

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 BULL=$WORK/BBS/BULL
 MOUNTED=
-trap '[ -z "$MOUNTED" ] || umount "$MOUNTED"; rm -rf "$WORK"' EXIT
+at_exit '[ -z "$MOUNTED" ] || umount "$MOUNTED"'
 write_config german.cfg "${GERMAN[@]}"
 write_config english.cfg "${ENGLISH[@]}"
 

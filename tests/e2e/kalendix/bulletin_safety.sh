@@ -55,11 +55,7 @@ mkdir -p -m 700 "$(dirname "$LOCK")" || fail "cannot make the runs' lock folder 
 exec 9>"$LOCK"
 flock -x 9
 (
-  tries=0
-  until [ -e "$WORK/refused" ] || [ "$tries" -ge 6000 ]; do
-    sleep 0.01
-    tries=$((tries + 1))
-  done
+  wait_for 60 test -e "$WORK/refused" || true
   flock -u 9
 ) &
 releaser=$!
@@ -84,10 +80,9 @@ rm -f "$LOCK"
 READER=
 PROTECTED_HARDLINKS=
 LOOP_DEVICE=
-trap '[ -z "$READER" ] || kill "$READER"
+at_exit '[ -z "$READER" ] || kill "$READER"
   [ -z "$PROTECTED_HARDLINKS" ] || echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks
-  [ -z "$LOOP_DEVICE" ] || losetup -d "$LOOP_DEVICE"
-  rm -rf "$WORK"' EXIT
+  [ -z "$LOOP_DEVICE" ] || losetup -d "$LOOP_DEVICE"'
 BOARD=$WORK/board
 PRIVATE=$WORK/private  # made, mode 700, by the case of another user's link above
 BOARD_DIR=$(dos_path "$BOARD/BULL")

@@ -32,8 +32,7 @@ attackers[2]=$(dos_path "$PRIVATE")
 write_config "$WORK/attackers.cfg" "${attackers[@]}"
 cp "$KALENDIX_BOARD_FS" "$WORK/bin/board_fs"
 # Unmounted, the file system's program ends by itself.
-trap '[ -z "$BOARD_FS" ] || { rm -f "$STALL"; umount "$MOUNT" 2>/dev/null || umount -l "$MOUNT"; wait "$BOARD_FS"; }
-  rm -rf "$WORK"' EXIT
+at_exit '[ -z "$BOARD_FS" ] || { rm -f "$STALL"; umount "$MOUNT" 2>/dev/null || umount -l "$MOUNT"; wait "$BOARD_FS"; }'
 setpriv --ruid=$NOBODY --rgid=$NOBODY --clear-groups \
   "$WORK/bin/board_fs" "$WORK/victim" "$WORK/attackers.cfg" "$STALL" "$MOUNT" -f -o allow_other,attr_timeout=0,entry_timeout=0,negative_timeout=0 \
   </dev/null >/dev/null 2>"$WORK/board_fs.log" &

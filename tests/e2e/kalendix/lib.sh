@@ -1,14 +1,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of kalendix's end-to-end tests: a temporary directory, a fixed date, the
 # configuration files and the screens as kalendix prints them through a pipe.
-set -euo pipefail
-
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-WORK=$(realpath "$(mktemp -d)")
-trap 'rm -rf "$WORK"' EXIT
+source "$HERE/../lib.sh"
+temporary_folder WORK
 FIXED_DATE='1998-01-05 12:00:00'
-SKIP=77
-NOBODY=65534
 mkdir -p "$WORK/start" "$WORK/BBS/BULL" "$WORK/bin"
 
 # kalendix and the libraries preloaded into it run as copies in $WORK/bin, which every user
@@ -30,8 +26,7 @@ if [ -n "${KALENDIX_FIXED_CLOCK:-}" ]; then
   clock_library=$WORK/bin/fixed_clock.so
   clock_setting="KALENDIX_FIXED_TIME=$(date -d "$FIXED_DATE" +%s)"
 else
-  [ -f "${KALENDIX_LIBFAKETIME:-}" ] ||
-    { echo "FAIL: libfaketime not found (Debian package faketime)" >&2; exit 1; }
+  [ -f "${KALENDIX_LIBFAKETIME:-}" ] || fail "libfaketime not found (Debian package faketime)"
   clock_library=$KALENDIX_LIBFAKETIME
   clock_setting="FAKETIME='@$FIXED_DATE'"
 fi
@@ -41,11 +36,6 @@ LD_PRELOAD="\${LD_PRELOAD:+\$LD_PRELOAD:}$clock_library" $clock_setting exec "\$
 SCRIPT
 chmod 755 "$AT_FIXED_DATE"
 cd "$WORK/start"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # The DOS spelling of a host path: C: and backslashes.
 dos_path() {
@@ -147,14 +137,6 @@ run_kalendix_as() {
   sort_output "kalendix $* as user $user"
 }
 
-# Runs a command as the user $1 (a number) with no groups, as another user on the machine
-# would; needs root and setpriv.
-as_user() {
-  local user=$1
-  shift
-  setpriv --reuid="$user" --regid="$user" --clear-groups "$@"
-}
-
 # A user as kalendix names one: "user 65534 (nobody)", or "user 4242" without an account.
 owner_text() {
   local name
@@ -168,16 +150,12 @@ refused_link() {
     "$1" "$(owner_text "$2")"
 }
 
-# Waits until the command given succeeds, a generous bound that only catches a hang.
+# wait_until WHAT COMMAND...: waits until the command succeeds; fails after a minute, a bound
+# that only catches a hang.
 wait_until() {
   local what=$1
   shift
-  local tries
-  for ((tries = 0; tries < 6000; ++tries)); do
-    "$@" && return 0
-    sleep 0.01
-  done
-  fail "waited in vain until $what"
+  wait_for 60 "$@" || fail "waited in vain until $what"
 }
 
 # The lock file that a run of the running user takes for the bulletin folder $1: named after the
@@ -203,9 +181,7 @@ skip_case() {
 
 # True when this run can act as root and as another user; otherwise notes the case as skipped.
 can_run_as_root() {
-  if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
-    return 0
-  fi
+  is_root && return 0
   skip_case "$1" "needs root and setpriv"
   return 1
 }

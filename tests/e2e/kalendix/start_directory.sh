@@ -3,7 +3,7 @@
 # A start directory that cannot be reached by its path: the bulletin is written and kalendix
 # ends where it started.
 source "$(dirname "$0")/lib.sh"
-[ -n "$CWD_PROBE" ] || { echo "skipped: no working-directory probe"; exit $SKIP; }
+[ -n "$CWD_PROBE" ] || skip "no working-directory probe"
 mkdir -m 777 "$WORK/probe"
 
 # Runs kalendix (as the user $1, or as the current user when $1 is "self") in the working

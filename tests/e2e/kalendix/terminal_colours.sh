@@ -2,21 +2,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # In a real terminal (tmux): the colours of the completion report and of the error screen.
 source "$(dirname "$0")/lib.sh"
-command -v tmux >/dev/null || { echo "skipped: no tmux"; exit $SKIP; }
+command -v tmux >/dev/null || skip "no tmux"
 
 SOCKET="$WORK/tmux.sock"
-trap 'tmux -S "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
-
-# wait_for WHAT COMMAND...: until the command succeeds; a minute only catches a hang.
-wait_for() {
-  local what=$1 tries=0
-  shift
-  until "$@"; do
-    [ "$tries" -lt 6000 ] || fail "no $what within a minute"
-    sleep 0.01
-    tries=$((tries + 1))
-  done
-}
+at_exit 'tmux -S "$SOCKET" kill-server 2>/dev/null'
 
 # Runs kalendix in a 100x30 terminal, expects exit code $1 of the run that shows $2, and leaves
 # the pane's text and colours in $WORK/pane.
@@ -25,7 +14,7 @@ run_in_terminal() {
   rm -f "$WORK/done"
   tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK/start" \
     "'$AT_FIXED_DATE' '$KALENDIX'; echo \$? >'$WORK/done'; sleep 60"
-  wait_for "end of the $what run in the terminal" test -s "$WORK/done"
+  wait_until "the end of the $what run in the terminal" test -s "$WORK/done"
   tmux -S "$SOCKET" capture-pane -e -p >"$WORK/pane"
   tmux -S "$SOCKET" kill-server
   [ "$(cat "$WORK/done")" -eq "$code" ] ||
@@ -68,10 +57,10 @@ rm -f "$WORK/done" "$WORK/pid"
 tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK/start" \
   "sh '$WORK/interrupted-run'; echo \$? >'$WORK/done'; echo after; sleep 60"
 rang() { [ "$(tmux -S "$SOCKET" display -p '#{window_bell_flag}')" = 1 ]; }
-wait_for "beep" rang
+wait_until "the beep" rang
 kill -INT "$(cat "$WORK/pid")"
 shown_after() { [ -s "$WORK/done" ] && tmux -S "$SOCKET" capture-pane -p | grep -q after; }
-wait_for "end of the interrupted run" shown_after
+wait_until "the end of the interrupted run" shown_after
 [ "$(cat "$WORK/done")" -eq 130 ] || fail "kalendix did not end by SIGINT (exit $(cat "$WORK/done"))"
 tmux -S "$SOCKET" capture-pane -e -p >"$WORK/pane"
 line=$(grep after "$WORK/pane")

@@ -12,17 +12,15 @@
 # .ci/debian-packages. Skips (77) with the reason when a packaging tool is missing.
 #
 #   tests/e2e/package/package.sh [JOBS]
-set -euo pipefail
 tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+source "$tree/tests/e2e/lib.sh"
 jobs=${1:-$(nproc)}
-fail() { echo "FAIL: package: $*" >&2; exit 1; }
 
 for tool in dpkg-buildpackage dh dpkg-deb lintian systemd-analyze systemd-sysusers readelf faketime setpriv strace; do
   command -v "$tool" >/dev/null || { echo "SKIP: package: $tool is missing"; exit 77; }
 done
-work=$(mktemp -d)
-chmod 755 "$work"
-trap 'rm -rf "$work"' EXIT
+temporary_folder work
+chmod 755 "$work"  # the service's command runs in it as another user
 
 # One list of build dependencies: debian/control names the [build] group of .ci/debian-packages
 # (less build-essential, which every Debian build has) and debhelper.

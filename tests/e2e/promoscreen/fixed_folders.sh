@@ -28,9 +28,9 @@ else
   export TMPDIR=$mount_point
 fi
 source "$(dirname "$0")/lib.sh"
-# Flags first, or the folder cannot be removed.
-trap 'chattr -R -a -i "$work" 2>/dev/null; rm -rf "$work"
-      [ -z "${mount_point:-}" ] || { umount "$mount_point" && rmdir "$mount_point"; }' EXIT
+# Flags first, or the folder cannot be removed; then the image it lay on.
+at_exit 'chattr -R -a -i "$work" 2>/dev/null; rm -rf "$work"
+  [ -z "${mount_point:-}" ] || { umount "$mount_point" && rmdir "$mount_point"; }'
 
 tool=$PROMOSCREEN_MESSAGE
 printf 'Fixed folders      ' >"$work/msg.txt"

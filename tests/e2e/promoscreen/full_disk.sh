@@ -17,8 +17,8 @@ mkdir "$disk"
 size=$(stat -c %s "$PROMOSCREEN")
 # Room for the program and a little more, not for a second copy of it.
 mount -t tmpfs -o size=$(((size / 4096 + 8) * 4096)) tmpfs "$disk" ||
-  { echo "skip: cannot mount a tmpfs"; exit 77; }
-trap 'umount "$disk"; rm -rf "$work"' EXIT
+  skip "cannot mount a tmpfs"
+at_exit 'umount "$disk"'
 exe="$disk/promoscreen"
 cp "$PROMOSCREEN" "$exe"
 cp "$exe" "$work/before"

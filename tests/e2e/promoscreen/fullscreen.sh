@@ -9,13 +9,12 @@ size_of() { xdotool getwindowgeometry "$wid" | awk '/Geometry:/ { print $2 }'; }
 
 # Waits until the window has the size given; fails with the size it has.
 expect_size() {  # expect_size WxH WHAT
-  local tries=0
-  until [ "$(size_of)" = "$1" ]; do
-    [ "$tries" -lt 6000 ] || fail "$2: window is $(size_of), expected $1 (stderr: $(cat "$work/stderr"))"
-    running || fail "$2: the intro ended (stderr: $(cat "$work/stderr"))"
-    sleep 0.01
-    tries=$((tries + 1))
-  done
+  wait_for 60 has_size "$1" "$2" ||
+    fail "$2: window is $(size_of), expected $1 (stderr: $(cat "$work/stderr"))"
+}
+has_size() {  # has_size WxH WHAT
+  running || fail "$2: the intro ended (stderr: $(cat "$work/stderr"))"
+  [ "$(size_of)" = "$1" ]
 }
 
 # The picture fills the window's height between black bars, and it moves: a later screenshot

@@ -106,9 +106,9 @@ printf 'x' >>"$work/appended"
 expect_intact "$work/appended"
 
 # Under a display too, an altered copy ends before any window opens.
-if command -v xvfb-run >/dev/null; then
+if command -v Xvfb >/dev/null && start_virtual_display 1024x768x24; then
   rc=0
-  xvfb-run -a timeout 60 "$work/no-block" 2>"$work/stderr" || rc=$?
+  timeout 60 "$work/no-block" 2>"$work/stderr" || rc=$?
   [ "$rc" -eq 1 ] || fail "altered copy under a display: exit code $rc (stderr: $(cat "$work/stderr"))"
   grep -qxF "$(altered_line "$work/no-block")" "$work/stderr" ||
     fail "altered copy under a display: $(cat -A "$work/stderr")"

@@ -13,6 +13,11 @@ cp "$exe" "$work/before"
 printf 'Interrupted message\n' >"$work/message.txt"
 temporaries() { find "$bin" -name '.promoscreen.new-*'; }
 
+set_is_held() {
+  kill -0 "$pid" 2>/dev/null || fail "set ended before its fsync (stderr: $(cat "$work/stderr"))"
+  [ -e "$work/ready" ]
+}
+
 # Starts set held in its fsync and waits until it is there; sets pid. The shell starts
 # background jobs with SIGINT ignored, which the tool would keep: env gives the signals back.
 start_held_set() {
@@ -20,13 +25,7 @@ start_held_set() {
   STALL_FSYNC_READY="$work/ready" LD_PRELOAD="$STALL_FSYNC" \
     env --default-signal=INT,TERM,HUP "$tool" set "$work/message.txt" "$exe" 2>"$work/stderr" &
   pid=$!
-  local tries=0
-  until [ -e "$work/ready" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "set ended before its fsync (stderr: $(cat "$work/stderr"))"
-    [ "$tries" -lt 1000 ] || { kill -KILL "$pid"; fail "set never reached its fsync"; }
-    sleep 0.01
-    tries=$((tries + 1))
-  done
+  wait_for 60 set_is_held || { kill -KILL "$pid"; fail "set never reached its fsync"; }
   [ -n "$(temporaries)" ] || fail "no temporary file while set writes"
 }
 

@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 
 SKIPPED=()
-skip() { SKIPPED+=("$1 ($2)"); }
+skip_case() { SKIPPED+=("$1 ($2)"); }
 PATH=$PATH:/usr/sbin:/sbin  # setcap lives there, also for a user who may not run it
 for command in setfacl getfacl setfattr getfattr setcap setpriv; do
   command -v "$command" >/dev/null ||
@@ -39,7 +39,7 @@ chmod 700 "$exe"
 setfacl -m "u:$nobody:rx" "$exe"
 setfattr -n user.origin -v 'built here' "$exe"
 [ "$(id -u)" -eq 0 ] && setcap cap_net_bind_service+ep "$exe" ||
-  skip "file capabilities" "only root gives them"
+  skip_case "file capabilities" "only root gives them"
 described "$exe" >"$work/before"
 "$tool" set "$work/msg.txt" "$exe" 2>"$work/stderr" || fail "set: $(cat "$work/stderr")"
 described "$exe" >"$work/after"
@@ -65,7 +65,7 @@ if [ "$(id -u)" -eq 0 ]; then
   getfattr -n security.capability "$work/own/promoscreen" >/dev/null 2>&1 || fail "the capabilities went"
   [ "$(ls -A "$work/own")" = promoscreen ] || fail "set left files behind: $(ls -A "$work/own")"
 else
-  skip "another user's ACL and a capability that cannot be kept" "needs root"
+  skip_case "another user's ACL and a capability that cannot be kept" "needs root"
 fi
 
 if [ ${#SKIPPED[@]} -gt 0 ]; then

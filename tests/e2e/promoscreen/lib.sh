@@ -1,33 +1,44 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of the promoscreen end-to-end tests. The test's environment names the programs:
 # PROMOSCREEN, PROMOSCREEN_MESSAGE, PROMOSCREEN_RENDER and BUILD_DIR.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+temporary_folder work
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
+# start_virtual_display SCREEN [OPTION...]: an X server of this script's own (Xvfb, screen 0 as
+# SCREEN, WIDTHxHEIGHTxDEPTH), on a display number that the server picks itself (-displayfd), so
+# scripts run beside each other; sets DISPLAY. False when the server cannot run that screen. The
+# server must not reset when its last client leaves: a program connecting during that reset
+# (the next intro, started beside an xdotool) would find no display.
+start_virtual_display() {
+  local screen=$1
+  shift
+  needs_command Xvfb "Debian package xvfb"
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -noreset -nolisten tcp "$@" 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  local server=$!
+  at_exit "kill $server 2>/dev/null"
+  wait_for 60 display_told_or_gone "$server" || fail "Xvfb told no display in 60 s: $(cat "$work/xvfb.log")"
+  [ -s "$work/display" ] || return 1
+  DISPLAY=:$(cat "$work/display")
+  export DISPLAY
+  unset WAYLAND_DISPLAY
+}
+display_told_or_gone() {  # display_told_or_gone PID
+  grep -q '^[0-9]' "$work/display" || ! kill -0 "$1" 2>/dev/null
 }
 
 # A script that sets NEEDS_DISPLAY=1 before sourcing this file runs on a virtual X display of
 # its own (SCREEN_SIZE, 1024x768, and SCREEN_DEPTH, 24 bits, unless set; SERVER_OPTIONS are
-# further options of the server). The server must not
-# reset when its last client leaves: a program connecting during that reset (the next intro,
-# started beside an xdotool) would find no display.
+# further options of the server).
 if [ -n "${NEEDS_DISPLAY:-}" ]; then
-  if [ -z "${PROMOSCREEN_E2E_XVFB:-}" ]; then
-    screen="${SCREEN_SIZE:-1024x768}x${SCREEN_DEPTH:-24}"
+  read -r -a server_options <<<"${SERVER_OPTIONS:-}"
+  if ! start_virtual_display "${SCREEN_SIZE:-1024x768}x${SCREEN_DEPTH:-24}" "${server_options[@]}"; then
     # A depth asked for may be one that this X server cannot give.
-    if [ -n "${SCREEN_DEPTH:-}" ] && ! xvfb-run -a -s "-screen 0 $screen" true 2>/dev/null; then
-      echo "skip: Xvfb cannot run a screen of depth $SCREEN_DEPTH here"
-      exit 77
-    fi
-    PROMOSCREEN_E2E_XVFB=1 exec xvfb-run -a -s "-screen 0 $screen -noreset ${SERVER_OPTIONS:-}" bash "$0" "$@"
+    [ -z "${SCREEN_DEPTH:-}" ] || skip "Xvfb cannot run a screen of depth $SCREEN_DEPTH here"
+    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   fi
-  unset WAYLAND_DISPLAY
 fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # True while the intro runs (an ended child that was not waited for yet does not count).
 running() {
@@ -35,10 +46,13 @@ running() {
   state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null) || return 1
   [ -n "$state" ] && [ "$state" != Z ]
 }
+intro_ended() { ! running; }
 
+# The pixels of PNG whose colour meets the condition, counted over the picture's histogram (a
+# line for each colour with its number of pixels: a screenshot holds few colours).
 count_pixels() {  # count_pixels PNG AWK-CONDITION-ON-r,g,b
-  convert "$1" -depth 8 txt:- | awk -F'[(),]+' -v OFS=' ' \
-    'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') n++ } END { print n + 0 }'
+  convert "$1" -depth 8 -format %c histogram:info:- | awk -F'[(),:]+' \
+    '{ r = $3; g = $4; b = $5; if ('"$2"') n += $1 } END { print n + 0 }'
 }
 
 TITLE_COLOURS='r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250'
@@ -115,17 +129,13 @@ expect_letterboxed_at() {  # expect_letterboxed_at WIDTHxHEIGHT WHAT
 # Starts a window manager (openbox) on the display and waits until it manages windows; fullscreen
 # needs one. Skips the test when there is none.
 start_window_manager() {
-  command -v openbox >/dev/null || { echo "skip: openbox is not installed"; exit 77; }
+  needs_command openbox "Debian package openbox"
   openbox --sm-disable --config-file /dev/null >"$work/openbox.log" 2>&1 &
   wm=$!
-  local tries=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ "$tries" -lt 6000 ] || fail "openbox did not start: $(cat "$work/openbox.log")"
-    sleep 0.01
-    tries=$((tries + 1))
-  done
-  trap 'kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+  at_exit 'kill "$wm" 2>/dev/null'
+  wait_for 60 window_manager_runs || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Starts an executable in the background; sets pid and wid (its own window, not that of an intro
 # just ending) as soon as the window can be seen, so what a test sends next arrives as early as
@@ -133,25 +143,21 @@ start_window_manager() {
 start_intro() {
   "$@" 2>"$work/stderr" &
   pid=$!
-  local tries=0
   wid=
-  until wid=$(xdotool search --onlyvisible --pid "$pid" --name '^promoscreen - ' 2>/dev/null | head -1) &&
-    [ -n "$wid" ]; do
-    [ "$tries" -lt 6000 ] || fail "no promoscreen window appeared (stderr: $(cat "$work/stderr"))"
-    running || fail "promoscreen ended before its window appeared (stderr: $(cat "$work/stderr"))"
-    sleep 0.01
-    tries=$((tries + 1))
-  done
+  wait_for 60 intro_window_shows || fail "no promoscreen window appeared (stderr: $(cat "$work/stderr"))"
+}
+intro_window_shows() {  # sets wid; ends the script when the intro ended without a window
+  running || fail "promoscreen ended before its window appeared (stderr: $(cat "$work/stderr"))"
+  wid=$(xdotool search --onlyvisible --pid "$pid" --name '^promoscreen - ' 2>/dev/null | head -1) &&
+    [ -n "$wid" ]
 }
 
 # Waits up to `limit` seconds for the intro to end; sets rc.
 wait_for_end() {
-  local limit=$1 waited=0
-  while running; do
-    [ "$waited" -ge $((limit * 20)) ] && { kill "$pid"; fail "still running after ${limit}s"; }
-    sleep 0.05
-    waited=$((waited + 1))
-  done
+  if ! wait_for "$1" intro_ended; then
+    kill "$pid"
+    fail "still running after ${1}s"
+  fi
   rc=0
   wait "$pid" || rc=$?
 }

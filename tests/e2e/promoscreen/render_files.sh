@@ -4,7 +4,7 @@
 # the name, links planted at an output name are replaced and never followed, an interrupted render
 # leaves no partial file, the progress line shows on a terminal only; --help and --version.
 source "$(dirname "$0")/lib.sh"
-command -v script >/dev/null || { echo "SKIP: script(1) (util-linux) is not installed"; exit 77; }
+needs_command script "util-linux"
 
 render() { "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" "$@"; }
 # Runs a render expected to fail with `code`; its message must contain `words`.
@@ -14,6 +14,14 @@ refused() {  # refused CODE WORDS ARGS...
   render "$@" >"$work/out" 2>"$work/err" || rc=$?
   [ "$rc" -eq "$code" ] || fail "$*: exit code $rc, expected $code (stderr: $(cat "$work/err"))"
   grep -qF -- "$words" "$work/err" || fail "$*: no '$words' in: $(cat "$work/err")"
+}
+# True once the render $pid holds a file in the folder $2 open; fails the case $1 if it ended.
+holds_file_in() {  # holds_file_in WHAT FOLDER
+  kill -0 "$pid" 2>/dev/null || fail "$1: the render ended early (stderr: $(cat "$work/err"))"
+  find "/proc/$pid/fd" -lname "$2/*" 2>/dev/null | grep -q .
+}
+more_files_than() {  # more_files_than COUNT FOLDER
+  [ "$(ls "$2" | wc -l)" -gt "$1" ]
 }
 no_litter() {  # the directory holds exactly the names given
   local listing
@@ -66,13 +74,8 @@ for signal in TERM INT; do
     --video "$work/v/long.webm" >/dev/null 2>"$work/err" &
   pid=$!
   # Stopped while it writes: once it holds its new file in the folder open.
-  tries=0
-  until find "/proc/$pid/fd" -lname "$work/v/*" 2>/dev/null | grep -q .; do
-    [ "$tries" -lt 6000 ] || fail "SIG$signal: the render opened no file in $work/v (stderr: $(cat "$work/err"))"
-    kill -0 "$pid" 2>/dev/null || fail "SIG$signal: the render ended early (stderr: $(cat "$work/err"))"
-    sleep 0.01
-    tries=$((tries + 1))
-  done
+  wait_for 60 holds_file_in "SIG$signal" "$work/v" ||
+    fail "SIG$signal: the render opened no file in $work/v (stderr: $(cat "$work/err"))"
   kill -s "$signal" "$pid"
   rc=0 && wait "$pid" || rc=$?
   [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] ||
@@ -84,7 +87,7 @@ done
 mkdir "$work/killed"
 "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames 0-99999 --out "$work/killed" >/dev/null 2>&1 &
 pid=$!
-until [ "$(ls "$work/killed" | wc -l)" -gt 200 ]; do sleep 0.05; done
+wait_for 120 more_files_than 200 "$work/killed" || fail "the PNG render wrote no 200 frames in 120 s"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 for f in "$work/killed"/frame-*.png; do
@@ -114,10 +117,7 @@ mkdir "$work/long"
 "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames loop --message "$work/long.txt" --out "$work/long" \
   >"$work/out" 2>"$work/err" &
 pid=$!
-for _ in $(seq 600); do
-  [ -s "$work/out" ] && break
-  sleep 0.1
-done
+wait_for 60 test -s "$work/out" || true  # what it told, if anything, is checked below
 kill -TERM "$pid" 2>/dev/null || true
 rc=0
 wait "$pid" || rc=$?
