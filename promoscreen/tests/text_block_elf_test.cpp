@@ -319,7 +319,7 @@ TEST(ReadElfParts, ThirtyTwoBitFile) {
 
 TEST(ReadElfParts, RealExecutable) {
   // This test program carries a message block too.
-  const auto file = testing::ReadDiskFile("/proc/self/exe");
+  const auto file = testing::ReadOwnExecutable();
   ASSERT_GT(file.size(), 1000u);
   const auto parts = ReadElfParts(file);
   ASSERT_TRUE(parts);

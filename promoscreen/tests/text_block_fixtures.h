@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process/i_own_executable.h"
+
 namespace promoscreen::testing {
 
 struct ElfSection {
@@ -135,6 +137,13 @@ inline void PutText(std::vector<std::uint8_t>& bytes, std::uint64_t at, const st
 inline std::vector<std::uint8_t> ReadDiskFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The running test program's own file, found as the programs find theirs (also when it was
+// started through the dynamic loader, where /proc/self/exe is the loader).
+inline std::vector<std::uint8_t> ReadOwnExecutable() {
+  const auto path = platform::OwnExecutablePath();
+  return path ? ReadDiskFile(*path) : std::vector<std::uint8_t>();
 }
 
 }  // namespace promoscreen::testing

@@ -20,7 +20,7 @@ class StampedExecutable : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     unstamped_ = std::make_unique<std::vector<std::uint8_t>>(
-        *WithMessage(testing::ReadDiskFile("/proc/self/exe"), "CALL MARLIN BBS   "));
+        *WithMessage(testing::ReadOwnExecutable(), "CALL MARLIN BBS   "));
     stamped_ = std::make_unique<std::vector<std::uint8_t>>(*unstamped_);
     ASSERT_TRUE(StampProgram(*stamped_));
     blockAt_ = static_cast<std::size_t>(*TextBlockOffset(*stamped_));
@@ -195,7 +195,7 @@ TEST(ImageChecksum, IsTheSameOnEveryMachine) {
 TEST(Stamp, NeedsExactlyOneMarker) {
   const std::vector<std::uint8_t> noMarker(200, 0);
   EXPECT_FALSE(FindStampChecksum(noMarker));
-  auto twoMarkers = *LoadedImage(testing::ReadDiskFile("/proc/self/exe"));
+  auto twoMarkers = *LoadedImage(testing::ReadOwnExecutable());
   const auto at = FindStampChecksum(twoMarkers);
   ASSERT_TRUE(at);
   const auto markerStart =
