@@ -1,39 +1,54 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Reading an ELF file's header, program header table and section header table with bounds checks.
+// Reading an ELF file's header, program header table and section header table, in the file's own
+// class and byte order, with bounds checks.
 #include "promoscreen/elf_parts.h"
 
+#include <elf.h>
+#include <endian.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace promoscreen {
 
 namespace {
 
-constexpr std::uint32_t PT_LOAD = 1;
-constexpr std::uint32_t SHT_NOBITS = 8;
-constexpr std::uint64_t PN_XNUM = 0xFFFF;
-constexpr std::uint64_t SHN_XINDEX = 0xFFFF;
-
-// Field offsets and sizes of the ELF structures, for one file class.
-struct ElfLayout {
-  unsigned word;  // size of an address or offset field: 4 or 8
-  std::uint64_t headerSize, phoff, shoff, ehsize, phentsize, phnum, shentsize, shnum, shstrndx;
-  std::uint64_t segmentSize, pOffset, pFilesz;
-  std::uint64_t sectionSize, shFlags, shOffset, shSize, shLink, shInfo;
+// The structures of one file class.
+struct Elf32 {
+  using Header = Elf32_Ehdr;
+  using Segment = Elf32_Phdr;
+  using Section = Elf32_Shdr;
+};
+struct Elf64 {
+  using Header = Elf64_Ehdr;
+  using Segment = Elf64_Phdr;
+  using Section = Elf64_Shdr;
 };
 
-constexpr ElfLayout ELF64{8, 64, 32, 40, 52, 54, 56, 58, 60, 62, 56, 8, 32, 64, 8, 24, 32, 40, 44};
-constexpr ElfLayout ELF32{4, 52, 28, 32, 40, 42, 44, 46, 48, 50, 32, 4, 16, 40, 8, 16, 20, 24, 28};
-
-// Little-endian reads that fail instead of reading outside the file.
+// Structures read from the file that fail instead of reading outside it, and their fields turned
+// from the file's byte order into the machine's.
 class FileView {
  public:
-  explicit FileView(std::span<const std::uint8_t> file) : file_(file) {}
+  FileView(std::span<const std::uint8_t> file, bool bigEndian)
+      : file_(file), bigEndian_(bigEndian) {}
 
-  std::optional<std::uint64_t> Read(std::uint64_t offset, unsigned width) const {
-    if (!Holds(offset, width)) return std::nullopt;
-    std::uint64_t value = 0;
-    for (unsigned i = 0; i < width; ++i) value |= std::uint64_t{file_[offset + i]} << (8 * i);
-    return value;
+  // The structure at `offset`, its fields still in the file's byte order.
+  template <typename Structure>
+  std::optional<Structure> Get(std::uint64_t offset) const {
+    if (!Holds(offset, sizeof(Structure))) return std::nullopt;
+    Structure structure;
+    std::memcpy(&structure, file_.data() + offset, sizeof structure);
+    return structure;
+  }
+  std::uint16_t Native(std::uint16_t field) const {
+    return bigEndian_ ? be16toh(field) : le16toh(field);
+  }
+  std::uint32_t Native(std::uint32_t field) const {
+    return bigEndian_ ? be32toh(field) : le32toh(field);
+  }
+  std::uint64_t Native(std::uint64_t field) const {
+    return bigEndian_ ? be64toh(field) : le64toh(field);
   }
   bool Holds(std::uint64_t offset, std::uint64_t size) const {
     return offset <= file_.size() && file_.size() - offset >= size;
@@ -50,6 +65,7 @@ class FileView {
 
  private:
   std::span<const std::uint8_t> file_;
+  bool bigEndian_;
 };
 
 // A table of `count` entries of `entrySize` bytes at `offset`, all in the file.
@@ -60,95 +76,116 @@ std::optional<FileRange> TableRange(const FileView& view, std::uint64_t offset,
   return FileRange{offset, entrySize * count};
 }
 
+// The `size` file bytes at `offset` of a table entry, when they lie in the file.
+std::optional<FileRange> EntryBytes(const FileView& view, std::uint64_t offset,
+                                    std::uint64_t size) {
+  if (size != 0 && !view.Holds(offset, size)) return std::nullopt;
+  return FileRange{offset, size};
+}
+
 // The counts of the two tables, from the header or, when they overflow it, from section 0.
 struct TableCounts {
   std::uint64_t segments, sections, namesIndex;
 };
 
-std::optional<TableCounts> ReadCounts(const FileView& view, const ElfLayout& l) {
-  const auto shoff = view.Read(l.shoff, l.word), shentsize = view.Read(l.shentsize, 2);
-  const auto phnum = view.Read(l.phnum, 2), shnum = view.Read(l.shnum, 2);
-  const auto shstrndx = view.Read(l.shstrndx, 2);
-  if (!shoff || !shentsize || !phnum || !shnum || !shstrndx) return std::nullopt;
-  TableCounts counts{*phnum, *shnum, *shstrndx};
-  const bool extendedSections = *shnum == 0 && *shoff != 0;
-  const bool extendedSegments = *phnum == PN_XNUM;
-  const bool extendedNames = *shstrndx == SHN_XINDEX;
+template <typename Class>
+std::optional<TableCounts> ReadCounts(const FileView& view, const typename Class::Header& header) {
+  using Section = typename Class::Section;
+  const std::uint64_t shoff = view.Native(header.e_shoff);
+  TableCounts counts{view.Native(header.e_phnum), view.Native(header.e_shnum),
+                     view.Native(header.e_shstrndx)};
+  const bool extendedSections = counts.sections == 0 && shoff != 0;
+  const bool extendedSegments = counts.segments == PN_XNUM;
+  const bool extendedNames = counts.namesIndex == SHN_XINDEX;
   if (!extendedSections && !extendedSegments && !extendedNames) return counts;
-  if (*shoff == 0 || *shentsize < l.sectionSize || !view.Holds(*shoff, l.sectionSize))
+  const auto first = view.Get<Section>(shoff);
+  if (shoff == 0 || view.Native(header.e_shentsize) < sizeof(Section) || !first)
     return std::nullopt;
-  if (extendedSections) counts.sections = *view.Read(*shoff + l.shSize, l.word);
-  if (extendedSegments) counts.segments = *view.Read(*shoff + l.shInfo, 4);
-  if (extendedNames) counts.namesIndex = *view.Read(*shoff + l.shLink, 4);
+  if (extendedSections) counts.sections = view.Native(first->sh_size);
+  if (extendedSegments) counts.segments = view.Native(first->sh_info);
+  if (extendedNames) counts.namesIndex = view.Native(first->sh_link);
   return counts;
 }
 
-// The file bytes of the entry at `at` of `offsetField` and `sizeField`, when they lie in the file.
-std::optional<FileRange> EntryBytes(const FileView& view, const ElfLayout& l, std::uint64_t at,
-                                    std::uint64_t offsetField, std::uint64_t sizeField) {
-  const FileRange range{*view.Read(at + offsetField, l.word), *view.Read(at + sizeField, l.word)};
-  if (range.size != 0 && !view.Holds(range.offset, range.size)) return std::nullopt;
-  return range;
-}
-
-bool ReadSegments(const FileView& view, const ElfLayout& l, std::uint64_t entrySize,
-                  ElfParts& parts) {
-  for (std::uint64_t at = parts.programHeaders.offset;
-       at < parts.programHeaders.offset + parts.programHeaders.size; at += entrySize) {
-    if (*view.Read(at, 4) != PT_LOAD) continue;
-    const auto bytes = EntryBytes(view, l, at, l.pOffset, l.pFilesz);
+template <typename Class>
+bool ReadSegments(const FileView& view, std::uint64_t entrySize, ElfParts& parts) {
+  const FileRange& table = parts.programHeaders;
+  for (std::uint64_t at = table.offset; at < table.offset + table.size; at += entrySize) {
+    const auto segment = *view.Get<typename Class::Segment>(at);
+    if (view.Native(segment.p_type) != PT_LOAD) continue;
+    const auto bytes =
+        EntryBytes(view, view.Native(segment.p_offset), view.Native(segment.p_filesz));
     if (!bytes) return false;
     parts.segments.push_back(*bytes);
   }
   return true;
 }
 
-bool ReadSections(const FileView& view, const ElfLayout& l, const FileRange& table,
-                  std::uint64_t entrySize, std::uint64_t namesIndex, ElfParts& parts) {
+template <typename Class>
+bool ReadSections(const FileView& view, const FileRange& table, std::uint64_t entrySize,
+                  std::uint64_t namesIndex, ElfParts& parts) {
   const std::uint64_t count = table.size / std::max<std::uint64_t>(entrySize, 1);
+  std::vector<std::uint32_t> nameOffsets;
   for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t at = table.offset + i * entrySize;
+    const auto entry = *view.Get<typename Class::Section>(table.offset + i * entrySize);
     ElfSectionPart section;
-    section.type = static_cast<std::uint32_t>(*view.Read(at + 4, 4));
-    section.flags = *view.Read(at + l.shFlags, l.word);
+    section.type = view.Native(entry.sh_type);
+    section.flags = view.Native(entry.sh_flags);
     if (section.type != SHT_NOBITS) {
-      const auto bytes = EntryBytes(view, l, at, l.shOffset, l.shSize);
+      const auto bytes = EntryBytes(view, view.Native(entry.sh_offset), view.Native(entry.sh_size));
       if (!bytes) return false;
       section.bytes = *bytes;
     }
     parts.sections.push_back(section);
+    nameOffsets.push_back(view.Native(entry.sh_name));
   }
   if (parts.sections.empty()) return true;
   if (namesIndex >= parts.sections.size()) return false;
   const FileRange names = parts.sections[namesIndex].bytes;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const auto name = view.Name(names, *view.Read(table.offset + i * entrySize, 4));
+  for (std::size_t i = 0; i < parts.sections.size(); ++i) {
+    const auto name = view.Name(names, nameOffsets[i]);
     if (name) parts.sections[i].name = *name;
   }
   return true;
 }
 
-std::optional<ElfParts> ReadElfPartsOf(const FileView& view, const ElfLayout& l) {
-  const auto counts = ReadCounts(view, l);
-  const auto phoff = view.Read(l.phoff, l.word), shoff = view.Read(l.shoff, l.word);
-  const auto ehsize = view.Read(l.ehsize, 2);
-  const auto phentsize = view.Read(l.phentsize, 2), shentsize = view.Read(l.shentsize, 2);
-  if (!counts || !phoff || !shoff || !ehsize || !phentsize || !shentsize) return std::nullopt;
-  if ((counts->segments != 0 && *phentsize < l.segmentSize) ||
-      (counts->sections != 0 && *shentsize < l.sectionSize))
+// The header's fields that locate the section header table: its offset, and the entry size, the
+// count and the names' index, which lie side by side.
+template <typename Header>
+std::vector<FileRange> SectionTableFields() {
+  constexpr std::uint64_t countsFrom = offsetof(Header, e_shentsize);
+  constexpr std::uint64_t countsEnd = offsetof(Header, e_shstrndx) + sizeof(Header::e_shstrndx);
+  return {{offsetof(Header, e_shoff), sizeof(Header::e_shoff)},
+          {countsFrom, countsEnd - countsFrom}};
+}
+
+template <typename Class>
+std::optional<ElfParts> ReadElfPartsOf(const FileView& view) {
+  using Header = typename Class::Header;
+  const auto header = view.Get<Header>(0);
+  if (!header) return std::nullopt;
+  const auto counts = ReadCounts<Class>(view, *header);
+  if (!counts) return std::nullopt;
+  const std::uint64_t phentsize = view.Native(header->e_phentsize);
+  const std::uint64_t shentsize = view.Native(header->e_shentsize);
+  if ((counts->segments != 0 && phentsize < sizeof(typename Class::Segment)) ||
+      (counts->sections != 0 && shentsize < sizeof(typename Class::Section)))
     return std::nullopt;
-  const auto programHeaders = TableRange(view, *phoff, *phentsize, counts->segments);
-  const auto sectionHeaders = TableRange(view, *shoff, *shentsize, counts->sections);
-  const FileRange header{0, std::max(l.headerSize, *ehsize)};
-  if (!programHeaders || !sectionHeaders || !view.Holds(header.offset, header.size))
+  const auto programHeaders =
+      TableRange(view, view.Native(header->e_phoff), phentsize, counts->segments);
+  const auto sectionHeaders =
+      TableRange(view, view.Native(header->e_shoff), shentsize, counts->sections);
+  const FileRange headerRange{
+      0, std::max<std::uint64_t>(sizeof(Header), view.Native(header->e_ehsize))};
+  if (!programHeaders || !sectionHeaders || !view.Holds(headerRange.offset, headerRange.size))
     return std::nullopt;
 
   ElfParts parts;
-  parts.header = header;
+  parts.header = headerRange;
   parts.programHeaders = *programHeaders;
-  parts.sectionTableFields = {{l.shoff, l.word}, {l.shentsize, l.shstrndx + 2 - l.shentsize}};
-  if (!ReadSegments(view, l, *phentsize, parts) ||
-      !ReadSections(view, l, *sectionHeaders, *shentsize, counts->namesIndex, parts))
+  parts.sectionTableFields = SectionTableFields<Header>();
+  if (!ReadSegments<Class>(view, phentsize, parts) ||
+      !ReadSections<Class>(view, *sectionHeaders, shentsize, counts->namesIndex, parts))
     return std::nullopt;
   return parts;
 }
@@ -156,15 +193,13 @@ std::optional<ElfParts> ReadElfPartsOf(const FileView& view, const ElfLayout& l)
 }  // namespace
 
 std::optional<ElfParts> ReadElfParts(std::span<const std::uint8_t> file) {
-  static constexpr std::uint8_t MAGIC[] = {0x7F, 'E', 'L', 'F'};
-  constexpr std::size_t EI_CLASS = 4, EI_DATA = 5;
-  constexpr std::uint8_t ELFCLASS32 = 1, ELFCLASS64 = 2, ELFDATA2LSB = 1;
-  if (file.size() < 16 || !std::equal(std::begin(MAGIC), std::end(MAGIC), file.begin()))
+  if (file.size() < EI_NIDENT || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0)
     return std::nullopt;
-  if (file[EI_DATA] != ELFDATA2LSB) return std::nullopt;
-  const FileView view(file);
-  if (file[EI_CLASS] == ELFCLASS64) return ReadElfPartsOf(view, ELF64);
-  if (file[EI_CLASS] == ELFCLASS32) return ReadElfPartsOf(view, ELF32);
+  const std::uint8_t byteOrder = file[EI_DATA];
+  if (byteOrder != ELFDATA2LSB && byteOrder != ELFDATA2MSB) return std::nullopt;
+  const FileView view(file, byteOrder == ELFDATA2MSB);
+  if (file[EI_CLASS] == ELFCLASS64) return ReadElfPartsOf<Elf64>(view);
+  if (file[EI_CLASS] == ELFCLASS32) return ReadElfPartsOf<Elf32>(view);
   return std::nullopt;
 }
 

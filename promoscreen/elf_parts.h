@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The parts of a little-endian ELF file that promoscreen's check needs: its headers, the file
-// bytes of its loadable segments, and its sections by name, each range checked to lie in the file.
+// The parts of an ELF file, 32- or 64-bit, little- or big-endian, that promoscreen's check needs:
+// its headers, the file bytes of its loadable segments, and its sections by name, each range
+// checked to lie in the file.
 
 #include <cstdint>
 #include <optional>
@@ -31,8 +32,8 @@ struct ElfParts {
   std::vector<FileRange> sectionTableFields;
 };
 
-// The parts of `file`; empty when it is no little-endian ELF file or a table, a segment or a
-// section with file bytes reaches outside it.
+// The parts of `file`, read in its own class and byte order; empty when it is no ELF file or a
+// table, a segment or a section with file bytes reaches outside it.
 std::optional<ElfParts> ReadElfParts(std::span<const std::uint8_t> file);
 
 }  // namespace promoscreen

@@ -2,11 +2,11 @@
 // The integrity stamp: the checksum of the load image, found, checked and written.
 #include "promoscreen/integrity.h"
 
+#include <endian.h>
 #include <string.h>  // memmem
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace promoscreen {
@@ -32,8 +32,7 @@ using Lanes = std::array<std::uint64_t, LANES>;
 std::uint64_t ReadLe64(const std::uint8_t* bytes) {
   std::uint64_t value = 0;
   std::memcpy(&value, bytes, sizeof value);
-  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
-  return value;
+  return le64toh(value);
 }
 
 // The image read as little-endian 64-bit words, the bytes in [zeroStart, zeroEnd) and those

@@ -3,6 +3,8 @@
 // covers, the start-up check, the block reader and the replacement of the message.
 #include "promoscreen/text_block.h"
 
+#include <elf.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -15,8 +17,6 @@ namespace promoscreen {
 
 namespace {
 
-constexpr std::uint32_t SHT_PROGBITS = 1;
-constexpr std::uint64_t SHF_ALLOC = 2;
 constexpr std::size_t BLOCK_LENGTH_SIZE = 2;
 constexpr std::string_view ALTERED = " has been altered; reinstall it";
 

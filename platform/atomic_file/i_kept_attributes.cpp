@@ -20,11 +20,15 @@ bool IsKept(std::string_view name) {
          name == "security.capability";
 }
 
+// How often a list or a value that grew between the size asked and the read is asked again: a
+// file system that always answers ERANGE, or a value that never stops growing, is given up on.
+constexpr int GROWING_READS = 16;
+
 // The whole value of a list or an attribute, read again while it grows between the size asked
-// and the read; false with errno set on failure.
+// and the read; false with errno set on failure (ERANGE when it kept growing).
 template <typename Read>
 bool ReadGrowing(std::vector<char>& into, const Read& read) {
-  for (;;) {
+  for (int attempt = 0; attempt < GROWING_READS; ++attempt) {
     const ssize_t size = read(nullptr, 0);
     if (size < 0) return false;
     into.resize(static_cast<std::size_t>(size));
@@ -35,6 +39,8 @@ bool ReadGrowing(std::vector<char>& into, const Read& read) {
     }
     if (errno != ERANGE) return false;
   }
+  errno = ERANGE;
+  return false;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/display/window_scaler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@ namespace platform {
 
 Box Letterbox(int width, int height) {
   Box box{0, 0, std::max(width, 0), std::max(height, 0)};
-  if (static_cast<long>(box.width) * 3 > static_cast<long>(box.height) * 4) {
+  if (std::int64_t{box.width} * 3 > std::int64_t{box.height} * 4) {
     box.width = box.height * 4 / 3;
     box.x = (width - box.width) / 2;
   } else {
@@ -33,11 +34,11 @@ int SharpFactor(int width, int height) {
 // weight of the next one.
 std::vector<AxisSample> AxisSamples(int sourceSize, int factor, int outputSize) {
   std::vector<AxisSample> samples(static_cast<std::size_t>(std::max(outputSize, 0)));
-  const long enlarged = static_cast<long>(sourceSize) * factor;
-  const long denominator = 2L * outputSize;
+  const std::int64_t enlarged = std::int64_t{sourceSize} * factor;
+  const std::int64_t denominator = std::int64_t{2} * outputSize;
   for (int x = 0; x < outputSize; ++x) {
-    const long numerator = (2L * x + 1) * enlarged - outputSize;
-    long pixel = 0, weight = 0;
+    const std::int64_t numerator = (std::int64_t{2} * x + 1) * enlarged - outputSize;
+    std::int64_t pixel = 0, weight = 0;
     if (numerator > 0) {
       pixel = numerator / denominator;
       weight = (numerator % denominator) * 256 / denominator;

@@ -25,6 +25,10 @@
 
 namespace platform {
 
+// The build asks for 64-bit file offsets, inode numbers and time on every machine: with 32-bit
+// ones, stat fails with EOVERFLOW on file systems with large inode numbers, and dates end in 2038.
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8 && sizeof(std::time_t) == 8);
+
 namespace {
 
 using platform::dos_error::ACCESS_DENIED;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 
@@ -15,7 +16,8 @@ namespace platform {
 namespace {
 
 // Eight ticks of the 18.2 Hz BIOS clock.
-constexpr long WAIT_NANOSECONDS = 8L * 1'000'000'000L * 10 / 182;
+// Worked out in 64 bits: the product overflows a 32-bit long, the quotient fits one.
+constexpr long WAIT_NANOSECONDS = static_cast<long>(std::int64_t{8} * 1'000'000'000 * 10 / 182);
 
 class LinuxSpeaker final : public Speaker {
  public:

@@ -2,8 +2,10 @@
 // The parts of an ELF file that the check reads, the message block's section and the loaded
 // image, on hand-made files and on a real executable.
 
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 
 #include "promoscreen/elf_parts.h"
@@ -15,12 +17,13 @@ namespace {
 
 using testing::BuildElf;
 using testing::ElfPlan;
+using testing::PutInOrder;
 using testing::PutLe;
 using testing::PutText;
 
-constexpr std::uint32_t PROGBITS = 1, STRTAB = 3, NOBITS = 8, NULL_SECTION = 0;
-constexpr std::uint32_t PT_NOTE = 4;
-constexpr std::uint64_t ALLOC = 2;
+constexpr std::uint32_t PROGBITS = SHT_PROGBITS, STRTAB = SHT_STRTAB, NOBITS = SHT_NOBITS,
+                        NULL_SECTION = SHT_NULL;
+constexpr std::uint64_t ALLOC = SHF_ALLOC;
 
 // A 64-bit file: two loadable segments and a note, the section names at 600, the message block
 // at 1000, the section header table at 7000.
@@ -116,9 +119,9 @@ TEST(LoadedImage, HoldsTheLoadedBytesAndNothingThatStripChanges) {
   // What strip rewrites: the section header table moved, sections dropped, the file cut.
   auto stripped = file;
   stripped.resize(BLOCK_AT + TEXT_BLOCK_SIZE);
-  PutLe(stripped, 40, 0, 8);
-  PutLe(stripped, 60, 0, 2);
-  PutLe(stripped, 62, 0, 2);
+  PutLe(stripped, offsetof(Elf64_Ehdr, e_shoff), 0, 8);
+  PutLe(stripped, offsetof(Elf64_Ehdr, e_shnum), 0, 2);
+  PutLe(stripped, offsetof(Elf64_Ehdr, e_shstrndx), 0, 2);
   EXPECT_EQ(LoadedImage(stripped), image);
   // The message block, loaded too, is left out.
   ElfPlan withLoadedBlock = BasePlan();
@@ -150,33 +153,42 @@ struct BadCase {
   void (*edit)(std::vector<std::uint8_t>&);
 };
 
+using Header = Elf64_Ehdr;
+using Segment = Elf64_Phdr;
+using Section = Elf64_Shdr;
+constexpr std::uint64_t SEGMENT_1 = 64, SECTION_1 = SHOFF + sizeof(Section);
+
 const BadCase BAD_CASES[] = {
     {"empty", [](auto& f) { f.clear(); }},
-    {"shorter than the ident", [](auto& f) { f.resize(15); }},
+    {"shorter than the ident", [](auto& f) { f.resize(EI_NIDENT - 1); }},
     {"header cut short", [](auto& f) { f.resize(40); }},
     {"wrong magic", [](auto& f) { f[1] = 'X'; }},
-    {"big-endian", [](auto& f) { f[5] = 2; }},
-    {"unknown class", [](auto& f) { f[4] = 3; }},
-    {"section table past the end", [](auto& f) { f.resize(SHOFF + 64); }},
-    {"segment table past the end", [](auto& f) { PutLe(f, 32, SHOFF + 5 * 64, 8); }},
-    {"section table offset overflows", [](auto& f) { PutLe(f, 40, ~std::uint64_t{0} - 8, 8); }},
+    {"no byte order", [](auto& f) { f[EI_DATA] = ELFDATANONE; }},
+    {"unknown byte order", [](auto& f) { f[EI_DATA] = 3; }},
+    {"unknown class", [](auto& f) { f[EI_CLASS] = 3; }},
+    {"section table past the end", [](auto& f) { f.resize(SHOFF + sizeof(Section)); }},
+    {"segment table past the end",
+     [](auto& f) { PutLe(f, offsetof(Header, e_phoff), SHOFF + 5 * sizeof(Section), 8); }},
+    {"section table offset overflows",
+     [](auto& f) { PutLe(f, offsetof(Header, e_shoff), ~std::uint64_t{0} - 8, 8); }},
     {"section end overflows",
      [](auto& f) {
-       PutLe(f, SHOFF + 64 + 24, ~std::uint64_t{0} - 16, 8);
-       PutLe(f, SHOFF + 64 + 32, 64, 8);
+       PutLe(f, SECTION_1 + offsetof(Section, sh_offset), ~std::uint64_t{0} - 16, 8);
+       PutLe(f, SECTION_1 + offsetof(Section, sh_size), 64, 8);
      }},
     {"segment end overflows",
      [](auto& f) {
-       PutLe(f, 64 + 8, ~std::uint64_t{0}, 8);
-       PutLe(f, 64 + 32, 2, 8);
+       PutLe(f, SEGMENT_1 + offsetof(Segment, p_offset), ~std::uint64_t{0}, 8);
+       PutLe(f, SEGMENT_1 + offsetof(Segment, p_filesz), 2, 8);
      }},
-    {"segment past the end", [](auto& f) { PutLe(f, 64 + 32, 1 << 20, 8); }},
-    {"section entries too small", [](auto& f) { PutLe(f, 58, 10, 2); }},
-    {"segment entries too small", [](auto& f) { PutLe(f, 54, 8, 2); }},
+    {"segment past the end",
+     [](auto& f) { PutLe(f, SEGMENT_1 + offsetof(Segment, p_filesz), 1 << 20, 8); }},
+    {"section entries too small", [](auto& f) { PutLe(f, offsetof(Header, e_shentsize), 10, 2); }},
+    {"segment entries too small", [](auto& f) { PutLe(f, offsetof(Header, e_phentsize), 8, 2); }},
     {"huge extended section count",
      [](auto& f) {
-       PutLe(f, 60, 0, 2);
-       PutLe(f, SHOFF + 32, ~std::uint64_t{0} / 2, 8);
+       PutLe(f, offsetof(Header, e_shnum), 0, 2);
+       PutLe(f, SHOFF + offsetof(Section, sh_size), ~std::uint64_t{0} / 2, 8);
      }},
 };
 
@@ -192,15 +204,100 @@ TEST(ReadElfParts, RejectsMalformedFiles) {
   }
 }
 
+// Each class and byte order: the base file built in it, and where its fields lie.
+struct Form {
+  const char* name;
+  bool is64, bigEndian;
+};
+const Form FORMS[] = {{"ELF32 little-endian", false, false},
+                      {"ELF32 big-endian", false, true},
+                      {"ELF64 little-endian", true, false},
+                      {"ELF64 big-endian", true, true}};
+
+ElfPlan PlanIn(const Form& form) {
+  ElfPlan plan = BasePlan();
+  plan.is64 = form.is64;
+  plan.bigEndian = form.bigEndian;
+  return plan;
+}
+
+struct FieldPlaces {
+  std::uint64_t shoff, shnum, shstrndx, sectionSize, segmentSize, shSize, shLink;
+  std::size_t word;
+};
+template <typename H, typename P, typename S>
+constexpr FieldPlaces PlacesOf() {
+  return {offsetof(H, e_shoff), offsetof(H, e_shnum), offsetof(H, e_shstrndx), sizeof(S), sizeof(P),
+          offsetof(S, sh_size), offsetof(S, sh_link), sizeof(H::e_shoff)};
+}
+FieldPlaces PlacesIn(const Form& form) {
+  return form.is64 ? PlacesOf<Elf64_Ehdr, Elf64_Phdr, Elf64_Shdr>()
+                   : PlacesOf<Elf32_Ehdr, Elf32_Phdr, Elf32_Shdr>();
+}
+
+TEST(ReadElfParts, EveryClassAndByteOrder) {
+  for (const Form& form : FORMS) {
+    SCOPED_TRACE(form.name);
+    const FieldPlaces places = PlacesIn(form);
+    const auto file = BaseFile(PlanIn(form));
+    const auto parts = ReadElfParts(file);
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->segments.size(), 2u) << "the note is not loaded";
+    EXPECT_EQ(parts->segments[1].offset, 400u);
+    EXPECT_EQ(parts->segments[1].size, 100u);
+    EXPECT_EQ(parts->programHeaders.offset, 64u);
+    EXPECT_EQ(parts->programHeaders.size, 3 * places.segmentSize);
+    ASSERT_EQ(parts->sections.size(), 5u);
+    EXPECT_EQ(parts->sections[1].name, ".text");
+    EXPECT_EQ(parts->sections[1].flags, ALLOC);
+    EXPECT_EQ(parts->sections[3].name, MESSAGE_SECTION);
+    EXPECT_EQ(parts->sections[4].bytes.size, 0u) << "NOBITS has no file bytes";
+    EXPECT_EQ(TextBlockOffset(file), std::optional<std::uint64_t>(BLOCK_AT));
+    // What the section header table's fields hold is left out of the loaded image.
+    ASSERT_EQ(parts->sectionTableFields.size(), 2u);
+    EXPECT_EQ(parts->sectionTableFields[0].offset, places.shoff);
+    EXPECT_EQ(parts->sectionTableFields[0].size, places.word);
+    EXPECT_EQ(parts->sectionTableFields[1].offset + parts->sectionTableFields[1].size,
+              places.shstrndx + 2);
+    const auto image = LoadedImage(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), 500u);
+    EXPECT_EQ((*image)[EI_DATA], file[EI_DATA]);
+    for (const FileRange& field : parts->sectionTableFields)
+      for (std::uint64_t at = field.offset; at < field.offset + field.size; ++at)
+        EXPECT_EQ((*image)[at], 0) << "byte " << at;
+    EXPECT_EQ((*image)[places.shnum - 4] + (*image)[places.shnum - 3], 3) << "e_phnum stays";
+  }
+}
+
+// The block's own length word is little-endian in every file.
+TEST(WithMessage, WritesTheLengthLittleEndianInEveryByteOrder) {
+  for (const Form& form : FORMS) {
+    SCOPED_TRACE(form.name);
+    const auto changed = WithMessage(BaseFile(PlanIn(form)), std::string(260, 'c'));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ((*changed)[BLOCK_AT], 260 & 0xFF);
+    EXPECT_EQ((*changed)[BLOCK_AT + 1], 260 >> 8);
+    EXPECT_EQ((*changed)[BLOCK_AT + 2], 'c');
+  }
+}
+
 TEST(ReadElfParts, ExtendedCounts) {
   // With more sections than the header's fields hold, section 0 gives the count and the index
   // of the names.
-  auto file = BaseFile();
-  PutLe(file, 60, 0, 2);
-  PutLe(file, 62, 0xFFFF, 2);
-  PutLe(file, SHOFF + 32, 5, 8);
-  PutLe(file, SHOFF + 40, 2, 4);
-  EXPECT_EQ(TextBlockOffset(file), std::optional<std::uint64_t>(BLOCK_AT));
+  for (const Form& form : FORMS) {
+    SCOPED_TRACE(form.name);
+    const FieldPlaces places = PlacesIn(form);
+    auto file = BaseFile(PlanIn(form));
+    PutInOrder(file, places.shnum, 0, 2, form.bigEndian);
+    PutInOrder(file, places.shstrndx, SHN_XINDEX, 2, form.bigEndian);
+    PutInOrder(file, SHOFF + places.shSize, 5, places.word, form.bigEndian);
+    PutInOrder(file, SHOFF + places.shLink, 2, 4, form.bigEndian);
+    EXPECT_EQ(TextBlockOffset(file), std::optional<std::uint64_t>(BLOCK_AT));
+    // Read in the other byte order, the same bytes make no sense.
+    file[EI_DATA] = form.bigEndian ? ELFDATA2LSB : ELFDATA2MSB;
+    EXPECT_EQ(TextBlockOffset(file), std::nullopt);
+  }
 }
 
 TEST(ReadElfParts, ThirtyTwoBitFile) {
@@ -222,7 +319,7 @@ TEST(ReadElfParts, ThirtyTwoBitFile) {
 
 TEST(ReadElfParts, RealExecutable) {
   // This test program carries a message block too.
-  const auto file = testing::ReadDiskFile("/proc/self/exe");
+  const auto file = testing::ReadOwnExecutable();
   ASSERT_GT(file.size(), 1000u);
   const auto parts = ReadElfParts(file);
   ASSERT_TRUE(parts);

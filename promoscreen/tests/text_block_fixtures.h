@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// Test helpers for the text block: a builder for small hand-made ELF files, and reading a real
-// file from disk.
+// Test helpers for the text block: a builder for small hand-made ELF files of either class and
+// byte order, and reading a real file from disk.
+
+#include <elf.h>
+#include <endian.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/process/i_own_executable.h"
 
 namespace promoscreen::testing {
 
@@ -20,10 +26,10 @@ struct ElfSection {
 };
 struct ElfSegment {
   std::uint64_t offset, fileSize;
-  std::uint32_t type = 1;  // PT_LOAD
+  std::uint32_t type = PT_LOAD;
 };
 
-// Describes a little-endian ELF file; the tables are written where phoff and shoff say.
+// Describes an ELF file; the tables are written where phoff and shoff say.
 struct ElfPlan {
   bool is64 = true;
   std::uint64_t phoff = 0, shoff = 0;
@@ -31,55 +37,94 @@ struct ElfPlan {
   std::vector<ElfSection> sections;
   std::size_t fileSize = 0;      // grown to hold the header and tables
   std::uint16_t namesIndex = 0;  // the section that holds the section names
+  bool bigEndian = false;
 };
+
+// `value` as the `width` bytes at `at`, in the byte order asked for.
+inline void PutInOrder(std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint64_t value,
+                       std::size_t width, bool bigEndian) {
+  for (std::size_t i = 0; i < width; ++i) {
+    const std::size_t shift = 8 * (bigEndian ? width - 1 - i : i);
+    bytes[at + i] = static_cast<std::uint8_t>(value >> shift);
+  }
+}
 
 inline void PutLe(std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint64_t value,
                   unsigned width) {
-  for (unsigned i = 0; i < width; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  PutInOrder(bytes, at, value, width, false);
+}
+
+// Sets the fields of ELF structures in the byte order of one file.
+class FieldSetter {
+ public:
+  explicit FieldSetter(bool bigEndian) : big_(bigEndian) {}
+
+  void operator()(std::uint16_t& field, std::uint64_t value) const {
+    const auto v = static_cast<std::uint16_t>(value);
+    field = big_ ? htobe16(v) : htole16(v);
+  }
+  void operator()(std::uint32_t& field, std::uint64_t value) const {
+    const auto v = static_cast<std::uint32_t>(value);
+    field = big_ ? htobe32(v) : htole32(v);
+  }
+  void operator()(std::uint64_t& field, std::uint64_t value) const {
+    field = big_ ? htobe64(value) : htole64(value);
+  }
+
+ private:
+  bool big_;
+};
+
+template <typename Structure>
+void PutStructure(std::vector<std::uint8_t>& bytes, std::uint64_t at, const Structure& structure) {
+  std::memcpy(bytes.data() + at, &structure, sizeof structure);
+}
+
+template <typename Header, typename Segment, typename Section>
+std::vector<std::uint8_t> BuildElfOf(const ElfPlan& plan, unsigned char fileClass) {
+  std::uint64_t size = std::max<std::uint64_t>(plan.fileSize, sizeof(Header));
+  if (!plan.segments.empty())
+    size = std::max(size, plan.phoff + plan.segments.size() * sizeof(Segment));
+  if (!plan.sections.empty())
+    size = std::max(size, plan.shoff + plan.sections.size() * sizeof(Section));
+  std::vector<std::uint8_t> bytes(size, 0);
+  const FieldSetter set(plan.bigEndian);
+  Header header{};
+  std::copy_n(ELFMAG, SELFMAG, header.e_ident);
+  header.e_ident[EI_CLASS] = fileClass;
+  header.e_ident[EI_DATA] = plan.bigEndian ? ELFDATA2MSB : ELFDATA2LSB;
+  header.e_ident[EI_VERSION] = EV_CURRENT;
+  set(header.e_phoff, plan.phoff);
+  set(header.e_shoff, plan.shoff);
+  set(header.e_ehsize, sizeof(Header));
+  set(header.e_phentsize, sizeof(Segment));
+  set(header.e_phnum, plan.segments.size());
+  set(header.e_shentsize, sizeof(Section));
+  set(header.e_shnum, plan.sections.size());
+  set(header.e_shstrndx, plan.namesIndex);
+  PutStructure(bytes, 0, header);
+  for (std::size_t i = 0; i < plan.segments.size(); ++i) {
+    Segment segment{};
+    set(segment.p_type, plan.segments[i].type);
+    set(segment.p_offset, plan.segments[i].offset);
+    set(segment.p_filesz, plan.segments[i].fileSize);
+    PutStructure(bytes, plan.phoff + i * sizeof(Segment), segment);
+  }
+  for (std::size_t i = 0; i < plan.sections.size(); ++i) {
+    Section section{};
+    set(section.sh_name, plan.sections[i].name);
+    set(section.sh_type, plan.sections[i].type);
+    set(section.sh_flags, plan.sections[i].flags);
+    set(section.sh_offset, plan.sections[i].offset);
+    set(section.sh_size, plan.sections[i].size);
+    PutStructure(bytes, plan.shoff + i * sizeof(Section), section);
+  }
+  return bytes;
 }
 
 inline std::vector<std::uint8_t> BuildElf(const ElfPlan& plan) {
-  const unsigned word = plan.is64 ? 8 : 4;
-  const std::uint64_t headerSize = plan.is64 ? 64 : 52;
-  const std::uint64_t segmentSize = plan.is64 ? 56 : 32, sectionSize = plan.is64 ? 64 : 40;
-  std::uint64_t size = std::max<std::uint64_t>(plan.fileSize, headerSize);
-  if (!plan.segments.empty())
-    size = std::max(size, plan.phoff + plan.segments.size() * segmentSize);
-  if (!plan.sections.empty())
-    size = std::max(size, plan.shoff + plan.sections.size() * sectionSize);
-  std::vector<std::uint8_t> bytes(size, 0);
-  bytes[0] = 0x7F;
-  bytes[1] = 'E';
-  bytes[2] = 'L';
-  bytes[3] = 'F';
-  bytes[4] = plan.is64 ? 2 : 1;
-  bytes[5] = 1;
-  bytes[6] = 1;
-  const std::uint64_t fields = plan.is64 ? 32 : 28;  // e_phoff, then e_shoff
-  PutLe(bytes, fields, plan.phoff, word);
-  PutLe(bytes, fields + word, plan.shoff, word);
-  const std::uint64_t counts = fields + 2 * word + 4;  // e_ehsize and the table sizes
-  PutLe(bytes, counts, headerSize, 2);
-  PutLe(bytes, counts + 2, segmentSize, 2);
-  PutLe(bytes, counts + 4, plan.segments.size(), 2);
-  PutLe(bytes, counts + 6, sectionSize, 2);
-  PutLe(bytes, counts + 8, plan.sections.size(), 2);
-  PutLe(bytes, counts + 10, plan.namesIndex, 2);
-  for (std::size_t i = 0; i < plan.segments.size(); ++i) {
-    const std::uint64_t at = plan.phoff + i * segmentSize;
-    PutLe(bytes, at, plan.segments[i].type, 4);
-    PutLe(bytes, at + (plan.is64 ? 8 : 4), plan.segments[i].offset, word);
-    PutLe(bytes, at + (plan.is64 ? 32 : 16), plan.segments[i].fileSize, word);
-  }
-  for (std::size_t i = 0; i < plan.sections.size(); ++i) {
-    const std::uint64_t at = plan.shoff + i * sectionSize;
-    PutLe(bytes, at, plan.sections[i].name, 4);
-    PutLe(bytes, at + 4, plan.sections[i].type, 4);
-    PutLe(bytes, at + 8, plan.sections[i].flags, word);
-    PutLe(bytes, at + (plan.is64 ? 24 : 16), plan.sections[i].offset, word);
-    PutLe(bytes, at + (plan.is64 ? 32 : 20), plan.sections[i].size, word);
-  }
-  return bytes;
+  if (plan.is64) return BuildElfOf<Elf64_Ehdr, Elf64_Phdr, Elf64_Shdr>(plan, ELFCLASS64);
+  return BuildElfOf<Elf32_Ehdr, Elf32_Phdr, Elf32_Shdr>(plan, ELFCLASS32);
 }
 
 // Writes `text` and a terminating zero at `at`.
@@ -92,6 +137,13 @@ inline void PutText(std::vector<std::uint8_t>& bytes, std::uint64_t at, const st
 inline std::vector<std::uint8_t> ReadDiskFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The running test program's own file, found as the programs find theirs (also when it was
+// started through the dynamic loader, where /proc/self/exe is the loader).
+inline std::vector<std::uint8_t> ReadOwnExecutable() {
+  const auto path = platform::OwnExecutablePath();
+  return path ? ReadDiskFile(*path) : std::vector<std::uint8_t>();
 }
 
 }  // namespace promoscreen::testing

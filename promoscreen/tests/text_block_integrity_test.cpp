@@ -20,7 +20,7 @@ class StampedExecutable : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     unstamped_ = std::make_unique<std::vector<std::uint8_t>>(
-        *WithMessage(testing::ReadDiskFile("/proc/self/exe"), "CALL MARLIN BBS   "));
+        *WithMessage(testing::ReadOwnExecutable(), "CALL MARLIN BBS   "));
     stamped_ = std::make_unique<std::vector<std::uint8_t>>(*unstamped_);
     ASSERT_TRUE(StampProgram(*stamped_));
     blockAt_ = static_cast<std::size_t>(*TextBlockOffset(*stamped_));
@@ -55,7 +55,7 @@ TEST_F(StampedExecutable, AnySingleChangedLoadedByteIsDetected) {
                                       checksumAt + 7,
                                       checksumAt - 1,
                                       checksumAt - STAMP_MARKER_SIZE,
-                                      parts->programHeaders.offset + 8};
+                                      static_cast<std::size_t>(parts->programHeaders.offset + 8)};
   for (const FileRange& segment : parts->segments) {
     if (segment.size == 0) continue;
     offsets.push_back(segment.offset);
@@ -142,6 +142,15 @@ TEST_F(StampedExecutable, WithMessageRefusesWhatItCannotBuild) {
   EXPECT_EQ(notAnExecutable.Why(), "not a promoscreen executable (it has no message block)");
 }
 
+// The checksum is stored little-endian, so a program stamped on one machine checks on another.
+TEST_F(StampedExecutable, TheChecksumIsStoredLittleEndian) {
+  const auto image = *LoadedImage(*stamped_);
+  const std::size_t at = *FindStampChecksum(image);
+  const std::uint64_t checksum = ImageChecksum(image, at, STAMP_CHECKSUM_SIZE);
+  for (std::size_t i = 0; i < STAMP_CHECKSUM_SIZE; ++i)
+    EXPECT_EQ((*stamped_)[at + i], static_cast<std::uint8_t>(checksum >> (8 * i))) << "byte " << i;
+}
+
 TEST_F(StampedExecutable, VerifyOwnExecutableReadsItThroughTheFileServices) {
   platform::MemoryFileServices files("/memory/promoscreen", *stamped_);
   const auto verified = VerifyOwnExecutable(files);
@@ -175,10 +184,18 @@ TEST(ImageChecksum, EveryByteCountsExceptTheZeroedOnesAndSoDoesTheLength) {
   EXPECT_NE(ImageChecksum(std::span(bytes).first(76), ZERO_FROM, ZERO_COUNT), original);
 }
 
+// The stamp tool may run on another machine than the program it stamps: the checksum reads the
+// image as little-endian words, so its value is the same on every machine.
+TEST(ImageChecksum, IsTheSameOnEveryMachine) {
+  std::vector<std::uint8_t> bytes(77);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  EXPECT_EQ(ImageChecksum(bytes, 29, 8), 0x9191995cfe4d2737ULL);
+}
+
 TEST(Stamp, NeedsExactlyOneMarker) {
   const std::vector<std::uint8_t> noMarker(200, 0);
   EXPECT_FALSE(FindStampChecksum(noMarker));
-  auto twoMarkers = *LoadedImage(testing::ReadDiskFile("/proc/self/exe"));
+  auto twoMarkers = *LoadedImage(testing::ReadOwnExecutable());
   const auto at = FindStampChecksum(twoMarkers);
   ASSERT_TRUE(at);
   const auto markerStart =

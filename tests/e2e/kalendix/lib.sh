@@ -21,20 +21,25 @@ chmod 755 "$WORK" "$WORK/bin"
 # Runs its arguments at the fixed date, in the same process: through libfaketime, or through
 # the fixed-clock library that the sanitizer build names in KALENDIX_FIXED_CLOCK.
 AT_FIXED_DATE=$WORK/at-fixed-date
-if [ -n "${KALENDIX_FIXED_CLOCK:-}" ]; then
-  cp "$KALENDIX_FIXED_CLOCK" "$WORK/bin/fixed_clock.so"
-  clock_library=$WORK/bin/fixed_clock.so
-  clock_setting="KALENDIX_FIXED_TIME=$(date -d "$FIXED_DATE" +%s)"
-else
-  [ -f "${KALENDIX_LIBFAKETIME:-}" ] || fail "libfaketime not found (Debian package faketime)"
-  clock_library=$KALENDIX_LIBFAKETIME
-  clock_setting="FAKETIME='@$FIXED_DATE'"
-fi
-cat >"$AT_FIXED_DATE" <<SCRIPT
+# Makes $AT_FIXED_DATE run its arguments at the date $1 instead.
+set_fixed_date() {
+  local clock_library clock_setting
+  if [ -n "${KALENDIX_FIXED_CLOCK:-}" ]; then
+    cp "$KALENDIX_FIXED_CLOCK" "$WORK/bin/fixed_clock.so"
+    clock_library=$WORK/bin/fixed_clock.so
+    clock_setting="KALENDIX_FIXED_TIME=$(date -d "$1" +%s)"
+  else
+    [ -f "${KALENDIX_LIBFAKETIME:-}" ] || fail "libfaketime not found (Debian package faketime)"
+    clock_library=$KALENDIX_LIBFAKETIME
+    clock_setting="FAKETIME='@$1'"
+  fi
+  cat >"$AT_FIXED_DATE" <<SCRIPT
 #!/usr/bin/env bash
 LD_PRELOAD="\${LD_PRELOAD:+\$LD_PRELOAD:}$clock_library" $clock_setting exec "\$@"
 SCRIPT
-chmod 755 "$AT_FIXED_DATE"
+  chmod 755 "$AT_FIXED_DATE"
+}
+set_fixed_date "$FIXED_DATE"
 cd "$WORK/start"
 
 # The DOS spelling of a host path: C: and backslashes.
