@@ -17,8 +17,8 @@ temporaries() { find "$bin" -name '.promoscreen.new-*'; }
 # background jobs with SIGINT ignored, which the tool would keep: env gives the signals back.
 start_held_set() {
   rm -f "$work/ready"
-  STALL_FSYNC_READY="$work/ready" LD_PRELOAD="$STALL_FSYNC" \
-    env --default-signal=INT,TERM,HUP "$tool" set "$work/message.txt" "$exe" 2>"$work/stderr" &
+  STALL_FSYNC_READY="$work/ready" \
+    env --default-signal=INT,TERM,HUP LD_PRELOAD="$STALL_FSYNC" "$tool" set "$work/message.txt" "$exe" 2>"$work/stderr" &
   pid=$!
   local tries=0
   until [ -e "$work/ready" ]; do
