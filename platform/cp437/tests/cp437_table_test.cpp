@@ -7,8 +7,10 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/cp437/cp437.h"
 #include "platform/cp437/utf8.h"
@@ -34,7 +36,22 @@ std::string ThroughIconv(const char* to, const char* from, std::string input) {
   return std::string(output.data(), output.size() - outLeft);
 }
 
+// True when the C library has the converters of both directions.
+bool IconvConvertsCp437() {
+  for (const auto& [to, from] : {std::pair{"UTF-8", "CP437"}, std::pair{"CP437", "UTF-8"}}) {
+    const iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+  }
+  return true;
+}
+
 TEST(Cp437TableTest, EveryByteConvertsAsTheCLibraryConvertsIt) {
+  // A foreign architecture's C library run under an emulator may lack its converter modules.
+  if (std::getenv("BBS_EMULATOR") != nullptr && !IconvConvertsCp437()) {
+    GTEST_SKIP() << "the C library under " << std::getenv("BBS_EMULATOR")
+                 << " has no CP437 converter (its gconv modules are not installed)";
+  }
   for (int byte = 0; byte < 256; ++byte) {
     const std::string cp437(1, static_cast<char>(byte));
     const std::string reference = ThroughIconv("UTF-8", "CP437", cp437);

@@ -44,11 +44,17 @@ void WriteHostFile(const fs::path& path, const std::string& bytes) {
 }
 
 // True while thread `tid` of this process sleeps in the kernel, as between two tries for a lock.
+// Under an emulator the kernel runs the host's calls, whose numbers are not this program's; the
+// kernel function it waits in says the same.
 bool SleepsInTheKernel(pid_t tid) {
-  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  const std::string task = "/proc/self/task/" + std::to_string(tid);
+  std::ifstream in(task + "/syscall");
   long number = -1;
   in >> number;
-  return number == SYS_nanosleep || number == SYS_clock_nanosleep;
+  if (number == SYS_nanosleep || number == SYS_clock_nanosleep) return true;
+  std::string waitsIn;
+  std::ifstream(task + "/wchan") >> waitsIn;
+  return waitsIn.find("nanosleep") != std::string::npos;
 }
 
 // The DOS spelling of a host path: C: and backslashes.

@@ -59,7 +59,7 @@ flock -x 9
   flock -u 9
 ) &
 releaser=$!
-LOCK_PROBE_REFUSED=$WORK/refused LD_PRELOAD=$WORK/bin/lock_probe.so run_kalendix
+LOCK_PROBE_REFUSED=$WORK/refused PRELOAD_INTO_KALENDIX=$WORK/bin/lock_probe.so run_kalendix
 wait $releaser
 [ -e "$WORK/refused" ] || fail "the run never found the bulletin locked"
 expect_status 0 "a lock released within the wait"

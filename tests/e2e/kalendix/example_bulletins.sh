@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 write_config KALENDIX.CFG "${GERMAN[@]}"
-KALENDIX_CWD_PROBE=$WORK/cwd LD_PRELOAD=${CWD_PROBE} run_kalendix
+KALENDIX_CWD_PROBE=$WORK/cwd PRELOAD_INTO_KALENDIX=${CWD_PROBE} run_kalendix
 expect_status 0 "German example"
 expect_bulletin "$WORK/BBS/BULL/TODAY.TXT" "$HERE/german_example.txt" 768
 if [ -n "$CWD_PROBE" ]; then

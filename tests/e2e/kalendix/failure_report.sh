@@ -103,6 +103,9 @@ set +e
 if [ -n "${KALENDIX_SANITIZED:-}" ]; then
   skip_case "a memory limit" "the sanitizer runtime reserves more address space than any limit"
   run_kalendix
+elif [ -n "${BBS_EMULATOR:-}" ]; then
+  skip_case "a memory limit" "$BBS_EMULATOR reserves more address space for its translator than the limit"
+  run_kalendix
 else
   (ulimit -v 65536 && run_kalendix && exit "$status") && status=0 || status=$?
 fi

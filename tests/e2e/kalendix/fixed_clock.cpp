@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Preloaded into sanitizer builds of kalendix by the end-to-end tests instead of libfaketime,
-// whose 0.9.10 release deadlocks while AddressSanitizer starts up: time() answers with the
-// seconds in KALENDIX_FIXED_TIME.
+// Preloaded into sanitizer and cross builds of kalendix by the end-to-end tests instead of
+// libfaketime, whose 0.9.10 release deadlocks while AddressSanitizer starts up and which a cross
+// build cannot load: time() answers with the seconds in KALENDIX_FIXED_TIME.
 #include <time.h>
 
 #include <cstdlib>

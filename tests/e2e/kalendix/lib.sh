@@ -33,9 +33,11 @@ set_fixed_date() {
     clock_library=$KALENDIX_LIBFAKETIME
     clock_setting="FAKETIME='@$1'"
   fi
+  # Libraries named in PRELOAD_INTO_KALENDIX are preloaded with the clock's, into kalendix alone:
+  # the tools that start it (script, setpriv, timeout, bash) may be of another architecture.
   cat >"$AT_FIXED_DATE" <<SCRIPT
 #!/usr/bin/env bash
-LD_PRELOAD="\${LD_PRELOAD:+\$LD_PRELOAD:}$clock_library" $clock_setting exec "\$@"
+LD_PRELOAD="\${PRELOAD_INTO_KALENDIX:+\$PRELOAD_INTO_KALENDIX:}$clock_library" $clock_setting exec "\$@"
 SCRIPT
   chmod 755 "$AT_FIXED_DATE"
 }

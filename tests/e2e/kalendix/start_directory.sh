@@ -16,9 +16,9 @@ expect_written_and_back() {
   chmod 644 KALENDIX.CFG
   rm -f "$WORK/probe/inode" "$WORK/BBS/BULL/TODAY.TXT"
   if [ "$user" = self ]; then
-    KALENDIX_INODE_PROBE=$WORK/probe/inode LD_PRELOAD=$CWD_PROBE run_kalendix
+    KALENDIX_INODE_PROBE=$WORK/probe/inode PRELOAD_INTO_KALENDIX=$CWD_PROBE run_kalendix
   else
-    KALENDIX_INODE_PROBE=$WORK/probe/inode LD_PRELOAD=$CWD_PROBE run_kalendix_as "$user"
+    KALENDIX_INODE_PROBE=$WORK/probe/inode PRELOAD_INTO_KALENDIX=$CWD_PROBE run_kalendix_as "$user"
   fi
   expect_status 0 "$what"
   expect_bulletin "$WORK/BBS/BULL/TODAY.TXT" "$HERE/german_example.txt" 768

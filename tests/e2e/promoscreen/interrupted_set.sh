@@ -22,8 +22,8 @@ set_is_held() {
 # background jobs with SIGINT ignored, which the tool would keep: env gives the signals back.
 start_held_set() {
   rm -f "$work/ready"
-  STALL_FSYNC_READY="$work/ready" LD_PRELOAD="$STALL_FSYNC" \
-    env --default-signal=INT,TERM,HUP "$tool" set "$work/message.txt" "$exe" 2>"$work/stderr" &
+  STALL_FSYNC_READY="$work/ready" \
+    env --default-signal=INT,TERM,HUP LD_PRELOAD="$STALL_FSYNC" "$tool" set "$work/message.txt" "$exe" 2>"$work/stderr" &
   pid=$!
   wait_for 60 set_is_held || { kill -KILL "$pid"; fail "set never reached its fsync"; }
   [ -n "$(temporaries)" ] || fail "no temporary file while set writes"

@@ -11,7 +11,7 @@ expect_one_line() {  # expect_one_line WHAT LINE
 }
 
 rc=0
-REFUSE_SDL=surface LD_PRELOAD=$REFUSE_SDL_LIBRARY timeout 60 "$PROMOSCREEN" >"$work/stdout" 2>"$work/stderr" </dev/null || rc=$?
+REFUSE_SDL=surface timeout 60 env LD_PRELOAD="$REFUSE_SDL_LIBRARY" "$PROMOSCREEN" >"$work/stdout" 2>"$work/stderr" </dev/null || rc=$?
 [ "$rc" -ne 124 ] || fail "still running after 60 s with no window surface"
 expect_one_line "no window surface" \
   'promoscreen: cannot draw into the window on the x11 display: the window surface is withheld'
