@@ -76,11 +76,14 @@ Status CopyKeptAttributes(int from, int to, const std::string& shownPath) {
 
 Status KeepOwnerAndPermissions(int from, const struct stat& old, int to,
                                const std::string& shownPath) {
-  // Keeping the owner is a courtesy; the content and permissions are what matter.
-  if (::geteuid() == 0) {
-    Ignore(::fchown(to, old.st_uid, old.st_gid));
-  } else {
-    Ignore(::fchown(to, static_cast<uid_t>(-1), old.st_gid));
+  // Keeping the owner is a courtesy; the content and permissions are what matter. Only what
+  // differs is asked for, so that a replacement by the file's own user, in its own group, needs
+  // no change of owner at all (a sandboxed service may not be allowed one).
+  const bool root = ::geteuid() == 0;
+  struct stat made {};
+  if (::fstat(to, &made) == 0 &&
+      (made.st_gid != old.st_gid || (root && made.st_uid != old.st_uid))) {
+    Ignore(::fchown(to, root ? old.st_uid : static_cast<uid_t>(-1), old.st_gid));
   }
   if (::fchmod(to, old.st_mode & 07777) != 0)
     return Failure{"cannot write " + shownPath + ": " + std::strerror(errno)};

@@ -27,7 +27,7 @@ chmod 755 "$work"  # the service's command runs in it as another user
 listed=$(awk '/^\[/ { group = $0; next } group == "[build]" && NF && !/^#/ && $1 != "build-essential" { print $1 }' \
            "$tree/.ci/debian-packages" | sort)
 declared=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$tree/debian/control" | sed 's/^Build-Depends://; /^[A-Z]/d' |
-             tr ',' '\n' | sed 's/(.*)//; s/<.*>//; s/[[:space:]]//g' | grep -v '^$' | grep -v '^debhelper-compat$' | sort)
+             tr ',' '\n' | sed 's/(.*)//; s/<.*>//; s/:native//; s/[[:space:]]//g' | grep -v '^$' | grep -v '^debhelper-compat$' | sort)
 [ "$listed" = "$declared" ] ||
   fail "debian/control's Build-Depends and the [build] group differ: $(diff <(echo "$listed") <(echo "$declared") | tr '\n' ' ')"
 [ -z "$(grep -x '\[[a-z]*\]' "$tree/.ci/debian-packages" | sort | uniq -d)" ] ||
