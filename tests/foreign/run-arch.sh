@@ -14,34 +14,13 @@ font=/usr/share/consolefonts/iso01a-8x8.psf.gz
 common=(-DBUILD_TESTING=ON -DBBS_WERROR=ON -DBBS_BIOS_FONT="$font" -DBBS_SANITIZE=OFF -DBBS_FUZZ=OFF
         -DBBS_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 
-# configure_and_build DIR WHAT CMAKE-OPTION...: logs in DIR/build-log.txt; on failure shows the
-# errors and fails.
-configure_and_build() {
+source tests/steps.sh
+
+# foreign_tests DIR WHAT CTEST-OPTION...: the tests of a foreign build.
+foreign_tests() {
   local dir=$1 what=$2
   shift 2
-  mkdir -p "$dir"
-  if ! { cmake -S . -B "$dir" "${common[@]}" "$@" && cmake --build "$dir" -j "$jobs"; } \
-       >"$dir/build-log.txt" 2>&1; then
-    grep -E -B2 -A8 'error|Error' "$dir/build-log.txt" | head -n 80 || tail -n 40 "$dir/build-log.txt"
-    echo "FAILED: $what did not build (full log: $dir/build-log.txt)"
-    exit 1
-  fi
-}
-
-# run_tests DIR WHAT CTEST-OPTION...: ctest's summary, or the output of what failed.
-run_tests() {
-  local dir=$1 what=$2 log=$1/test-log.txt
-  shift 2
-  if ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" "$@" >"$log" 2>&1; then
-    echo "$what: $(grep -E 'tests passed' "$log")"
-    sed -n '/The following tests did not run:/,/^$/p' "$log" | sed -n 's/^[[:space:]]*[0-9]* - /  skipped: /p'
-    return
-  fi
-  { sed -n '/\*\*\*Failed\|\*\*\*Timeout\|\*\*\*Exception\|\*\*\*Not Run/,/^ *[0-9]*\/[0-9]* Test/p' "$log" || true; } |
-    head -n 200
-  sed -n '/tests passed/,$p' "$log"
-  echo "FAILED: $what (full log: $log)"
-  exit 1
+  run_tests "$dir" "$what" "$dir/test-log.txt" --test-dir "$dir" --output-on-failure --no-tests=error "$@"
 }
 
 # i386: the compiler and libraries of Debian's i386 architecture; its programs run on this
@@ -54,10 +33,11 @@ i386() {
   fi
   (
     export PKG_CONFIG_LIBDIR=/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
-    configure_and_build build-i386 "i386 build" -DCMAKE_CXX_COMPILER=i686-linux-gnu-g++
+    build build-i386 "i386 build" i686-linux-gnu-g++ -S . -B build-i386 "${common[@]}" \
+      -DCMAKE_CXX_COMPILER=i686-linux-gnu-g++
     # The README's pictures are made through the build machine's faketime, whose library an
     # i386 kalendix cannot load; the normal build checks them.
-    run_tests build-i386 "i386 (native)" -LE fuzz -E '^docs_pictures$'
+    foreign_tests build-i386 "i386 (native)" -LE fuzz -E '^docs_pictures$'
   )
   echo "i386: done in $((SECONDS - started)) s"
 }
@@ -93,15 +73,16 @@ s390x() {
   no_libraries=$(mktemp -d)
   (
     export PKG_CONFIG_LIBDIR=$no_libraries
-    configure_and_build "$dir" "s390x build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    build "$dir" "s390x build" s390x-linux-gnu-g++ -S . -B "$dir" "${common[@]}" \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
       -DGTest_DIR="$(dirname "$(find "$gtest/installed" -name GTestConfig.cmake | head -n 1)")"
     export BBS_EMULATOR=qemu-s390x-static
     if s390x_programs_start; then
-      run_tests "$dir" "s390x (qemu-user)" -LE fuzz
+      foreign_tests "$dir" "s390x (qemu-user)" -LE fuzz
     else
       echo "s390x: the end-to-end tests are left out: the kernel cannot start s390x programs" \
            "(binfmt_misc cannot be mounted or written here)"
-      run_tests "$dir" "s390x (qemu-user, unit tests)" -LE 'fuzz|e2e'
+      foreign_tests "$dir" "s390x (qemu-user, unit tests)" -LE 'fuzz|e2e'
     fi
   )
   rmdir "$no_libraries"
