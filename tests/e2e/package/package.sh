@@ -139,14 +139,20 @@ done
   fail "a good run leaves a hint"
 
 # kalendix on the example, copied into a board's folder, at the date the expected bulletin is
-# for, run as the service runs it: in the folder, as a user of its own who owns it (not root),
-# with no capabilities and no new privileges, traced: every system call it makes is one that the
-# unit's filter lets through.
+# for, run as the service runs it: in the folder, as a user of its own who owns it (not root;
+# without root, as the running user), with no capabilities and no new privileges, traced: every
+# system call it makes is one that the unit's filter lets through.
 board="$work/board"
 mkdir "$board"
 cp "$root/usr/share/doc/kalendix/examples/kalendix.cfg" "$board/"
-uid=$(awk -F: '{ used[$3] = 1 } END { for (u = 64000; u in used; u++); print u }' /etc/passwd)
-chown -R "$uid:$uid" "$board"
+if is_root; then
+  uid=$(awk -F: '{ used[$3] = 1 } END { for (u = 64000; u in used; u++); print u }' /etc/passwd)
+  chown -R "$uid:$uid" "$board"
+  as_service_user=(--reuid="$uid" --regid="$uid" --clear-groups --inh-caps=-all --bounding-set=-all)
+else
+  uid=$(id -u)
+  as_service_user=()
+fi
 filter_line() { sed -n "s/^SystemCallFilter=//p" "$service" | sed -n "${1}p"; }
 [ "$(filter_line 1)" = "@system-service" ] && [ "$(filter_line 2)" = "~@privileged @resources" ] ||
   fail "the unit's system call filter changed: $(grep SystemCallFilter "$service")"
@@ -165,9 +171,8 @@ faketime_lib="/usr/lib/$multiarch/faketime/libfaketime.so.1"  # the one for the 
 run_as_service() {  # run_as_service TRACE COMMAND...: in the board's folder, as the service would
   local trace=$1
   shift
-  (cd "$board" && strace -f -qq -o "$trace" -- setpriv --reuid="$uid" --regid="$uid" --clear-groups \
-     --no-new-privs --inh-caps=-all --bounding-set=-all -- env LD_PRELOAD="$faketime_lib" FAKETIME='@1998-01-05 12:00:00' \
-     "$@")
+  (cd "$board" && strace -f -qq -o "$trace" -- setpriv "${as_service_user[@]}" --no-new-privs -- \
+     env LD_PRELOAD="$faketime_lib" FAKETIME='@1998-01-05 12:00:00' "$@")
 }
 calls_of() {  # calls_of TRACE PROGRAM: the system calls that PROGRAM made, from its execve on
   local pid
@@ -189,7 +194,7 @@ outside=$(comm -23 <(echo "$called") "$work/allowed")
 [ -z "$outside" ] || fail "kalendix makes system calls that the unit's filter refuses: $outside"
 
 # bulletin-view shows the bulletin as the board's user.
-(cd "$board" && setpriv --reuid="$uid" --regid="$uid" --clear-groups -- "$bin/bulletin-view" TODAY.TXT) \
+(cd "$board" && setpriv "${as_service_user[@]}" -- "$bin/bulletin-view" TODAY.TXT) \
   >"$work/shown" 2>&1 || fail "bulletin-view: $(cat "$work/shown")"
 grep -q 'Januar 1998' "$work/shown" || fail "bulletin-view shows no date: $(cat "$work/shown")"
 
