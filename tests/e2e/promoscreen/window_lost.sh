@@ -18,7 +18,9 @@ expect_one_line "no window surface" \
 [ ! -s "$work/stdout" ] || fail "output on standard output: $(cat "$work/stdout")"
 
 start_intro env REFUSE_SDL=fullscreen LD_PRELOAD="$REFUSE_SDL_LIBRARY" "$PROMOSCREEN"
-xdotool key --window "$wid" alt+Return
+# Only the press: the refused switch ends the intro, and a release sent to its window, gone by
+# then, would be an X error of xdotool's own.
+xdotool keydown --window "$wid" alt+Return
 wait_for_end 60
 expect_one_line "a refused switch to fullscreen" \
   'promoscreen: cannot switch the window to fullscreen on the x11 display: the switch is refused'
