@@ -38,12 +38,8 @@ setpriv --ruid=$NOBODY --rgid=$NOBODY --clear-groups \
   </dev/null >/dev/null 2>"$WORK/board_fs.log" &
 BOARD_FS=$!
 mounted() { [ -L "$MOUNT/bull/TODAY.TXT" ]; }
-tries=0
-until mounted || ! kill -0 "$BOARD_FS" 2>/dev/null; do
-  [ "$tries" -lt 6000 ] || fail "the test file system never came up"
-  sleep 0.01
-  tries=$((tries + 1))
-done
+mounted_or_gone() { mounted || ! kill -0 "$BOARD_FS" 2>/dev/null; }
+wait_for 60 mounted_or_gone || fail "the test file system never came up"
 if ! mounted; then
   BOARD_FS=
   skip_case "a file system in user space" "it cannot be mounted here: $(cat "$WORK/board_fs.log")"
@@ -86,4 +82,38 @@ expect_status 75 "a stalled file system"
 expect_notice "kalendix: error 75 (path/file access error): $(dos_path "$MOUNT/bull") $(on_fuse)" "a stalled file system"
 rm "$STALL"
 expect_untouched "a stalled file system"
+
+# Stalled, as root's working directory: kalendix, started there (by a program that asks the
+# folder nothing itself, as a shell would), looks for its configuration there and ends at once.
+python3 - "$MOUNT" "$STALL" "$KALENDIX" "$WORK/stderr" <<'PROBE' >"$WORK/started_there" ||
+import os, sys, time
+folder, stall, kalendix, log = sys.argv[1:]
+ready_read, ready_write = os.pipe()
+child = os.fork()
+if child == 0:
+    os.chdir(folder)
+    os.read(ready_read, 1)
+    output = os.open(log, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    os.dup2(output, 1)
+    os.dup2(output, 2)
+    os.execv(kalendix, [kalendix])
+open(stall, "w").close()
+os.write(ready_write, b"x")
+started = time.monotonic()
+ended = 0
+while not ended and time.monotonic() - started < 60:
+    ended, status = os.waitpid(child, os.WNOHANG)
+    time.sleep(0.01)
+os.unlink(stall)
+if not ended:
+    ended, status = os.waitpid(child, 0)
+    sys.exit("still running after 60 s")
+print(os.waitstatus_to_exitcode(status))
+PROBE
+  fail "started in a stalled folder: $(cat "$WORK/started_there")"
+[ "$(cat "$WORK/started_there")" = 75 ] ||
+  fail "started in a stalled folder: exit code $(cat "$WORK/started_there"): $(cat "$WORK/stderr")"
+grep -qF "KALENDIX.CFG is reached through $MOUNT/, on a file system in user space" "$WORK/stderr" ||
+  fail "started in a stalled folder: $(cat "$WORK/stderr")"
+expect_untouched "started in a stalled folder"
 finish "FUSE safety"
