@@ -12,6 +12,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/error_mapping.h"
+#include "platform/io/i_same_file.h"
 
 namespace platform {
 
@@ -68,10 +69,6 @@ std::optional<std::pair<UniqueFd, std::string>> OpenPrivateFolder() {
 
 std::string LockFileName(const struct stat& folder) {
   return std::to_string(folder.st_dev) + "." + std::to_string(folder.st_ino) + ".lock";
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 void PauseBeforeTheNextTry() {

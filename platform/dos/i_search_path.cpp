@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/dos/i_host_paths.h"
+#include "platform/io/i_same_file.h"
 
 namespace platform {
 
@@ -63,7 +64,7 @@ bool LeadToTheSameFile(const std::string& a, const std::string& b) {
   struct stat first {
   }, second{};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+         SameFile(first, second);
 }
 
 std::optional<std::string> FindOnPath(std::string_view name) {
