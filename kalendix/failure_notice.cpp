@@ -4,7 +4,7 @@
 
 #include "platform/cp437/shown_text.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/dos_error_names.h"
+#include "platform/run_time_error/error_names.h"
 
 namespace kalendix {
 

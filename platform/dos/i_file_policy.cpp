@@ -14,7 +14,7 @@
 #include "platform/atomic_file/i_replaceable_name.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/error_mapping.h"
+#include "platform/run_time_error/error_mapping.h"
 #include "platform/dos/i_dos_attributes.h"
 #include "platform/dos/i_run_lock.h"
 

@@ -17,7 +17,7 @@
 
 #include "platform/cp437/shown_text.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/error_mapping.h"
+#include "platform/run_time_error/error_mapping.h"
 #include "platform/dos/i_file_system.h"
 #include "platform/dos/i_host_files.h"
 #include "platform/dos/path_parts.h"

@@ -16,7 +16,7 @@
 
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos_path.h"
-#include "platform/dos/error_mapping.h"
+#include "platform/run_time_error/error_mapping.h"
 #include "platform/dos/i_file_policy.h"
 #include "platform/dos/i_host_files.h"
 #include "platform/io/i_posix_io.h"

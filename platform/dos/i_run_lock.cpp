@@ -11,7 +11,7 @@
 #include <ctime>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/error_mapping.h"
+#include "platform/run_time_error/error_mapping.h"
 #include "platform/io/i_same_file.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 #pragma once
 // Operating-system error codes as kalendix's run-time error numbers.
 
-#include "platform/dos/dos.h"
+#include "platform/run_time_error/run_time_error.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The English name of each run-time error number.
-#include "platform/dos/dos_error_names.h"
+#include "platform/run_time_error/error_names.h"
 
 #include <array>
 #include <utility>
 
-#include "platform/dos/dos.h"
+#include "platform/run_time_error/run_time_error.h"
 
 namespace platform {
 

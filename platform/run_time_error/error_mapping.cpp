@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Operating-system error codes as kalendix's run-time error numbers.
-#include "platform/dos/error_mapping.h"
+#include "platform/run_time_error/error_mapping.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/dos/dos.h"
+#include "platform/run_time_error/run_time_error.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Operating-system error codes as run-time error numbers.
-#include "platform/dos/error_mapping.h"
+#include "platform/run_time_error/error_mapping.h"
 
 #include <gtest/gtest.h>
 
