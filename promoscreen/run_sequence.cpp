@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/dos/conventional_memory.h"
+#include "platform/memory/conventional_memory.h"
 #include "promoscreen/palette.h"
 #include "promoscreen/raster_bars.h"
 #include "promoscreen/scroller.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/dos/conventional_memory.h"
+#include "platform/memory/conventional_memory.h"
 #include "promoscreen/run_sequence.h"
 
 namespace promoscreen {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/dos/far_pointer.h"
+#include "platform/memory/far_pointer.h"
 #include "platform/result.h"
 
 namespace platform {

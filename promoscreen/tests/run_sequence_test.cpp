@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/console/headless_message_console.h"
-#include "platform/dos/conventional_memory.h"
+#include "platform/memory/conventional_memory.h"
 #include "platform/dos/memory_file_services.h"
 #include "promoscreen/tests/intro_fixture.h"
 #include "promoscreen/text_block.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/display/headless/headless_display.h"
-#include "platform/dos/conventional_memory.h"
+#include "platform/memory/conventional_memory.h"
 #include "promoscreen/tools/offscreen_intro.h"
 #include "promoscreen/tools/stored_message.h"
 

@@ -3,7 +3,7 @@
 // DOS memory allocation (INT 21h 48h/49h) over the conventional memory left beside the program.
 // Tests shrink the free memory to make DOS refuse.
 
-#include "platform/dos/far_pointer.h"
+#include "platform/memory/far_pointer.h"
 
 namespace platform {
 

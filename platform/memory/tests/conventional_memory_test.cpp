@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // DOS memory: one paragraph more than asked, the null pointer when DOS refuses.
-#include "platform/dos/conventional_memory.h"
+#include "platform/memory/conventional_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // DOS memory blocks, each preceded by one control paragraph that records its size.
-#include "platform/dos/conventional_memory.h"
+#include "platform/memory/conventional_memory.h"
 
 #include <algorithm>
 #include <cstddef>
