@@ -12,9 +12,9 @@
 #include "platform/atomic_file/i_kept_attributes.h"
 #include "platform/atomic_file/i_new_file.h"
 #include "platform/dos/i_file_services.h"
-#include "platform/dos/i_host_paths.h"
-#include "platform/dos/path_parts.h"
-#include "platform/io/i_same_file.h"
+#include "platform/host_files/i_host_paths.h"
+#include "platform/host_files/path_parts.h"
+#include "platform/host_files/i_same_file.h"
 #include "platform/io/i_unique_fd.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "platform/dos/path_parts.h"
+#include "platform/host_files/path_parts.h"
 #include "platform/io/i_unique_fd.h"
 
 namespace platform {

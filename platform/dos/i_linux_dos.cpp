@@ -16,12 +16,13 @@
 
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos_path.h"
-#include "platform/run_time_error/error_mapping.h"
-#include "platform/dos/i_file_policy.h"
-#include "platform/dos/i_host_files.h"
+#include "platform/dos/i_file_being_written.h"
+#include "platform/dos/i_host_names.h"
+#include "platform/host_files/i_file_policy.h"
+#include "platform/host_files/i_same_file.h"
 #include "platform/io/i_posix_io.h"
-#include "platform/io/i_same_file.h"
 #include "platform/io/i_unique_fd.h"
+#include "platform/run_time_error/error_mapping.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/dos/path_parts.h"
+#include "platform/host_files/path_parts.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include "promoscreen/tools/tool_files.h"
 
 #include "platform/dos/i_file_services.h"
-#include "platform/dos/i_host_paths.h"
-#include "platform/dos/i_search_path.h"
+#include "platform/host_files/i_host_paths.h"
+#include "platform/host_files/i_search_path.h"
 #include "platform/process/i_own_executable.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/message_text.h"

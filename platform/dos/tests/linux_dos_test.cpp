@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/dos/i_linux_dos.h"
-#include "platform/dos/i_run_lock.h"
+#include "platform/host_files/i_run_lock.h"
 #include "tests/support/case_name.h"
 
 namespace platform {

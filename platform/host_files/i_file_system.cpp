@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Removing a file and making directories through the C library and std::filesystem.
-#include "platform/dos/i_file_system.h"
+#include "platform/host_files/i_file_system.h"
 
 #include <unistd.h>
 

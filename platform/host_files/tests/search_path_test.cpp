@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/dos/i_host_paths.h"
-#include "platform/dos/i_search_path.h"
+#include "platform/host_files/i_host_paths.h"
+#include "platform/host_files/i_search_path.h"
 #include "tests/support/temporary_folder.h"
 
 namespace platform {

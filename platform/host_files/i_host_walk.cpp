@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// DOS names resolved on the host file system from directory handles, links held to their owner.
-#include "platform/dos/i_host_files.h"
+// The walk from held directories, links held to their owner.
+#include "platform/host_files/i_host_walk.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,10 +14,9 @@
 #include <memory>
 
 #include "platform/cp437/cp437.h"
-#include "platform/dos/dos.h"
+#include "platform/host_files/i_user_file_systems.h"
 #include "platform/run_time_error/error_mapping.h"
-#include "platform/dos/i_dos_attributes.h"
-#include "platform/dos/i_user_file_systems.h"
+#include "platform/run_time_error/run_time_error.h"
 
 namespace platform {
 
@@ -43,10 +42,6 @@ HostDirectory Duplicate(const HostDirectory& directory) {
   return {std::move(copy), directory.path};
 }
 
-HostDirectory AsDirectory(HostEntry&& entry) {
-  return {std::move(entry.handle), entry.path == "/" ? entry.path : entry.path + "/"};
-}
-
 std::string LinkTarget(const UniqueFd& link) {
   std::string target(PATH_MAX, '\0');
   const ssize_t length = readlinkat(link.Get(), "", target.data(), target.size());
@@ -54,19 +49,6 @@ std::string LinkTarget(const UniqueFd& link) {
   if (static_cast<std::size_t>(length) >= target.size()) throw FileFailure(ENAMETOOLONG);
   target.resize(static_cast<std::size_t>(length));
   return target;
-}
-
-// The components of a host path; empty ones and "." dropped.
-std::vector<std::string> HostComponents(const std::string& path) {
-  std::vector<std::string> components;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    std::string component = path.substr(start, end - start);
-    if (!component.empty() && component != ".") components.push_back(std::move(component));
-    start = end + 1;
-  }
-  return components;
 }
 
 RunTimeError RefusedLink(const std::string& path, uid_t owner) {
@@ -147,21 +129,7 @@ std::optional<HostEntry> Reach(const HostDirectory& directory, const std::string
   return HostEntry{Duplicate(directory), name, std::move(handle), status, std::move(path)};
 }
 
-// The first entry name (in byte order) whose code page 437 form equals `name` case-insensitively.
-std::optional<std::string> FindEntryIgnoringCase(const HostDirectory& directory,
-                                                 const std::string& name) {
-  for (const std::string& candidate : DirectoryEntries(directory)) {
-    if (EqualsIgnoringCase(HostTextAsCp437(candidate), name)) return candidate;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
-
-std::string TypedComponent(const DosPath& path, const DosPath* typed, std::size_t index) {
-  if (typed == nullptr || typed->components.size() != path.components.size()) return {};
-  return typed->components[index];
-}
 
 bool TrustedOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
 
@@ -214,38 +182,31 @@ std::vector<std::string> DirectoryEntries(const HostDirectory& directory) {
   return names;
 }
 
-std::optional<std::string> FindEntry(const HostDirectory& directory, const std::string& name,
-                                     const std::string& typed) {
-  std::vector<std::string> spellings;
-  if (!typed.empty()) spellings.push_back(typed);
-  spellings.push_back(name);
-  spellings.push_back(Cp437UpperCased(name));
-  // Held, not stat'ed: the status of a mount point would be asked of the file system mounted
-  // there, which may never answer.
-  for (const std::string& spelling : spellings) {
-    if (UniqueFd(openat(directory.handle.Get(), spelling.c_str(), HOLD_FLAGS))) return spelling;
-    if (!IsMissing(errno)) throw DirectoryFailure(errno);
+HostDirectory AsDirectory(HostEntry&& entry) {
+  return {std::move(entry.handle), entry.path == "/" ? entry.path : entry.path + "/"};
+}
+
+std::vector<std::string> HostComponents(const std::string& path) {
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    std::string component = path.substr(start, end - start);
+    if (!component.empty() && component != ".") components.push_back(std::move(component));
+    start = end + 1;
   }
-  return FindEntryIgnoringCase(directory, name);
+  return components;
+}
+
+bool EntryExists(const HostDirectory& directory, const std::string& name) {
+  if (UniqueFd(openat(directory.handle.Get(), name.c_str(), HOLD_FLAGS))) return true;
+  if (!IsMissing(errno)) throw DirectoryFailure(errno);
+  return false;
 }
 
 std::optional<HostEntry> ReachEntry(const HostDirectory& directory, const std::string& name) {
   int linksLeft = MOST_LINKS;
   return Reach(directory, name, linksLeft);
-}
-
-std::optional<HostDirectory> ReachDosDirectory(const DosPath& path, std::size_t count,
-                                               const DosPath* typed) {
-  HostDirectory directory = OpenStartDirectory(path.fromRoot);
-  for (std::size_t i = 0; i < count && i < path.components.size(); ++i) {
-    const std::optional<std::string> name =
-        FindEntry(directory, path.components[i], TypedComponent(path, typed, i));
-    if (!name) return std::nullopt;
-    std::optional<HostEntry> entry = ReachEntry(directory, *name);
-    if (!entry || !S_ISDIR(entry->status.st_mode)) return std::nullopt;
-    directory = AsDirectory(std::move(*entry));
-  }
-  return directory;
 }
 
 std::optional<HostDirectory> ReachHostDirectory(const std::string& path) {
@@ -256,13 +217,6 @@ std::optional<HostDirectory> ReachHostDirectory(const std::string& path) {
     directory = AsDirectory(std::move(*entry));
   }
   return directory;
-}
-
-bool IsOrdinaryFile(const std::string& entryName, const HostEntry& entry) {
-  if (entryName.empty() || entryName.front() == '.' || !S_ISREG(entry.status.st_mode)) {
-    return false;
-  }
-  return (DosAttributesOfHeld(entry.handle.Get()) & (DOS_HIDDEN | DOS_SYSTEM)) == 0;
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Which host files kalendix may read and write: trust of what root reads, what may stand at the
-// bulletin's name, how it is replaced, and the lock that keeps runs apart.
-#include "platform/dos/i_file_policy.h"
+// The file that a DOS create writes: what may stand at the name, how it is replaced, and the lock
+// that keeps runs apart.
+#include "platform/dos/i_file_being_written.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,36 +14,16 @@
 #include "platform/atomic_file/i_replaceable_name.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/run_time_error/error_mapping.h"
 #include "platform/dos/i_dos_attributes.h"
-#include "platform/dos/i_run_lock.h"
+#include "platform/host_files/i_file_policy.h"
+#include "platform/host_files/i_run_lock.h"
+#include "platform/run_time_error/error_mapping.h"
 
 namespace platform {
 
 namespace {
 
 using platform::dos_error::ACCESS_DENIED;
-
-// What may be written at the bulletin's name, before it is opened: never a device; a pipe or
-// socket only when it is the running user's or root's; anything with more than one name only
-// by its owner, and never by root, since whoever may write the bulletin's folder could have
-// linked any file there (where the kernel lets them).
-void RequireSafeToWrite(const struct stat& status) {
-  if (S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode)) {
-    throw RunTimeError(ACCESS_DENIED, "is a device; a bulletin is never written onto one");
-  }
-  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && !TrustedOwner(status.st_uid)) {
-    throw RunTimeError(ACCESS_DENIED,
-                       "is no regular file and belongs to " + OwnerText(status.st_uid));
-  }
-  if (!S_ISDIR(status.st_mode) && status.st_nlink > 1 &&
-      (status.st_uid != geteuid() || geteuid() == 0)) {
-    throw RunTimeError(ACCESS_DENIED,
-                       "has " + std::to_string(status.st_nlink) + " hard links and belongs to " +
-                           OwnerText(status.st_uid) +
-                           "; such a file is written only by its owner, never by root");
-  }
-}
 
 // A regular file that is read-only (no write permission bit at all, or the DOS read-only bit)
 // is refused with 75, also for root.
@@ -152,27 +132,6 @@ std::unique_ptr<FileBeingWritten> ReplaceEntry(const HostEntry& entry, RunLock l
 }
 
 }  // namespace
-
-UniqueFd OpenReached(const HostEntry& entry, int flags) {
-  UniqueFd fd(openat(entry.directory.handle.Get(), entry.name.c_str(),
-                     flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) throw FileFailure(errno);
-  struct stat status {};
-  if (fstat(fd.Get(), &status) != 0) throw FileFailure(errno);
-  if (!SameFile(status, entry.status)) {
-    throw RunTimeError(ACCESS_DENIED, "was replaced while it was being opened");
-  }
-  return fd;
-}
-
-void RequireTrustedToRead(const struct stat& status) {
-  if (geteuid() != 0) return;
-  if (status.st_uid != 0)
-    throw RunTimeError(ACCESS_DENIED, "belongs to " + OwnerText(status.st_uid) + ", not to root");
-  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    throw RunTimeError(ACCESS_DENIED, "may be written by its group or by others");
-  }
-}
 
 std::unique_ptr<FileBeingWritten> OpenForWriting(const HostDirectory& directory,
                                                  const std::string& dosName) {

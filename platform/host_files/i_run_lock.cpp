@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The runs' lock: flock on a file of the running user's, in a folder of that user's alone.
-#include "platform/dos/i_run_lock.h"
+#include "platform/host_files/i_run_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/dos/dos.h"
+#include "platform/host_files/i_same_file.h"
 #include "platform/run_time_error/error_mapping.h"
-#include "platform/io/i_same_file.h"
+#include "platform/run_time_error/run_time_error.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Looking a program up along PATH, passing over the entries that cannot be trusted.
-#include "platform/dos/i_search_path.h"
+#include "platform/host_files/i_search_path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "platform/dos/i_host_paths.h"
-#include "platform/io/i_same_file.h"
+#include "platform/host_files/i_host_paths.h"
+#include "platform/host_files/i_same_file.h"
 
 namespace platform {
 

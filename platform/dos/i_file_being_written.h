@@ -1,28 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// Which host files kalendix may read and write, and how: root reads only what root alone may
-// write; the bulletin's name is written only where no other user could have put a link, a
-// device or a second name there, and it gets a new file that takes the name when whole, while
-// this run alone holds the runs' lock.
-
-#include <sys/stat.h>
+// The file that a DOS create writes (the bulletin): a new file that takes the name when whole,
+// while this run alone holds the runs' lock, written only where the host-file policy allows.
 
 #include <memory>
 #include <string>
 
-#include "platform/dos/i_host_files.h"
-#include "platform/io/i_same_file.h"
-#include "platform/io/i_unique_fd.h"
+#include "platform/dos/i_host_names.h"
 
 namespace platform {
-
-// Opens the entry that was reached and checked, never waiting (a FIFO without a reader fails
-// instead), and makes sure it is still that entry.
-UniqueFd OpenReached(const HostEntry& entry, int flags);
-
-// Run as root, kalendix reads only a file that root owns and root alone may write, as sudo and
-// sshd treat their own configuration. Throws RunTimeError 75 with the reason.
-void RequireTrustedToRead(const struct stat& status);
 
 // What a bulletin is written to: a new file beside its name (created with O_EXCL under a
 // temporary name, never through a link), which takes the name in one rename once it is whole and

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Host paths read and written by the tools: as root through the walk from held directories
 // (ReachEntry), otherwise as the system resolves them.
-#include "platform/dos/i_host_paths.h"
+#include "platform/host_files/i_host_paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "platform/cp437/shown_text.h"
-#include "platform/dos/dos.h"
+#include "platform/host_files/i_file_system.h"
+#include "platform/host_files/i_host_walk.h"
+#include "platform/host_files/path_parts.h"
 #include "platform/run_time_error/error_mapping.h"
-#include "platform/dos/i_file_system.h"
-#include "platform/dos/i_host_files.h"
-#include "platform/dos/path_parts.h"
+#include "platform/run_time_error/run_time_error.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/dos/i_host_paths.h"
+#include "platform/host_files/i_host_paths.h"
 #include "tests/support/temporary_folder.h"
 
 namespace platform {

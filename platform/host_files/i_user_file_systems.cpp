@@ -2,7 +2,7 @@
 // File systems in user space told apart through /proc/self/fdinfo (the descriptor's mount) and
 // /proc/self/mountinfo (that mount's type and its user_id option), with fstatfs where /proc is
 // missing.
-#include "platform/dos/i_user_file_systems.h"
+#include "platform/host_files/i_user_file_systems.h"
 
 #include <sys/vfs.h>
 
