@@ -8,7 +8,7 @@
 #include "bulletin-view/colour_text.h"
 #include "bulletin-view/html_page.h"
 #include "bulletin-view/terminal_text.h"
-#include "platform/dos/i_file_services.h"
+#include "platform/file_services/i_file_services.h"
 #include "platform/stdio/i_stdio.h"
 
 namespace bulletin_view {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/console/message_console.h"
-#include "platform/dos/file_services.h"
+#include "platform/file_services/file_services.h"
 #include "platform/vga/vga.h"
 #include "promoscreen/text_block.h"
 

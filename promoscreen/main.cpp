@@ -5,7 +5,7 @@
 
 #include "platform/console/i_message_console.h"
 #include "platform/display/window/i_sdl_display.h"
-#include "platform/dos/i_file_services.h"
+#include "platform/file_services/i_file_services.h"
 #include "platform/process/i_interrupt_key.h"
 #include "platform/process/i_process_setup.h"
 #include "platform/stdio/i_stdio.h"

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "platform/dos/read_whole_file.h"
+#include "platform/file_services/read_whole_file.h"
 #include "promoscreen/elf_parts.h"
 #include "promoscreen/integrity.h"
 

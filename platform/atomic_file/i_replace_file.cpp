@@ -11,7 +11,7 @@
 
 #include "platform/atomic_file/i_kept_attributes.h"
 #include "platform/atomic_file/i_new_file.h"
-#include "platform/dos/i_file_services.h"
+#include "platform/file_services/i_file_services.h"
 #include "platform/host_files/i_host_paths.h"
 #include "platform/host_files/path_parts.h"
 #include "platform/host_files/i_same_file.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/read_whole_file.h"
+#include "platform/file_services/read_whole_file.h"
 #include "platform/result.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/memory_file_services.h"
+#include "platform/file_services/memory_file_services.h"
 #include "promoscreen/tests/text_block_fixtures.h"
 #include "promoscreen/text_block.h"
 

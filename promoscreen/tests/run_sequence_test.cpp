@@ -9,7 +9,7 @@
 
 #include "platform/console/headless_message_console.h"
 #include "platform/memory/conventional_memory.h"
-#include "platform/dos/memory_file_services.h"
+#include "platform/file_services/memory_file_services.h"
 #include "promoscreen/tests/intro_fixture.h"
 #include "promoscreen/text_block.h"
 

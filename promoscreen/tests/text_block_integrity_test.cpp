@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/dos/memory_file_services.h"
+#include "platform/file_services/memory_file_services.h"
 #include "promoscreen/elf_parts.h"
 #include "promoscreen/integrity.h"
 #include "promoscreen/tests/text_block_fixtures.h"

@@ -8,7 +8,7 @@
 
 #include "platform/console/headless_message_console.h"
 #include "platform/display/headless/headless_display.h"
-#include "platform/dos/memory_file_services.h"
+#include "platform/file_services/memory_file_services.h"
 #include "promoscreen/run_sequence.h"
 
 namespace promoscreen {

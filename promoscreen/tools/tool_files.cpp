@@ -2,7 +2,7 @@
 // Reading and checking the tools' promoscreen executables and message files.
 #include "promoscreen/tools/tool_files.h"
 
-#include "platform/dos/i_file_services.h"
+#include "platform/file_services/i_file_services.h"
 #include "platform/host_files/i_host_paths.h"
 #include "platform/host_files/i_search_path.h"
 #include "platform/process/i_own_executable.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/atomic_file/i_new_file.h"
-#include "platform/dos/read_whole_file.h"
+#include "platform/file_services/read_whole_file.h"
 #include "platform/result.h"
 #include "promoscreen/text_block.h"
 #include "promoscreen/tools/message_encoding.h"

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "platform/atomic_file/i_new_file.h"
-#include "platform/dos/i_file_services.h"
+#include "platform/file_services/i_file_services.h"
 #include "platform/process/i_own_executable.h"
 #include "promoscreen/tools/tool_files.h"
 

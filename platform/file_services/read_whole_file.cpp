@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The one loop that reads a file to its end, in chunks, up to a limit.
-#include "platform/dos/read_whole_file.h"
+#include "platform/file_services/read_whole_file.h"
 
 #include <algorithm>
 #include <span>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/i_file_services.h"
+#include "platform/file_services/i_file_services.h"
 #include "tests/support/temporary_folder.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/file_services.h"
+#include "platform/file_services/file_services.h"
 #include "platform/result.h"
 
 namespace platform {

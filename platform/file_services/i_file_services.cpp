@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The file services on Linux, and whole reads of files by name.
-#include "platform/dos/i_file_services.h"
+#include "platform/file_services/i_file_services.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos/file_services.h"
+#include "platform/file_services/file_services.h"
 
 namespace platform {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/file_services.h"
-#include "platform/dos/read_whole_file.h"
+#include "platform/file_services/file_services.h"
+#include "platform/file_services/read_whole_file.h"
 #include "platform/result.h"
 
 namespace platform {
