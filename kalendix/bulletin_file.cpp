@@ -16,8 +16,8 @@ namespace kalendix {
 
 namespace {
 
-using platform::dos_error::ILLEGAL_FUNCTION_CALL;
-using platform::dos_error::PATH_NOT_FOUND;
+using platform::run_time_error_number::ILLEGAL_FUNCTION_CALL;
+using platform::run_time_error_number::PATH_NOT_FOUND;
 constexpr std::string_view LINE_END = "\r\n";
 
 // The open bulletin: every piece goes to DOS with its own write, as soon as it is made.

@@ -17,7 +17,7 @@ constexpr int CARRIAGE_RETURN = 0x0D;
 constexpr int END_OF_FILE_MARK = 0x1A;
 constexpr int QUOTE = 0x22;
 constexpr int COMMA = 0x2C;
-constexpr int NO_VALUE_LEFT = platform::dos_error::INPUT_PAST_END;
+constexpr int NO_VALUE_LEFT = platform::run_time_error_number::INPUT_PAST_END;
 
 void skipWhile(ConfigurationReader& reader, bool (*matches)(int)) {
   while (matches(reader.peek())) reader.skip();

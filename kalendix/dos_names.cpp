@@ -10,7 +10,7 @@ namespace kalendix {
 
 namespace {
 
-using platform::dos_error::BAD_FILE_NAME;
+using platform::run_time_error_number::BAD_FILE_NAME;
 
 }  // namespace
 

@@ -23,7 +23,7 @@ bool hasUnixLineEnds(const LineEndsSeen& lineEnds) {
 
 // Error 5 names no file: the directory to write in was never given.
 bool lacksBulletinDirectory(const KalendixState& state) {
-  return state.errorNumber == platform::dos_error::ILLEGAL_FUNCTION_CALL &&
+  return state.errorNumber == platform::run_time_error_number::ILLEGAL_FUNCTION_CALL &&
          state.bulletinDir.empty();
 }
 

@@ -17,7 +17,7 @@ namespace kalendix {
 
 namespace {
 
-using platform::dos_error::OUT_OF_MEMORY;
+using platform::run_time_error_number::OUT_OF_MEMORY;
 
 void setUpConsole(platform::Console& console) {
   console.SetTextMode();

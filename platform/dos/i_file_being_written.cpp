@@ -23,7 +23,7 @@ namespace platform {
 
 namespace {
 
-using platform::dos_error::ACCESS_DENIED;
+using platform::run_time_error_number::ACCESS_DENIED;
 
 // A regular file that is read-only (no write permission bit at all, or the DOS read-only bit)
 // is refused with 75, also for root.

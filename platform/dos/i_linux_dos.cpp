@@ -32,11 +32,11 @@ static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8 && sizeof(std::time_t) ==
 
 namespace {
 
-using platform::dos_error::ACCESS_DENIED;
-using platform::dos_error::BAD_FILE_NAME;
-using platform::dos_error::FILE_NOT_FOUND;
-using platform::dos_error::PATH_NOT_FOUND;
-using platform::dos_error::PERMISSION_DENIED;
+using platform::run_time_error_number::ACCESS_DENIED;
+using platform::run_time_error_number::BAD_FILE_NAME;
+using platform::run_time_error_number::FILE_NOT_FOUND;
+using platform::run_time_error_number::PATH_NOT_FOUND;
+using platform::run_time_error_number::PERMISSION_DENIED;
 
 // What the working directory is reported as when the host cannot name it (getcwd fails): a
 // wildcard, so no configured bulletinDir can ever mean it.

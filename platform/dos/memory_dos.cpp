@@ -12,10 +12,10 @@ namespace platform {
 
 namespace {
 
-using platform::dos_error::ACCESS_DENIED;
-using platform::dos_error::DISK_FULL;
-using platform::dos_error::FILE_NOT_FOUND;
-using platform::dos_error::PATH_NOT_FOUND;
+using platform::run_time_error_number::ACCESS_DENIED;
+using platform::run_time_error_number::DISK_FULL;
+using platform::run_time_error_number::FILE_NOT_FOUND;
+using platform::run_time_error_number::PATH_NOT_FOUND;
 
 }  // namespace
 

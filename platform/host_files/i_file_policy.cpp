@@ -14,7 +14,7 @@
 
 namespace platform {
 
-using platform::dos_error::ACCESS_DENIED;
+using platform::run_time_error_number::ACCESS_DENIED;
 
 void RequireSafeToWrite(const struct stat& status) {
   if (S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode)) {

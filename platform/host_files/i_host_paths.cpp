@@ -120,7 +120,8 @@ UniqueFd OpenWalked(const std::string& path) {
   struct stat opened {};
   if (::fstat(fd.Get(), &opened) != 0) throw FileFailure(errno);
   if (opened.st_dev != entry.status.st_dev || opened.st_ino != entry.status.st_ino)
-    throw RunTimeError(dos_error::ACCESS_DENIED, "was replaced while it was being opened");
+    throw RunTimeError(run_time_error_number::ACCESS_DENIED,
+                       "was replaced while it was being opened");
   return fd;
 }
 

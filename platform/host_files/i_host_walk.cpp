@@ -52,7 +52,7 @@ std::string LinkTarget(const UniqueFd& link) {
 }
 
 RunTimeError RefusedLink(const std::string& path, uid_t owner) {
-  return RunTimeError(dos_error::ACCESS_DENIED,
+  return RunTimeError(run_time_error_number::ACCESS_DENIED,
                       "is reached through " + HostTextAsCp437(path) + ", a symbolic link of " +
                           OwnerText(owner) +
                           "; only links of root and of the running user are followed");
@@ -64,7 +64,7 @@ RunTimeError RefusedLink(const std::string& path, uid_t owner) {
 void RequireFollowable(const std::string& path, const struct stat& link) {
   if (!TrustedOwner(link.st_uid)) throw RefusedLink(path, link.st_uid);
   if (link.st_nlink > 1 && (link.st_uid != geteuid() || geteuid() == 0)) {
-    throw RunTimeError(dos_error::ACCESS_DENIED,
+    throw RunTimeError(run_time_error_number::ACCESS_DENIED,
                        "is reached through " + HostTextAsCp437(path) + ", a symbolic link with " +
                            std::to_string(link.st_nlink) + " names of " + OwnerText(link.st_uid) +
                            "; such a link is followed only by its owner, never by root");
@@ -80,7 +80,7 @@ void RequireOwnFileSystem(const UniqueFd& handle, const std::string& path) {
   if (!system || system->mountedBy == 0u) return;
   const std::string mounter =
       system->mountedBy ? ", mounted by " + OwnerText(*system->mountedBy) : "";
-  throw RunTimeError(dos_error::ACCESS_DENIED,
+  throw RunTimeError(run_time_error_number::ACCESS_DENIED,
                      "is reached through " + HostTextAsCp437(path) +
                          ", on a file system in user space (" + HostTextAsCp437(system->type) +
                          mounter +

@@ -104,7 +104,7 @@ RunLock RunLock::Take(const struct stat& folder) {
       throw FileFailure(errno);
     }
     if (attempt + 1 >= LOCK_TRIES) {
-      throw RunTimeError(dos_error::PERMISSION_DENIED, "is locked by another process");
+      throw RunTimeError(run_time_error_number::PERMISSION_DENIED, "is locked by another process");
     }
     PauseBeforeTheNextTry();
   }

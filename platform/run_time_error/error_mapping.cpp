@@ -12,32 +12,32 @@ namespace platform {
 int RunTimeErrorForErrno(int error) {
   switch (error) {
     case ENOENT:
-      return dos_error::FILE_NOT_FOUND;
+      return run_time_error_number::FILE_NOT_FOUND;
     case ENOTDIR:
-      return dos_error::PATH_NOT_FOUND;
+      return run_time_error_number::PATH_NOT_FOUND;
     case EMFILE:
     case ENFILE:
-      return dos_error::TOO_MANY_FILES;
+      return run_time_error_number::TOO_MANY_FILES;
     case ENOMEM:
-      return dos_error::OUT_OF_MEMORY;
+      return run_time_error_number::OUT_OF_MEMORY;
     case EROFS:
-      return dos_error::PERMISSION_DENIED;
+      return run_time_error_number::PERMISSION_DENIED;
     case EIO:
-      return dos_error::DISK_MEDIA_ERROR;
+      return run_time_error_number::DISK_MEDIA_ERROR;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return dos_error::DISK_FULL;
+      return run_time_error_number::DISK_FULL;
     case ENXIO:
     case ENODEV:
-      return dos_error::DISK_NOT_READY;
+      return run_time_error_number::DISK_NOT_READY;
     default:  // EACCES, EPERM, EISDIR, ETXTBSY, EBUSY and everything unknown: access denied
-      return dos_error::ACCESS_DENIED;
+      return run_time_error_number::ACCESS_DENIED;
   }
 }
 
 int RunTimeErrorForDirectoryErrno(int error) {
-  return error == ENOENT ? dos_error::PATH_NOT_FOUND : RunTimeErrorForErrno(error);
+  return error == ENOENT ? run_time_error_number::PATH_NOT_FOUND : RunTimeErrorForErrno(error);
 }
 
 namespace {

@@ -12,18 +12,18 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::pair<int, std::string_view>, 12> ERROR_NAMES = {{
-    {dos_error::ILLEGAL_FUNCTION_CALL, "illegal function call"},
-    {dos_error::OUT_OF_MEMORY, "out of memory"},
-    {dos_error::FILE_NOT_FOUND, "file not found"},
-    {dos_error::DISK_FULL, "disk full"},
-    {dos_error::INPUT_PAST_END, "input past end of file"},
-    {dos_error::BAD_FILE_NAME, "bad file name"},
-    {dos_error::TOO_MANY_FILES, "too many files"},
-    {dos_error::PERMISSION_DENIED, "permission denied"},
-    {dos_error::DISK_NOT_READY, "disk not ready"},
-    {dos_error::DISK_MEDIA_ERROR, "disk media error"},
-    {dos_error::ACCESS_DENIED, "path/file access error"},
-    {dos_error::PATH_NOT_FOUND, "path not found"},
+    {run_time_error_number::ILLEGAL_FUNCTION_CALL, "illegal function call"},
+    {run_time_error_number::OUT_OF_MEMORY, "out of memory"},
+    {run_time_error_number::FILE_NOT_FOUND, "file not found"},
+    {run_time_error_number::DISK_FULL, "disk full"},
+    {run_time_error_number::INPUT_PAST_END, "input past end of file"},
+    {run_time_error_number::BAD_FILE_NAME, "bad file name"},
+    {run_time_error_number::TOO_MANY_FILES, "too many files"},
+    {run_time_error_number::PERMISSION_DENIED, "permission denied"},
+    {run_time_error_number::DISK_NOT_READY, "disk not ready"},
+    {run_time_error_number::DISK_MEDIA_ERROR, "disk media error"},
+    {run_time_error_number::ACCESS_DENIED, "path/file access error"},
+    {run_time_error_number::PATH_NOT_FOUND, "path not found"},
 }};
 
 }  // namespace

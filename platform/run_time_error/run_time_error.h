@@ -2,6 +2,7 @@
 #pragma once
 // kalendix's run-time errors: the numbered error that its DOS services raise, and the numbers.
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,9 +12,12 @@ namespace platform {
 // A numbered run-time error. DOS services throw it with the number already mapped
 // (53 file not found, 76 path not found, 75 access denied, 61 disk full, ...).
 // The subject is filled in by Naming where the failing call knows it.
-struct RunTimeError {
+struct RunTimeError : std::exception {
   explicit RunTimeError(int errorNumber, std::string whatWasWrong = {})
       : number(errorNumber), cause(std::move(whatWasWrong)) {}
+  const char* what() const noexcept override {
+    return cause.empty() ? "run-time error" : cause.c_str();
+  }
   int number;
   std::string subject;     // the file or directory concerned, as its DOS name; empty when unknown
   std::string systemText;  // the host's own words for the failure ("Too many open files"), if any
@@ -31,8 +35,9 @@ decltype(auto) Naming(std::string_view subject, Action&& action) {
   }
 }
 
-// The run-time error numbers that kalendix and its DOS services raise.
-namespace dos_error {
+// The run-time error numbers that kalendix and its DOS services raise: kalendix's own numbers,
+// not the codes that INT 21h functions return.
+namespace run_time_error_number {
 inline constexpr int ILLEGAL_FUNCTION_CALL = 5;
 inline constexpr int OUT_OF_MEMORY = 7;
 inline constexpr int FILE_NOT_FOUND = 53;
@@ -45,6 +50,6 @@ inline constexpr int DISK_NOT_READY = 71;
 inline constexpr int DISK_MEDIA_ERROR = 72;
 inline constexpr int ACCESS_DENIED = 75;
 inline constexpr int PATH_NOT_FOUND = 76;
-}  // namespace dos_error
+}  // namespace run_time_error_number
 
 }  // namespace platform
