@@ -3,6 +3,9 @@
 # configured and built with its logs in its own folder, its tests run with a summary (and the
 # output of whatever failed), and a script step with its log. Each prints one line when it
 # passes, and shows what failed and exits when it does not. Needs $jobs.
+# shellcheck shell=bash
+
+: "${jobs:?steps.sh needs \$jobs, the number of parallel jobs}"
 
 # A cache made with another compiler is started afresh: changing the compiler of an existing
 # cache makes CMake drop the options given with it.

@@ -8,6 +8,7 @@
 # for each run, so a program that does not ignore it itself would die of it.
 # The environment names the programs: KALENDIX, PROMOSCREEN, PROMOSCREEN_MESSAGE,
 # PROMOSCREEN_RENDER, PROMOSCREEN_STAMP and BULLETIN_VIEW.
+# shellcheck disable=SC2154  # $work is set by temporary_folder (tests/e2e/lib.sh)
 source "$(dirname "$0")/lib.sh"
 
 temporary_folder work
@@ -21,6 +22,7 @@ with_gone_reader() {
   local fifo=$work/fifo rw w rc=0
   rm -f "$fifo"
   mkfifo "$fifo"
+  # shellcheck disable=SC2094  # both ends of the one FIFO, opened together
   exec {rw}<>"$fifo" {w}>"$fifo"
   exec {rw}<&-
   env --default-signal=PIPE "$@" >&"$w" || rc=$?

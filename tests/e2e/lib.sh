@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # What every end-to-end script shares: failing, skipping with a reason, a bounded wait for a
 # condition, a temporary folder removed at exit, and running as root or as another user.
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # its values are used by the scripts that source it
 set -euo pipefail
 
 SKIP=77

@@ -6,6 +6,7 @@
 # install beside the build machine's, with GoogleTest built from Debian's source, its tests run
 # under qemu-user. An architecture whose packages cannot be installed is skipped, saying why.
 #   tests/foreign/run-arch.sh [JOBS [ARCHITECTURE...]]   (i386 and s390x without a name)
+# shellcheck disable=SC2030,SC2031  # each build exports its own PKG_CONFIG_LIBDIR, in a subshell
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 jobs=${1:-$(nproc)}

@@ -44,7 +44,7 @@ for language in english german; do
   run_view "$bulletin"
   expect_success "$language through a pipe"
   grep -q $'\e' "$WORK/stdout" && fail "$language: escape sequences through a pipe"
-  diff -u <(sed 's/{[0-9A-F][0-9A-F]}//g' <<<"$expected") <(printf '%s\n' "$(cat "$WORK/stdout")") >&2 ||
+  diff -u <(printf '%s\n' "${expected//\{[0-9A-F][0-9A-F]\}/}") <(printf '%s\n' "$(cat "$WORK/stdout")") >&2 ||
     fail "$language: plain text differs"
 
   run_view "$bulletin" --html

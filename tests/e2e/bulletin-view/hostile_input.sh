@@ -42,7 +42,7 @@ CASES=(
 for ((i = 0; i < ${#CASES[@]}; i += 2)); do
   # shellcheck disable=SC2059 # the cases are printf formats
   printf "${CASES[i]}" >"$WORK/case.txt"
-  expect_shown "$WORK/case.txt" "$(printf "${CASES[i + 1]}")" "$(printf %q "${CASES[i]}")"
+  expect_shown "$WORK/case.txt" "$(printf '%b' "${CASES[i + 1]}")" "$(printf %q "${CASES[i]}")"
 done
 
 # Bytes 00h-1Fh, 7Fh and 80h-FFh in one line: the pictures of the code page (00h a blank), then

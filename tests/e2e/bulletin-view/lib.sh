@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of bulletin-view's end-to-end tests: a temporary directory, the program run on
 # real files, and its output read back into coloured cells.
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # its values are used by the scripts that source it
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$HERE/../lib.sh"
 FIXTURES=$(cd "$HERE/../kalendix" && pwd)  # kalendix's example bulletins, byte for byte

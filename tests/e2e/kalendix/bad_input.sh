@@ -38,7 +38,7 @@ expect_outcome "NUL in bulletinFile" 64
 # Bytes 128-255 in every value: no drive letter, so 76.
 : >KALENDIX.CFG
 for _ in {1..13}; do
-  for byte in $(seq 128 255); do printf "\\x$(printf %x "$byte")"; done >>KALENDIX.CFG
+  for byte in $(seq 128 255); do printf '%b' "\\x$(printf %x "$byte")"; done >>KALENDIX.CFG
   printf '\r\n' >>KALENDIX.CFG
 done
 expect_outcome "bytes 128-255" 76

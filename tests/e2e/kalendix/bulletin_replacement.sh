@@ -73,6 +73,7 @@ if can_run_as_root "a full disk"; then
   mkfs.ext4 -q -F -m 0 "$WORK/disk.img"
   mkdir "$WORK/disk"
   if mount -o loop "$WORK/disk.img" "$WORK/disk" 2>/dev/null; then
+    # shellcheck disable=SC2034  # read by the at_exit command
     MOUNTED=$WORK/disk
     mkdir -m 755 "$WORK/disk/BULL"
     full=("${ENGLISH[@]}")

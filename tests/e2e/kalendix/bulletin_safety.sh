@@ -51,7 +51,7 @@ done
 cp "$KALENDIX_LOCK_PROBE" "$WORK/bin/lock_probe.so"
 echo "another process's bulletin" >"$BULL/TODAY.TXT"
 LOCK=$(run_lock_path "$BULL")
-mkdir -p -m 700 "$(dirname "$LOCK")" || fail "cannot make the runs' lock folder $(dirname "$LOCK")"
+{ mkdir -p "$(dirname "$LOCK")" && chmod 700 "$(dirname "$LOCK")"; } || fail "cannot make the runs' lock folder $(dirname "$LOCK")"
 exec 9>"$LOCK"
 flock -x 9
 (
@@ -135,7 +135,7 @@ plant_hard_link_to_roots_fifo() {
 # A block device of root's in a folder the board's user can reach (a chroot's /dev, say): a node
 # for a loop device whose backing file stands in for a disk.
 plant_hard_link_to_roots_disk() {
-  mkdir -p -m 755 "$WORK/chroot"
+  mkdir -p "$WORK/chroot" && chmod 755 "$WORK/chroot"
   rm -f "$WORK/chroot/disk"
   mknod -m 600 "$WORK/chroot/disk" b "$((0x$(stat -c %t "$LOOP_DEVICE")))" "$((0x$(stat -c %T "$LOOP_DEVICE")))"
   link_as_board_user "$WORK/chroot/disk"

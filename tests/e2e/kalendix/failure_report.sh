@@ -79,7 +79,7 @@ for spelling in KALENDIX.CFG kalendix.cfg; do
   for limit in "${limits[@]}"; do
     set +e
     (
-      for fd in /proc/$BASHPID/fd/*; do  # descriptors inherited from the test runner
+      for fd in "/proc/$BASHPID/fd/"*; do  # descriptors inherited from the test runner
         [ "${fd##*/}" -gt 2 ] && eval "exec ${fd##*/}>&-"
       done
       ulimit -n "$limit" && exec "$KALENDIX"

@@ -70,7 +70,7 @@ expect_untouched "a link on the file system"
 # Its configuration that claims root.
 run_kalendix "$(dos_path "$MOUNT/kalendix.cfg")"
 expect_status 75 "a configuration on the file system"
-expect_notice "kalendix: error 75 (path/file access error): $(dos_path "$MOUNT/KALENDIX.CFG" | tr a-z A-Z) $(on_fuse)" "a configuration on the file system"
+expect_notice "kalendix: error 75 (path/file access error): $(dos_path "$MOUNT/KALENDIX.CFG" | LC_ALL=C tr '[:lower:]' '[:upper:]') $(on_fuse)" "a configuration on the file system"
 expect_untouched "a configuration on the file system"
 
 # Stalled, it holds up every request (the test's own stat would wait too): the run, which asks

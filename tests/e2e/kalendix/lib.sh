@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of kalendix's end-to-end tests: a temporary directory, a fixed date, the
 # configuration files and the screens as kalendix prints them through a pipe.
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # its values are used by the scripts that source it
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$HERE/../lib.sh"
 temporary_folder WORK

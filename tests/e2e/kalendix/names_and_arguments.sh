@@ -22,7 +22,7 @@ values=("${GERMAN[@]}")
 for pair in 'täglich:T\x8eGLICH' 'Ärger:\x84RGER' 'æble:\x91BLE' 'århus:\x8fRHUS'; do
   host=${pair%%:*}
   mkdir "$WORK/BBS/$host"
-  values[2]="$(dos_path "$WORK/BBS")\\$(printf "${pair#*:}")"
+  values[2]="$(dos_path "$WORK/BBS")\\$(printf '%b' "${pair#*:}")"
   values[3]=$(printf 'B\x9aLL.TXT')  # BÜLL.TXT
   write_config KALENDIX.CFG "${values[@]}"
   run_kalendix

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced: dpkg_database DIR PACKAGE < FILES makes DIR a dpkg database in which PACKAGE is
 # installed and owns the files named on standard input, one a line, for DPKG_ADMINDIR.
+# shellcheck shell=bash
 dpkg_database() {
   local dir=$1 package=$2
   mkdir -p "$dir/info" "$dir/updates"

@@ -12,6 +12,7 @@
 # .ci/debian-packages. Skips (77) with the reason when a packaging tool is missing.
 #
 #   tests/e2e/package/package.sh [JOBS]
+# shellcheck disable=SC2154  # $work is set by temporary_folder (tests/e2e/lib.sh)
 tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$tree/tests/e2e/lib.sh"
 jobs=${1:-$(nproc)}
@@ -237,4 +238,4 @@ expect_starts "$work/local/promoscreen"
 "$bin/promoscreen-render" --exe "$work/local/promoscreen" --frames 400 --out "$work/copy-frames" >/dev/null ||
   fail "render --exe on the copy"
 unset DPKG_ADMINDIR
-echo "ok: packages $(cd "$work" && ls ./*.deb | sed 's|^\./||' | tr '\n' ' ')built, lintian clean (pedantic), the service rated $exposure, extracted and run"
+echo "ok: packages $(cd "$work" && printf '%s ' ./*.deb | sed 's|\./||g')built, lintian clean (pedantic), the service rated $exposure, extracted and run"

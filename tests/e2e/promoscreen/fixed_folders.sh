@@ -48,7 +48,7 @@ SET_CASES=(
 for row in "${SET_CASES[@]}"; do
   IFS='|' read -r what folder_flag program_flag reason <<<"$row"
   chattr -R -a -i "$work/bin" 2>/dev/null || true
-  rm -rf "$work/bin"
+  rm -rf "${work:?}/bin"
   mkdir "$work/bin"
   cp "$PROMOSCREEN" "$work/bin/promoscreen"
   [ -z "$program_flag" ] || chattr "$program_flag" "$work/bin/promoscreen"
@@ -66,7 +66,7 @@ done
 # the user nobody either.
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   chattr -R -a -i "$work/bin"
-  rm -rf "$work/bin"
+  rm -rf "${work:?}/bin"
   mkdir -m 1777 "$work/bin"
   chmod 755 "$work"
   cp "$PROMOSCREEN" "$work/bin/promoscreen"
@@ -98,7 +98,7 @@ grep -qF "cannot put a new file at $work/frames/frame-0000" "$work/stderr" &&
 diff -r "$work/frames-before" "$work/frames" >&2 || fail "the render changed the append-only folder"
 "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames 2 --out "$work/frames" 2>"$work/stderr" ||
   fail "a new frame in an append-only folder: $(cat "$work/stderr")"
-[ "$(ls -A "$work/frames" | tr '\n' ' ')" = "frame-00000.png frame-00001.png frame-00002.png " ] ||
+[ "$(find "$work/frames" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')" = "frame-00000.png frame-00001.png frame-00002.png " ] ||
   fail "an append-only folder holds: $(ls -A "$work/frames")"
 if [ -n "${skipped:-}" ]; then
   echo "the other cases passed; skipped: $skipped"

@@ -13,7 +13,7 @@ size=$(stat -c %s "$PROMOSCREEN")
 patch_byte() {  # patch_byte FILE OFFSET: flips the low bit of one byte
   local old
   old=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d ' ')
-  printf "$(printf '\\%03o' $((old ^ 1)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+  printf '%b' "$(printf '\\%03o' $((old ^ 1)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 
 # Each patched byte lies where the program cannot trip over it before its check runs, so that

@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of the promoscreen end-to-end tests. The test's environment names the programs:
 # PROMOSCREEN, PROMOSCREEN_MESSAGE, PROMOSCREEN_RENDER and BUILD_DIR.
+# shellcheck disable=SC2154  # $work is set by temporary_folder (tests/e2e/lib.sh)
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # its values are used by the scripts that source it
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 temporary_folder work
 
@@ -66,7 +69,7 @@ TITLE_COLOURS='r >= 250 && b >= 8 && b <= 16 && g >= 8 && g <= 250'
 LIT=${LIT:-'r + g + b > 0'}
 letterbox_fault() {  # letterbox_fault PNG WHAT [MIN_TITLE]
   local width height bar side lit right
-  fault= title=0
+  fault='' title=0
   read -r width height < <(identify -format '%w %h\n' "$1")
   local crops=() half
   if [ $((width * 3)) -gt $((height * 4)) ]; then

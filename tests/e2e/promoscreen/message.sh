@@ -40,7 +40,7 @@ printf 'Gr\xfc\xdfe\n' >"$work/latin1.txt"
 expect_intact "$exe"
 cp "$exe" "$work/before-utf8"
 for case in 'Price €5|1:7: U+20AC has no glyph' 'Gr\xe4\xdfe|1:3: not UTF-8 (byte 0xE4)'; do
-  printf "${case%%|*}\n" >"$work/bad.txt"
+  printf '%b\n' "${case%%|*}" >"$work/bad.txt"
   rc=0
   "$tool" set "$work/bad.txt" "$exe" 2>"$work/err" || rc=$?
   [ "$rc" -eq 1 ] || fail "set accepted '${case%%|*}' (exit code $rc)"

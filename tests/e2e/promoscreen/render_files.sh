@@ -21,11 +21,11 @@ holds_file_in() {  # holds_file_in WHAT FOLDER
   find "/proc/$pid/fd" -lname "$2/*" 2>/dev/null | grep -q .
 }
 more_files_than() {  # more_files_than COUNT FOLDER
-  [ "$(ls "$2" | wc -l)" -gt "$1" ]
+  [ "$(find "$2" -mindepth 1 -maxdepth 1 | wc -l)" -gt "$1" ]
 }
 no_litter() {  # the directory holds exactly the names given
   local listing
-  listing=$(cd "$1" && ls -A | tr '\n' ' ')
+  listing=$(find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
   [ "$listing" = "$2" ] || fail "$1 holds '$listing', expected '$2'"
 }
 

@@ -25,7 +25,7 @@ expect_field() {  # expect_field PROBE KEY VALUE WHAT
 
 render --frames 396-405 --out "$work/png" >"$work/out" 2>&1 || fail "PNG frames: $(cat "$work/out")"
 raw_frames "$work/png/frame-%05d.png" "$work/png.rgb" -start_number 396
-filter=format=rgb24,scale=iw*4:ih*4:flags=neighbor raw_frames "$work/png/frame-%05d.png" "$work/png4.rgb" -start_number 396
+filter='format=rgb24,scale=iw*4:ih*4:flags=neighbor' raw_frames "$work/png/frame-%05d.png" "$work/png4.rgb" -start_number 396
 
 # APNG: the same pictures, each delayed by exactly 1000/70086 s, looping forever.
 render --frames 396-405 --video "$work/intro.apng" >"$work/out" 2>&1 || fail "APNG: $(cat "$work/out")"
@@ -108,7 +108,7 @@ count=1 raw_frames "$work/loop.apng" "$work/loop-first.rgb"
 render --frames $((last + 1)) --out "$work/after" --message "$work/msg.txt" >/dev/null || fail "frame after the loop"
 raw_frames "$work/after/frame-$(printf %05d $((last + 1))).png" "$work/after.rgb"
 cmp -s "$work/loop-first.rgb" "$work/after.rgb" || fail "the frame after the loop is not its first frame"
-render --frames $last --out "$work/last" --message "$work/msg.txt" >/dev/null || fail "last frame of the loop"
+render --frames "$last" --out "$work/last" --message "$work/msg.txt" >/dev/null || fail "last frame of the loop"
 raw_frames "$work/last/frame-$(printf %05d "$last").png" "$work/last.rgb"
 cmp -s "$work/loop-first.rgb" "$work/last.rgb" && fail "the loop's last frame repeats its first"
 # FFmpeg is loaded only for a video: pictures start without it, and a renderer whose video

@@ -30,7 +30,7 @@ kept program "long.txt: the message has" program long.txt
 kept notes.txt "missing.txt: No such file or directory" notes.txt missing.txt
 "$stamp" missing-program message.txt 2>/dev/null && fail "a missing program was stamped"
 [ ! -e missing-program ] || fail "the stamp made a file it was not given"
-[ "$(ls -A | grep -c '^\.')" -eq 0 ] || fail "temporary files were left: $(ls -A)"
+[ -z "$(find . -mindepth 1 -maxdepth 1 -name '.*')" ] || fail "temporary files were left: $(ls -A)"
 
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   chmod 755 "$work"

@@ -12,7 +12,7 @@ for driver in dummy offscreen Dummy kmsdrm no-such-driver; do
     continue
   fi
   rc=0
-  SDL_VIDEODRIVER=$driver WAYLAND_DISPLAY= timeout 60 "$PROMOSCREEN" >"$work/stdout" 2>"$work/stderr" || rc=$?
+  SDL_VIDEODRIVER=$driver WAYLAND_DISPLAY='' timeout 60 "$PROMOSCREEN" >"$work/stdout" 2>"$work/stderr" || rc=$?
   [ "$rc" -eq 1 ] || fail "SDL_VIDEODRIVER=$driver: exit code $rc, expected 1 (stderr: $(cat "$work/stderr"))"
   [ "$(od -An -c "$work/stderr")" = "$expected" ] ||
     fail "SDL_VIDEODRIVER=$driver: $(cat -A "$work/stderr")"
