@@ -10,118 +10,26 @@
 # installed onto this machine. The chroot's base system is kept in CACHE (keyed by the mirror,
 # the suite and the day) with the downloaded packages (apt checks each against the signed
 # indices before use). Skips (77) with the reason when debootstrap is missing, the package
-# source cannot be reached, or chroot and mount are not permitted.
+# source cannot be reached, or chroot and mount are not permitted. With DEBS, the packages are
+# left there after a run that passed (for tests/e2e/package/booted.sh), and only then.
 #
-#   tests/e2e/package/clean_room.sh [JOBS] [CACHE]
+#   tests/e2e/package/clean_room.sh [JOBS] [CACHE] [DEBS]
 set -euo pipefail
 tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 jobs=${1:-$(nproc)}
 cache=${2:-$tree/build/clean-room-cache}
-suite=bookworm
+debs=${3:-}
 fail() { echo "FAIL: clean room: $*" >&2; exit 1; }
 skip() { echo "SKIP: clean room: $*"; exit 77; }
 started=$SECONDS
 step() { echo "clean room: $* ($((SECONDS - started)) s)"; }
 
-[ "$(id -u)" -eq 0 ] || skip "needs root for debootstrap and chroot"
-for tool in debootstrap chroot mount umount /usr/lib/apt/apt-helper; do
-  command -v "$tool" >/dev/null || skip "$tool is missing"
-done
-
-# The package source apt uses here: the deb822 stanzas (or one-line entries) of Debian 12's
-# suites, written into the chroot as they stand; the first one's URI is debootstrap's mirror.
-host_sources() {
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    awk -v suite="$suite" 'BEGIN { RS = ""; ORS = "\n\n" }
-      { deb = 0; ours = 0; enabled = 1
-        n = split($0, lines, "\n")
-        for (i = 1; i <= n; i++) {
-          if (lines[i] ~ /^Types:.*(^|[ \t])deb([ \t]|$)/) deb = 1
-          if (lines[i] ~ "^Suites:[ \t]*" suite "([ \t-]|$)") ours = 1
-          if (lines[i] ~ /^Enabled:[ \t]*no/) enabled = 0
-        }
-        if (deb && ours && enabled) print }' "$file"
-  done
-}
-host_list_entries() {
-  local file
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    if [ -f "$file" ]; then cat "$file"; fi
-  done | awk -v suite="$suite" '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ "^" suite "(-|$)") { print; break } }'
-}
-sources=$(host_sources)
-list_entries=$(host_list_entries)
-mirror=$(printf '%s\n' "$sources" | sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' | head -n 1)
-[ -n "$mirror" ] || mirror=$(printf '%s\n' "$list_entries" | awk '{ for (i = 2; i <= NF; i++) if ($i ~ /:\/\//) { print $i; exit } }')
-[ -n "$mirror" ] || skip "apt here uses no source of Debian 12 ($suite)"
-echo "clean room: the package source apt uses here:"
-printf '%s\n%s\n' "$sources" "$list_entries" | grep -v '^$' | sed 's/^/  /'
-echo "clean room: debootstrap's mirror: $mirror"
-
+source "$tree/tests/e2e/package/debian_root.sh"
 work=$(mktemp -d)
 chmod 755 "$work"
-mounted=()
-cleanup() {
-  local point
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
-  for point in "$work"/*/proc "$work"/*/var/cache/apt/archives; do
-    mountpoint -q "$point" 2>/dev/null && umount -l "$point"
-  done
-  rm -rf --one-file-system "$work"
-}
-trap cleanup EXIT
-/usr/lib/apt/apt-helper download-file "$mirror/dists/$suite/Release" "$work/Release" >"$work/reach.log" 2>&1 ||
-  skip "debootstrap cannot reach $mirror: $(tail -n 1 "$work/reach.log")"
-mkdir "$work/probe"
-mount -t tmpfs probe "$work/probe" 2>"$work/mount.log" || skip "mount is not permitted: $(cat "$work/mount.log")"
-umount "$work/probe"
-chroot / true 2>"$work/chroot.log" || skip "chroot is not permitted: $(cat "$work/chroot.log")"
-
-# The base system, made once a day for a mirror and kept as a tarball; older ones are removed.
-key=$(printf '%s %s' "$mirror" "$suite" | sha256sum | cut -c1-16)
-day=$(date -u +%Y-%m-%d)
-base="$cache/base-$suite-$key-$day.tar"
-archives="$cache/archives-$suite-$key"
-mkdir -p "$cache" "$archives/partial"
-if [ ! -s "$base" ]; then
-  step "debootstrap $suite from $mirror"
-  timeout 1200 debootstrap --variant=minbase "$suite" "$work/base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-    { tail -n 20 "$work/debootstrap.log"; fail "debootstrap failed (log above)"; }
-  rm -f "$cache"/base-"$suite"-"$key"-*.tar
-  tar -C "$work/base" --one-file-system -cf "$base.part" . && mv "$base.part" "$base"
-  rm -rf --one-file-system "$work/base"
-fi
-
-# new_root NAME: $work/NAME, a chroot from the base, with the host's package source, /proc and
-# the cache of downloaded packages mounted, and services kept from starting.
-new_root() {
-  local root="$work/$1"
-  mkdir "$root"
-  tar -C "$root" -xf "$base"
-  rm -f "$root/etc/apt/sources.list"
-  [ -z "$sources" ] || printf '%s\n' "$sources" >"$root/etc/apt/sources.list.d/host.sources"
-  [ -z "$list_entries" ] || printf '%s\n' "$list_entries" >"$root/etc/apt/sources.list.d/host.list"
-  printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
-  chmod 755 "$root/usr/sbin/policy-rc.d"
-  cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-  mount -t proc proc "$root/proc" && mounted+=("$root/proc")
-  mount --bind "$archives" "$root/var/cache/apt/archives" && mounted+=("$root/var/cache/apt/archives")
-}
-in_root() {  # in_root ROOT COMMAND...: runs COMMAND in the chroot, as root, with a plain environment
-  local root=$1
-  shift
-  chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-    DEBIAN_FRONTEND=noninteractive "$@"
-}
-apt_in() {  # apt_in ROOT LOG apt-get-ARGUMENT...
-  local root=$1 log=$2
-  shift 2
-  timeout 1800 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-    DEBIAN_FRONTEND=noninteractive apt-get -y -q -o APT::Keep-Downloaded-Packages=true \
-    --no-install-recommends "$@" >>"$log" 2>&1 || { tail -n 30 "$log"; fail "apt-get $* (log above)"; }
-}
+trap root_cleanup EXIT
+[ -z "$debs" ] || rm -rf "$debs"
+debian_root_prepare "$cache"
 
 # The build: build-essential and the Build-Depends alone, then dpkg-buildpackage.
 new_root build
@@ -187,5 +95,10 @@ apt_in "$install" "$work/install.log" install "$(deb promoscreen)" "$(deb bbs-do
 in_root "$install" promoscreen-render --web /tmp/intro >"$work/web.log" 2>&1 || fail "--web: $(cat "$work/web.log")"
 grep -qi '<html' "$install/tmp/intro/index.html" || fail "--web wrote no page"
 apt_in "$install" "$work/install.log" autoclean  # the cache keeps only what the mirror still has
+if [ -n "$debs" ]; then
+  rm -rf "$debs.part"
+  mkdir -p "$debs.part"
+  cp "$work"/debs/*.deb "$debs.part/" && mv "$debs.part" "$debs"
+fi
 step "done"
 echo "ok: clean room: built from the Build-Depends alone, kalendix installed with $added packages, the sysop's path run, the web page written, in $((SECONDS - started)) s"

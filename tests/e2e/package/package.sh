@@ -63,7 +63,8 @@ expect_files() {  # expect_files PACKAGE FILE...: exactly these files besides it
 }
 expect_files kalendix /usr/bin/kalendix /usr/bin/bulletin-view \
   /usr/share/man/man1/kalendix.1.gz /usr/share/man/man1/bulletin-view.1.gz \
-  /lib/systemd/system/kalendix@.service /lib/systemd/system/kalendix@.timer /usr/lib/sysusers.d/kalendix.conf
+  /lib/systemd/system/kalendix@.service /lib/systemd/system/kalendix@.timer /usr/lib/sysusers.d/kalendix.conf \
+  /usr/libexec/kalendix/service-hint
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expect_files promoscreen /usr/bin/promoscreen /usr/bin/promoscreen-message /usr/bin/promoscreen-render \
   /usr/share/man/man1/promoscreen.1.gz /usr/share/man/man1/promoscreen-message.1.gz \
@@ -128,17 +129,6 @@ systemd-analyze security --offline=yes --threshold=15 --no-pager "$units/kalendi
   >"$work/security.log" 2>&1 || { cat "$work/security.log"; fail "the service is rated above 1.5"; }
 exposure=$(sed -n 's/.*Overall exposure level for .*: \([0-9.]*\) .*/\1/p' "$work/security.log")
 
-# What a failed run leaves in the journal after kalendix's own lines: the command that follows
-# it, with the specifiers of the board's instance, says what the service needs; a good run adds
-# nothing.
-after=$(sed -n 's/^ExecStopPost=//p' "$service" | sed 's/%n/kalendix@srv-bbs.service/g; s|%f|/srv/bbs|g; s/\$\$/$/g')
-hint=$(SERVICE_RESULT=exit-code EXIT_CODE=exited EXIT_STATUS=75 USER=bbs eval "$after" 2>&1)
-for words in 'exited 75' 'as the user bbs' 'chown -R bbs: /srv/bbs' 'systemctl edit kalendix@srv-bbs.service'; do
-  [[ $hint == *"$words"* ]] || fail "a failed run's hint lacks \"$words\": $hint"
-done
-[ -z "$(SERVICE_RESULT=success EXIT_CODE=exited EXIT_STATUS=0 USER=bbs eval "$after" 2>&1)" ] ||
-  fail "a good run leaves a hint"
-
 # kalendix on the example, copied into a board's folder, at the date the expected bulletin is
 # for, run as the service runs it: in the folder, as a user of its own who owns it (not root;
 # without root, as the running user), with no capabilities and no new privileges, traced: every
@@ -154,6 +144,40 @@ else
   uid=$(id -u)
   as_service_user=()
 fi
+# What a failed run leaves in the journal after kalendix's own lines: the hint that the unit runs
+# after it, with the specifiers of the board's instance, names the cause it sees; a good run
+# adds nothing. A board's folder of another user needs chown; with root, a bulletin folder
+# outside the board's, read-only there as outside the unit's ReadWritePaths (a private mount),
+# needs a drop-in that adds it.
+hint_script="$root/usr/libexec/kalendix/service-hint"
+grep -qx "ExecStopPost=/usr/libexec/kalendix/service-hint %n %f" "$service" || fail "the unit runs no hint after a failure"
+hint() {  # hint RESULT FOLDER COMMAND-PREFIX...: what the hint says for the board in FOLDER
+  local result=$1 folder=$2
+  shift 2
+  SERVICE_RESULT=$result EXIT_CODE=exited EXIT_STATUS=75 USER=bbs "$@" sh "$hint_script" kalendix@srv-bbs.service "$folder" 2>&1
+}
+expect_hint() {  # expect_hint WORDS HINT
+  [[ $2 == *"$1"* ]] || fail "a failed run's hint lacks \"$1\": $2"
+}
+said=$(hint exit-code /srv/bbs setpriv "${as_service_user[@]}" --)
+for words in 'exited 75' 'in /srv/bbs as the user bbs' 'who must own that folder (chown -R bbs: /srv/bbs)' \
+  'systemctl edit kalendix@srv-bbs.service'; do
+  expect_hint "$words" "$said"
+done
+[ -z "$(hint success /srv/bbs)" ] || fail "a good run leaves a hint"
+if is_root && command -v unshare >/dev/null; then
+  mkdir -m 1777 "$work/open"
+  printf 'Tagesinfo\r\n(reserviert)\r\nC:\\%s\\OPEN\r\n' "$(tr / '\\' <<<"${work#/}")" >"$board/kalendix.cfg"
+  said=$(hint exit-code "$board" unshare -m sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' \
+    - "$work/open" setpriv "${as_service_user[@]}" --)
+  expect_hint "who owns that folder, but the bulletin's folder $work/open (C:" "$said"
+  expect_hint "is outside the service's writable paths; a drop-in adds it: systemctl edit kalendix@srv-bbs.service, then [Service] ReadWritePaths=$work/open" "$said"
+  [[ $said != *chown* ]] || fail "the hint asks for chown of a folder the user owns: $said"
+  cp "$root/usr/share/doc/kalendix/examples/kalendix.cfg" "$board/"
+  chown "$uid:$uid" "$board/kalendix.cfg"
+  rmdir "$work/open"
+fi
+
 filter_line() { sed -n "s/^SystemCallFilter=//p" "$service" | sed -n "${1}p"; }
 [ "$(filter_line 1)" = "@system-service" ] && [ "$(filter_line 2)" = "~@privileged @resources" ] ||
   fail "the unit's system call filter changed: $(grep SystemCallFilter "$service")"
