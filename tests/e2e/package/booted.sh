@@ -41,7 +41,7 @@ package=${packages[0]}
 work=$(mktemp -d)
 chmod 755 "$work"
 at_exit root_cleanup
-debian_root_prepare "$cache" >"$work/prepare.log"
+debian_root_prepare "$cache"
 
 # The root: the base system with systemd, the package beside it, services free to start.
 step "the root: the base system with systemd"
