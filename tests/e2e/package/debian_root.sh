@@ -74,7 +74,7 @@ debian_root_prepare() {
       { tail -n 20 "$work/debootstrap.log"; fail "debootstrap failed (log above)"; }
     rm -f "$cache"/base-"$suite"-"$key"-*.tar
     tar -C "$work/base" --one-file-system -cf "$base.part" . && mv "$base.part" "$base"
-    rm -rf --one-file-system "$work/base"
+    rm -rf --one-file-system "${work:?}/base"
   fi
 }
 
@@ -123,5 +123,5 @@ root_cleanup() {
   for point in "$work"/*/proc "$work"/*/var/cache/apt/archives; do
     if mountpoint -q "$point" 2>/dev/null; then umount -l "$point"; fi
   done
-  rm -rf --one-file-system "$work"
+  rm -rf --one-file-system "${work:?}"
 }

@@ -167,7 +167,8 @@ done
 [ -z "$(hint success /srv/bbs)" ] || fail "a good run leaves a hint"
 if is_root && command -v unshare >/dev/null; then
   mkdir -m 1777 "$work/open"
-  printf 'Tagesinfo\r\n(reserviert)\r\nC:\\%s\\OPEN\r\n' "$(tr / '\\' <<<"${work#/}")" >"$board/kalendix.cfg"
+  dos_work=${work//\//\\}  # the folder as a DOS path from the root
+  printf 'Tagesinfo\r\n(reserviert)\r\nC:%s\\OPEN\r\n' "$dos_work" >"$board/kalendix.cfg"
   said=$(hint exit-code "$board" unshare -m sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' \
     - "$work/open" setpriv "${as_service_user[@]}" --)
   expect_hint "who owns that folder, but the bulletin's folder $work/open (C:" "$said"
