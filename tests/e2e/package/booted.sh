@@ -89,23 +89,21 @@ done
 
 # nspawn keeps its state in /run/systemd/nspawn; what it makes there goes again at the end.
 nspawn_state=/run/systemd/nspawn
-had_state=no
+had_state=no had_run_systemd=no
 [ ! -d "$nspawn_state" ] || had_state=yes
+[ ! -d /run/systemd ] || had_run_systemd=yes
 remove_state() {
   rmdir "$nspawn_state/propagate/$name" 2>/dev/null || true
   if [ "$had_state" = no ]; then rmdir "$nspawn_state"/* "$nspawn_state" 2>/dev/null || true; fi
+  if [ "$had_run_systemd" = no ]; then rmdir /run/systemd 2>/dev/null || true; fi
   return 0
 }
 at_exit remove_state
 
 # The boot: a shell moves itself into the cgroups, then becomes nspawn.
 step "booting the container"
-export NAME=$name ARCHIVES=$archives
-bash -c 'for group in "${@:2}"; do echo $$ >"$group/cgroup.procs"; done; exec "$1" -D "$0" --machine="$NAME" \
-  --boot --console=pipe --register=no --keep-unit --private-network --bind="$ARCHIVES:/var/cache/apt/archives"' \
-  "$root" "$(command -v systemd-nspawn)" "${groups[@]}" </dev/null >"$work/console.log" 2>&1 &
-nspawn=$!
-alive() { [ -d "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+nspawn=
+alive() { [ -n "$1" ] && [ -d "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 stop_container() {  # powers the container off (nspawn asks its systemd to), then ends nspawn
   alive "$nspawn" || return 0
   kill -TERM "$nspawn" 2>/dev/null || true
@@ -115,6 +113,11 @@ stop_container() {  # powers the container off (nspawn asks its systemd to), the
 }
 not_alive() { ! alive "$1"; }
 at_exit stop_container
+export NAME=$name ARCHIVES=$archives
+bash -c 'for group in "${@:2}"; do echo $$ >"$group/cgroup.procs"; done; exec "$1" -D "$0" --machine="$NAME" \
+  --boot --console=pipe --register=no --keep-unit --private-network --bind="$ARCHIVES:/var/cache/apt/archives"' \
+  "$root" "$(command -v systemd-nspawn)" "${groups[@]}" </dev/null >"$work/console.log" 2>&1 &
+nspawn=$!
 
 leader=
 find_leader() {  # the container's PID 1: nspawn's child that is 1 in its own namespace
@@ -243,5 +246,6 @@ remove_groups
 remove_state
 for group in "${groups[@]}"; do [ ! -e "$group" ] || fail "$group is left"; done
 [ "$had_state" = yes ] || [ ! -e "$nspawn_state" ] || fail "$nspawn_state is left: $(ls -R "$nspawn_state")"
+[ "$had_run_systemd" = yes ] || [ ! -e /run/systemd ] || fail "/run/systemd is left"
 ! findmnt -rn -o TARGET | grep -qF "$work" || fail "mounts are left under $work"
 echo "ok: booted: under systemd as PID 1 the package installed with apt, the timer enabled, the bulletin written by bbs, the failures and their journal lines, the sandbox's refusals and the missed run caught up, in $((SECONDS - started)) s"
