@@ -174,6 +174,14 @@ if is_root && command -v unshare >/dev/null; then
   expect_hint "who owns that folder, but the bulletin's folder $work/open (C:" "$said"
   expect_hint "is outside the service's writable paths; a drop-in adds it: systemctl edit kalendix@srv-bbs.service, then [Service] ReadWritePaths=$work/open" "$said"
   [[ $said != *chown* ]] || fail "the hint asks for chown of a folder the user owns: $said"
+  # Writable there but not the user's: the folder to the user; the board's own: kalendix's line.
+  mkdir -m 755 "$work/closed"
+  printf 'Tagesinfo\r\n(reserviert)\r\nC:%s\\CLOSED\r\n' "$dos_work" >"$board/kalendix.cfg"
+  expect_hint "who owns that folder, but may not write in the bulletin's folder $work/closed (C:$dos_work\\CLOSED): chown -R bbs: $work/closed" \
+    "$(hint exit-code "$board" setpriv "${as_service_user[@]}" --)"
+  printf 'Tagesinfo\r\n(reserviert)\r\nC:.\r\n' >"$board/kalendix.cfg"
+  expect_hint "who owns that folder; kalendix's error line says what failed" "$(hint exit-code "$board" setpriv "${as_service_user[@]}" --)"
+  rmdir "$work/closed"
   cp "$root/usr/share/doc/kalendix/examples/kalendix.cfg" "$board/"
   chown "$uid:$uid" "$board/kalendix.cfg"
   rmdir "$work/open"
