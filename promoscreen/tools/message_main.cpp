@@ -2,7 +2,7 @@
 // promoscreen-message: shows or replaces the message that promoscreen scrolls.
 //
 //   promoscreen-message show [--bytes] [EXECUTABLE]
-//   promoscreen-message set [--bytes] FILE [EXECUTABLE] [--to PATH]
+//   promoscreen-message set [--bytes] [--quiet] FILE [EXECUTABLE] [--to PATH]
 //
 // Messages are UTF-8 text; with --bytes, the glyph bytes as stored.
 // EXECUTABLE defaults to the promoscreen that PATH finds first, else the one beside this tool. A
@@ -35,7 +35,9 @@ constexpr std::string_view ABOUT =
     "at most 5000 characters, UTF-8 text, or with --bytes the glyph bytes themselves (show\n"
     "--bytes prints them as stored).\n"
     "With --to, set leaves EXECUTABLE as it is and writes the changed program to PATH; a\n"
-    "promoscreen that a package installed is changed only that way.\n";
+    "promoscreen that a package installed is changed only that way.\n"
+    "set says in one line on standard output which program now holds the message; --quiet\n"
+    "leaves the line out.\n";
 
 int Fail(const std::string& why) {
   platform::WriteErrorLine(PROGRAM, why);
@@ -83,8 +85,22 @@ std::optional<std::string> OwningPackage(const std::string& path) {
   return path + " belongs to the package " + *owner;
 }
 
+// Ends a set that wrote `written`: exit code 0, after the line that says so unless `quiet`. A line
+// that standard output cannot take loses only the line.
+int Written(bool quiet, const std::string& written, const std::string& messagePath,
+            const std::string& message) {
+  if (quiet) return 0;
+  const platform::Status told =
+      platform::WriteStandardOutput(written + " now scrolls the " + std::to_string(message.size()) +
+                                    " characters of " + messagePath + "\n");
+  if (!told)
+    platform::WriteStandardError(std::string(PROGRAM) + ": " + told.Why() + "; " + written +
+                                 " was written, this report is lost\n");
+  return 0;
+}
+
 int SetInPlace(const std::string& messagePath, const std::string& message,
-               const std::string& executablePath) {
+               const std::string& executablePath, bool quiet) {
   if (const auto owned = OwningPackage(executablePath))
     return Fail(*owned + ", which would put its own message back; write a changed copy instead: " +
                 "promoscreen-message set " + messagePath + " " + executablePath +
@@ -93,12 +109,12 @@ int SetInPlace(const std::string& messagePath, const std::string& message,
       executablePath, promoscreen::EXECUTABLE_LIMIT, [&](std::span<const std::uint8_t> executable) {
         return Changed(executablePath, executable, message);
       });
-  return replaced ? 0 : Fail(replaced.Why());
+  return replaced ? Written(quiet, executablePath, messagePath, message) : Fail(replaced.Why());
 }
 
 // A new program at `toPath`, executable by everyone, with `message`; the source stays as it is.
-int SetTo(const std::string& message, const std::string& executablePath,
-          const std::string& toPath) {
+int SetTo(const std::string& messagePath, const std::string& message,
+          const std::string& executablePath, const std::string& toPath, bool quiet) {
   if (const auto owned = OwningPackage(toPath))
     return Fail(*owned + "; write the changed copy to a place of your own, such as " +
                 "/usr/local/bin/promoscreen");
@@ -110,15 +126,16 @@ int SetTo(const std::string& message, const std::string& executablePath,
   if (!file) return Fail(file.Why());
   if (const auto written = file->Write(*changed); !written) return Fail(written.Why());
   const platform::Status committed = file->Commit();
-  return committed ? 0 : Fail(committed.Why());
+  return committed ? Written(quiet, toPath, messagePath, message) : Fail(committed.Why());
 }
 
-int Set(const std::string& messagePath, const std::string& executablePath,
-        const std::optional<std::string>& toPath, MessageEncoding encoding) {
-  const auto message = promoscreen::ReadMessageFile(messagePath, encoding);
+int Set(const promoscreen::MessageOptions& options, const std::string& executablePath) {
+  const std::string& messagePath = options.messageFile;
+  const auto message = promoscreen::ReadMessageFile(messagePath, options.encoding);
   if (!message) return Fail(message.Why());
-  return toPath ? SetTo(*message, executablePath, *toPath)
-                : SetInPlace(messagePath, *message, executablePath);
+  return options.toPath
+             ? SetTo(messagePath, *message, executablePath, *options.toPath, options.quiet)
+             : SetInPlace(messagePath, *message, executablePath, options.quiet);
 }
 
 }  // namespace
@@ -136,5 +153,5 @@ int main(int argc, char** argv) {
   if (!executable) return Fail(executable.Why());
   if (options->action == promoscreen::MessageOptions::Action::Show)
     return Show(*executable, options->encoding);
-  return Set(options->messageFile, *executable, options->toPath, options->encoding);
+  return Set(*options, *executable);
 }

@@ -21,15 +21,24 @@ std::optional<std::string> TakeTarget(std::vector<std::string_view>& args) {
 std::optional<MessageOptions> ParseMessageOptions(std::span<const std::string_view> given) {
   std::vector<std::string_view> args(given.begin(), given.end());
   MessageOptions options;
-  if (args.size() >= 2 && args[1] == "--bytes") {
-    options.encoding = MessageEncoding::Bytes;
-    args.erase(args.begin() + 1);
+  // The switches stand after the action word, each at most once and in any order; a second one
+  // is a name.
+  for (bool taken = true; taken && args.size() >= 2;) {
+    taken = false;
+    if (args[1] == "--bytes" && options.encoding != MessageEncoding::Bytes) {
+      options.encoding = MessageEncoding::Bytes;
+      taken = true;
+    } else if (args[1] == "--quiet" && !options.quiet) {
+      options.quiet = true;
+      taken = true;
+    }
+    if (taken) args.erase(args.begin() + 1);
   }
   options.toPath = TakeTarget(args);
   if (std::find(args.begin(), args.end(), "--to") != args.end()) return std::nullopt;
   const bool show = !args.empty() && args[0] == "show" && args.size() <= 2 && !options.toPath;
   const bool set = !args.empty() && args[0] == "set" && (args.size() == 2 || args.size() == 3);
-  if (!show && !set) return std::nullopt;
+  if ((!show && !set) || (show && options.quiet)) return std::nullopt;
   options.action = show ? MessageOptions::Action::Show : MessageOptions::Action::Set;
   if (set) options.messageFile = args[1];
   if (const std::size_t at = show ? 1 : 2; args.size() > at) options.executable = args[at];

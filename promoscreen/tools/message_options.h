@@ -3,7 +3,7 @@
 // The command line of promoscreen-message:
 //
 //   promoscreen-message show [--bytes] [EXECUTABLE]
-//   promoscreen-message set [--bytes] FILE [EXECUTABLE] [--to PATH]
+//   promoscreen-message set [--bytes] [--quiet] FILE [EXECUTABLE] [--to PATH]
 
 #include <optional>
 #include <span>
@@ -16,7 +16,7 @@ namespace promoscreen {
 
 inline constexpr std::string_view MESSAGE_USAGE =
     "usage: promoscreen-message show [--bytes] [EXECUTABLE]\n"
-    "       promoscreen-message set [--bytes] FILE [EXECUTABLE] [--to PATH]\n";
+    "       promoscreen-message set [--bytes] [--quiet] FILE [EXECUTABLE] [--to PATH]\n";
 
 struct MessageOptions {
   enum class Action { Show, Set };
@@ -25,6 +25,7 @@ struct MessageOptions {
   std::string messageFile;                           // set's FILE
   std::optional<std::string> executable;             // none: the promoscreen beside the tool
   std::optional<std::string> toPath;                 // set --to PATH
+  bool quiet = false;                                // set --quiet: no line on what was written
 };
 
 // The options after the program's name; none when they are not a command line of the usage.

@@ -25,7 +25,9 @@ constexpr const char* HELP =
     "  --scale K            enlarge each pixel K times (default 1 for .apng, 4 otherwise)\n"
     "  --web DIR            the intro as a web page, DIR/index.html, one self-contained file\n"
     "  --message FILE       scroll this UTF-8 text instead (--bytes: its bytes as glyphs)\n"
-    "  --exe PATH           the promoscreen whose message to use\n";
+    "  --exe PATH           the promoscreen whose message to use\n"
+    "  --quiet              no line on standard output about what was written, and no\n"
+    "                       progress line\n";
 
 }  // namespace
 

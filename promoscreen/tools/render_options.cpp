@@ -69,8 +69,8 @@ platform::Result<RenderOptions> ParseRenderOptions(std::span<const std::string_v
   bool framesGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
-    if (name == "--bytes") {
-      options.messageBytes = true;
+    if (name == "--bytes" || name == "--quiet") {
+      (name == "--bytes" ? options.messageBytes : options.quiet) = true;
       continue;
     }
     if (!TakesValue(name)) return Failure{"unknown argument " + std::string(name)};

@@ -13,10 +13,10 @@ namespace promoscreen {
 
 constexpr const char* RENDER_USAGE =
     "usage: promoscreen-render --frames A-B|N|loop --out DIR [--message FILE [--bytes]] "
-    "[--exe PATH]\n"
+    "[--exe PATH] [--quiet]\n"
     "       promoscreen-render --frames A-B|N|loop --video FILE.apng|.webm|.mp4 [--scale K]\n"
-    "                          [--message FILE [--bytes]] [--exe PATH]\n"
-    "       promoscreen-render --web DIR [--message FILE [--bytes]] [--exe PATH]\n"
+    "                          [--message FILE [--bytes]] [--exe PATH] [--quiet]\n"
+    "       promoscreen-render --web DIR [--message FILE [--bytes]] [--exe PATH] [--quiet]\n"
     "       promoscreen-render --help | --version\n";
 // Seven digits: beyond the last frame of the longest loop (1000120, for 4999 characters that
 // never repeat), so every frame of a loop can also be asked for as a range.
@@ -33,6 +33,7 @@ struct RenderOptions {
   std::string messageFile;        // empty: the executable's own message
   bool messageBytes = false;      // the message file holds glyph bytes, not UTF-8
   std::string exe;                // empty: the promoscreen beside the tool
+  bool quiet = false;             // no line about what was written
 };
 
 // The options, or why the command line is wrong.

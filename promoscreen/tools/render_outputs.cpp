@@ -19,21 +19,13 @@ using platform::Status;
 
 constexpr int PNG_COMPRESSION = 1;
 
-// Five digits, zero-padded, and more from frame 100000 on, as printf's %05u (and FFmpeg's
-// frame-%05d.png pattern) spell them.
-std::string FrameName(unsigned frame) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame-%05u.png", frame);
-  return name;
-}
-
 class PngFrames final : public FrameOutput {
  public:
   explicit PngFrames(platform::Directory directory)
       : directory_(std::move(directory)), writer_(directory_, PNG_COMPRESSION) {}
   Status Take(unsigned number, const platform::VgaCard& card) override {
     if (writer_.Failed()) return writer_.Finish();
-    writer_.Write(FrameName(number), card);
+    writer_.Write(PngFrameName(number), card);
     return platform::Done{};
   }
   Status Finish() override { return writer_.Finish(); }
@@ -80,6 +72,14 @@ class VideoFile final : public FrameOutput {
 };
 
 }  // namespace
+
+// Five digits, zero-padded, and more from frame 100000 on, as printf's %05u (and FFmpeg's
+// frame-%05d.png pattern) spell them.
+std::string PngFrameName(unsigned frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%05u.png", frame);
+  return name;
+}
 
 platform::Result<std::unique_ptr<FrameOutput>> OpenPngFrames(const std::string& directory) {
   auto opened = OpenToolDirectory(directory);

@@ -21,6 +21,9 @@ class FrameOutput {
   virtual platform::Status Finish() = 0;
 };
 
+// The name of frame `frame`'s picture: frame-NNNNN.png, more digits from frame 100000 on.
+std::string PngFrameName(unsigned frame);
+
 // DIR/frame-NNNNN.png (more digits from frame 100000 on), 8-bit palette pictures; the directory is
 // made when missing.
 platform::Result<std::unique_ptr<FrameOutput>> OpenPngFrames(const std::string& directory);

@@ -51,6 +51,7 @@ Status ChooseFrames(RenderState& state) {
     return platform::Done{};
   }
   state.frames = SeamlessLoop(StoredMessage(state.executable));
+  if (state.options.quiet) return platform::Done{};
   return platform::WriteStandardOutput(
       "frames " + std::to_string(state.frames.first) + "-" + std::to_string(state.frames.last) +
       ": one seamless loop of " + std::to_string(state.frames.Count()) + " frames\n");
@@ -62,7 +63,40 @@ platform::Result<std::unique_ptr<FrameOutput>> OpenOutput(const RenderOptions& o
 }
 
 bool ShowsProgress(const RenderState& state) {
+  if (state.options.quiet) return false;
   return !state.options.videoFile.empty() || state.frames.Count() >= LONG_RANGE_FRAMES;
+}
+
+std::string FramesInWords(FrameRange frames) {
+  if (frames.Count() == 1) return "frame " + std::to_string(frames.first);
+  return std::to_string(frames.Count()) + " frames (" + std::to_string(frames.first) + "-" +
+         std::to_string(frames.last) + ")";
+}
+
+// One line on what the run wrote and where.
+std::string WrittenInWords(const RenderState& state) {
+  const RenderOptions& options = state.options;
+  if (!options.webDir.empty())
+    return "wrote the intro's web page " + options.webDir + "/index.html";
+  if (!options.videoFile.empty())
+    return "wrote " + FramesInWords(state.frames) + " as one animation to " + options.videoFile;
+  const std::string first = PngFrameName(state.frames.first);
+  if (state.frames.Count() == 1)
+    return "wrote frame " + std::to_string(state.frames.first) + " to " + options.outDir + "/" +
+           first;
+  return "wrote " + FramesInWords(state.frames) + " to " + options.outDir + "/" + first + " ... " +
+         PngFrameName(state.frames.last);
+}
+
+// Ends a run that wrote what was asked: exit code 0, after the line that says so. A line that
+// standard output cannot take loses only the line.
+int Written(const RenderState& state) {
+  if (state.options.quiet) return 0;
+  const Status told = platform::WriteStandardOutput(WrittenInWords(state) + "\n");
+  if (!told)
+    platform::WriteStandardError(std::string(PROGRAM) + ": " + told.Why() +
+                                 "; the files were written, this report is lost\n");
+  return 0;
 }
 
 // Runs the intro off-screen up to the last frame, handing each chosen frame to `output`; stops
@@ -98,7 +132,7 @@ int RunRender(RenderState& state) {
   if (Status chosen = ChooseExecutable(state); !chosen) return Fail(chosen.Why());
   if (!state.options.webDir.empty()) {
     const Status written = WriteWebPage(state.options.webDir, StoredMessage(state.executable));
-    return written ? 0 : Fail(written.Why());
+    return written ? Written(state) : Fail(written.Why());
   }
   if (Status told = ChooseFrames(state); !told) return Fail(told.Why());
   auto output = OpenOutput(state.options);
@@ -112,7 +146,7 @@ int RunRender(RenderState& state) {
     return 128 + signal;
   }
   if (Status finished = (*output)->Finish(); !finished) return Fail(finished.Why());
-  return 0;
+  return Written(state);
 }
 
 }  // namespace promoscreen

@@ -22,6 +22,7 @@ TEST(MessageOptions, ReadsShowAndSet) {
     MessageEncoding encoding;
     std::string messageFile;
     std::optional<std::string> executable, toPath;
+    bool quiet = false;
   };
   const Case cases[] = {
       {{"show"}, Action::Show, UTF8, "", NONE, NONE},
@@ -41,6 +42,9 @@ TEST(MessageOptions, ReadsShowAndSet) {
       // A name that looks like an option is a name where a name stands.
       {{"set", "--help"}, Action::Set, UTF8, "--help", NONE, NONE},
       {{"show", "--bytes", "--bytes"}, Action::Show, BYTES, "", "--bytes", NONE},
+      {{"set", "--quiet", "m", "p"}, Action::Set, UTF8, "m", "p", NONE, true},
+      {{"set", "--quiet", "--bytes", "m", "--to", "q"}, Action::Set, BYTES, "m", NONE, "q", true},
+      {{"set", "--bytes", "--quiet", "--quiet"}, Action::Set, BYTES, "--quiet", NONE, NONE, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -51,6 +55,7 @@ TEST(MessageOptions, ReadsShowAndSet) {
     EXPECT_EQ(options->messageFile, c.messageFile);
     EXPECT_EQ(options->executable, c.executable);
     EXPECT_EQ(options->toPath, c.toPath);
+    EXPECT_EQ(options->quiet, c.quiet);
   }
 }
 
@@ -69,6 +74,8 @@ TEST(MessageOptions, RefusesWhatTheUsageDoesNotShow) {
       {"set", "--to", "q", "m"},
       {"set", "m", "--to", "q", "--to", "r"},
       {"set", "m", "p", "--to", "q", "r"},
+      {"show", "--quiet"},  // show prints the message, nothing else
+      {"set", "--quiet"},
   };
   for (const auto& args : refused)
     EXPECT_FALSE(ParseMessageOptions(args)) << testing::PrintToString(args);

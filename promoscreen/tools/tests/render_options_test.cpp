@@ -67,6 +67,18 @@ TEST(RenderOptions, TakesTheWebPageAlone) {
   EXPECT_TRUE(options->videoFile.empty());
   EXPECT_TRUE(options->messageBytes);
   EXPECT_EQ(options->exe, "p");
+  EXPECT_FALSE(options->quiet);
+}
+
+TEST(RenderOptions, TakesQuietAnywhere) {
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"--quiet", "--web", "w"},
+        {"--frames", "1", "--quiet", "--out", "d"},
+        {"--frames", "1", "--video", "v.apng", "--quiet"}}) {
+    const auto options = ParseRenderOptions(args);
+    ASSERT_TRUE(options) << options.Why();
+    EXPECT_TRUE(options->quiet);
+  }
 }
 
 TEST(RenderOptions, RejectsBadCommandLines) {

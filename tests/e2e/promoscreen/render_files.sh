@@ -94,19 +94,22 @@ for f in "$work/killed"/frame-*.png; do
   [ "$(tail -c 8 "$f" | od -An -tx1 | tr -d ' ')" = "49454e44ae426082" ] || fail "$f is cut short"
 done
 
-# The progress line: on a terminal (script(1)) it counts the frames; on a pipe there is none.
+# The progress line: on a terminal (script(1)) it counts the frames; on a pipe there is none, only
+# the line on what was written.
 script -qec "$PROMOSCREEN_RENDER --exe $PROMOSCREEN --frames 0-69 --video $work/v/p.mp4" /dev/null \
   >"$work/tty" || fail "render under script failed: $(cat "$work/tty")"
 grep -q "frame 70 of 70" "$work/tty" || fail "no progress on a terminal: $(cat -A "$work/tty")"
 grep -q "left" "$work/tty" || fail "no time left shown: $(cat -A "$work/tty")"
 render --frames 0-69 --video "$work/v/p.mp4" 2>&1 | cat >"$work/piped"
-[ ! -s "$work/piped" ] || fail "output on a pipe: $(cat -A "$work/piped")"
+[ "$(cat "$work/piped")" = "wrote 70 frames (0-69) as one animation to $work/v/p.mp4" ] ||
+  fail "output on a pipe: $(cat -A "$work/piped")"
 # Loops: the shortest period of a message that repeats itself, and frame numbers past 99999,
 # which a loop reaches, as ranges and as names (five digits, more from 100000 on).
 printf 'ABAB' >"$work/abab.txt"
 render --frames loop --message "$work/abab.txt" --video "$work/abab.apng" >"$work/out" 2>"$work/err" ||
   fail "loop of ABAB: $(cat "$work/err")"
-[ "$(cat "$work/out")" = "frames 321-720: one seamless loop of 400 frames" ] ||
+[ "$(cat "$work/out")" = "frames 321-720: one seamless loop of 400 frames
+wrote 400 frames (321-720) as one animation to $work/abab.apng" ] ||
   fail "loop of ABAB: $(cat "$work/out")"
 render --frames 99999-100000 --out "$work/high" >"$work/out" 2>&1 || fail "frames 99999-100000: $(cat "$work/out")"
 no_litter "$work/high" "frame-100000.png frame-99999.png "
@@ -114,6 +117,7 @@ no_litter "$work/high" "frame-100000.png frame-99999.png "
 # stopped (SIGTERM: a background job ignores SIGINT) once it has named them.
 { printf a; head -c 4998 /dev/zero | tr '\0' b; } >"$work/long.txt"
 mkdir "$work/long"
+rm -f "$work/out"
 "$PROMOSCREEN_RENDER" --exe "$PROMOSCREEN" --frames loop --message "$work/long.txt" --out "$work/long" \
   >"$work/out" 2>"$work/err" &
 pid=$!
