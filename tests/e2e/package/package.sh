@@ -23,15 +23,16 @@ done
 temporary_folder work
 chmod 755 "$work"  # the service's command runs in it as another user
 
-# One list of build dependencies: debian/control names the [build] group of .ci/debian-packages
-# (less build-essential, which every Debian build has) and debhelper.
-listed=$(awk '/^\[/ { group = $0; next } group == "[build]" && NF && !/^#/ && $1 != "build-essential" { print $1 }' \
+# One list of build dependencies: debian/control names the build groups of .ci/debian-packages
+# (less build-essential, which every Debian build has, and debhelper, which debhelper-compat
+# names).
+listed=$(awk '/^\[/ { group = $0; next } group ~ /^\[build-/ && NF && !/^#/ && $1 != "build-essential" && $1 != "debhelper" { print $1 }' \
            "$tree/.ci/debian-packages" | sort)
 declared=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$tree/debian/control" | sed 's/^Build-Depends://; /^[A-Z]/d' |
              tr ',' '\n' | sed 's/(.*)//; s/<.*>//; s/:native//; s/[[:space:]]//g' | grep -v '^$' | grep -v '^debhelper-compat$' | sort)
 [ "$listed" = "$declared" ] ||
   fail "debian/control's Build-Depends and the [build] group differ: $(diff <(echo "$listed") <(echo "$declared") | tr '\n' ' ')"
-[ -z "$(grep -x '\[[a-z]*\]' "$tree/.ci/debian-packages" | sort | uniq -d)" ] ||
+[ -z "$(grep -x '\[[a-z0-9-]*\]' "$tree/.ci/debian-packages" | sort | uniq -d)" ] ||
   fail ".ci/debian-packages names a group twice"
 
 # A copy of the tree without build folders, so the build never writes beside the checkout.
@@ -64,14 +65,25 @@ expect_files() {  # expect_files PACKAGE FILE...: exactly these files besides it
 expect_files kalendix /usr/bin/kalendix /usr/bin/bulletin-view \
   /usr/share/man/man1/kalendix.1.gz /usr/share/man/man1/bulletin-view.1.gz \
   /lib/systemd/system/kalendix@.service /lib/systemd/system/kalendix@.timer /usr/lib/sysusers.d/kalendix.conf \
-  /usr/libexec/kalendix/service-hint
+  /usr/libexec/kalendix/service-hint \
+  /usr/share/bash-completion/completions/kalendix /usr/share/bash-completion/completions/bulletin-view
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expect_files promoscreen /usr/bin/promoscreen /usr/bin/promoscreen-message /usr/bin/promoscreen-render \
   /usr/share/man/man1/promoscreen.1.gz /usr/share/man/man1/promoscreen-message.1.gz \
   /usr/share/man/man1/promoscreen-render.1.gz "/usr/lib/$multiarch/promoscreen/promoscreen-video.so" \
-  /usr/share/promoscreen/promoscreen-page.html
+  /usr/share/promoscreen/promoscreen-page.html /usr/share/bash-completion/completions/promoscreen \
+  /usr/share/bash-completion/completions/promoscreen-message /usr/share/bash-completion/completions/promoscreen-render
 expect_files bbs-door-kit
 contents kalendix | grep -qx /usr/share/doc/kalendix/examples/kalendix.cfg || fail "kalendix has no example"
+# Each package's README, and every document and picture it links to beside it, under the name it
+# links to.
+for package in kalendix promoscreen; do
+  for link in $(grep -o '](docs/[^)#]*)' "$tree/README.md" | sed 's/^](//; s/)$//' | sort -u); do
+    contents "$package" | grep -qx "/usr/share/doc/$package/$link" ||
+      fail "$package's README links to $link, which the package does not hold"
+  done
+  contents "$package" | grep -qx "/usr/share/doc/$package/README.md" || fail "$package has no README.md"
+done
 for package in kalendix promoscreen; do
   contents "$package-dbgsym" | grep -q '^/usr/lib/debug/.build-id/.*\.debug$' ||
     fail "the debug symbols package of $package is empty"

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # cmake --install copies promoscreen unchanged: the installed program still passes its check; the
 # tools and bulletin-view work from the install and find what they load (the video writer, the
-# web page), and every manual page is there.
+# web page), and every manual page, every program's bash completion and every document the
+# installed README links to is there; the uninstall target takes it all away again, with the
+# folders the install made.
 source "$(dirname "$0")/lib.sh"
 
 cmake --install "$BUILD_DIR" --prefix "$work/prefix" >"$work/install.log" ||
@@ -29,4 +31,21 @@ printf '@X0Eok' >"$work/bulletin.txt"
 for page in promoscreen promoscreen-message promoscreen-render bulletin-view; do
   [ -f "$work/prefix/share/man/man1/$page.1" ] || fail "manual page $page.1 not installed"
 done
+for program in kalendix bulletin-view promoscreen promoscreen-message promoscreen-render; do
+  completion="$work/prefix/share/bash-completion/completions/$program"
+  [ -f "$completion" ] && grep -q "^complete -F .* $program\$" "$completion" ||
+    fail "no bash completion for $program"
+done
+readme="$work/prefix/share/doc/bbs-door-kit/README.md"
+links=$(grep -o '](docs/[^)#]*)' "$readme" | sed 's/^](//; s/)$//' | sort -u)
+[ -n "$links" ] || fail "the installed README links to no document"
+for link in $links; do
+  [ -f "$(dirname "$readme")/$link" ] || fail "the installed README links to $link, which is not installed"
+done
+
+# Uninstalled: the prefix keeps only the folders every prefix has.
+cmake --build "$BUILD_DIR" --target uninstall >"$work/uninstall.log" 2>&1 ||
+  fail "the uninstall target failed: $(cat "$work/uninstall.log")"
+left=$(cd "$work/prefix" && find . -mindepth 1 | grep -vx -e ./bin -e ./lib -e ./share -e ./share/doc -e ./share/man | sort || true)
+[ -z "$left" ] || fail "the uninstall left: $left"
 echo "ok: install"
