@@ -6,8 +6,11 @@
 # fresh chroot (kalendix alone first: what a board that wants only the bulletin gets), and the
 # sysop's path run there: the user bbs exists, the example goes into a board's folder given to
 # bbs, the service's command runs there as bbs without privileges, bulletin-view shows the
-# bulletin, and promoscreen-render --web from the installed package writes a page. Nothing is
-# installed onto this machine. The chroot's base system is kept in CACHE (keyed by the mirror,
+# bulletin, and promoscreen-render --web from the installed package writes a page; the documents
+# the installed README links to are there; autopkgtest runs debian/tests there; a purge leaves
+# nothing of the packages', not even the runs' lock folders; and in a third chroot, examples/run
+# tells a normal user what to install (without sudo, which Debian's base lacks) and as root
+# installs only what kalendix's build needs. Nothing is installed onto this machine. The chroot's base system is kept in CACHE (keyed by the mirror,
 # the suite and the day) with the downloaded packages (apt checks each against the signed
 # indices before use). Skips (77) with the reason when debootstrap is missing, the package
 # source cannot be reached, or chroot and mount are not permitted. With DEBS, the packages are
@@ -94,6 +97,82 @@ step "apt-get install promoscreen bbs-door-kit"
 apt_in "$install" "$work/install.log" install "$(deb promoscreen)" "$(deb bbs-door-kit)"
 in_root "$install" promoscreen-render --web /tmp/intro >"$work/web.log" 2>&1 || fail "--web: $(cat "$work/web.log")"
 grep -qi '<html' "$install/tmp/intro/index.html" || fail "--web wrote no page"
+
+# The README as installed: every document and picture it links to is there, under that name.
+for package in kalendix promoscreen; do
+  readme="$install/usr/share/doc/$package/README.md"
+  [ -f "$readme" ] || fail "$package installed no README.md"
+  for link in $(grep -o '](docs/[^)#]*)' "$readme" | sed 's/^](//; s/)$//' | sort -u); do
+    [ -f "$install/usr/share/doc/$package/$link" ] || fail "$package's README links to $link, which is not installed"
+  done
+done
+
+# Debian's own tests of the installed packages (debian/tests), run by autopkgtest in this chroot.
+if command -v autopkgtest >/dev/null; then
+  step "autopkgtest"
+  timeout 1200 autopkgtest --output-dir "$work/autopkgtest" "$work/debs/kalendix_${version}_"*.deb \
+    "$work/debs/promoscreen_${version}_"*.deb "$build/build/src" -- chroot "$install" >"$work/autopkgtest.log" 2>&1 ||
+    { tail -n 30 "$work/autopkgtest.log"; fail "autopkgtest (log above)"; }
+  grep -Eq '^bulletin +PASS' "$work/autopkgtest/summary" && grep -Eq '^web-page +PASS' "$work/autopkgtest/summary" ||
+    fail "autopkgtest: $(cat "$work/autopkgtest/summary")"
+  autopkgtest_said="autopkgtest passed"
+else
+  autopkgtest_said="autopkgtest skipped: it is not installed here (the test group of .ci/debian-packages)"
+  echo "clean room: $autopkgtest_said"
+fi
+
+# Purged, the packages leave nothing of their own: not their files, and not the folders where
+# root's runs and other users' runs kept their locks.
+in_root "$install" sh -c 'mkdir -p /srv/root-board && cp /usr/share/doc/kalendix/examples/kalendix.cfg /srv/root-board/ &&
+  mkdir -p -m 1777 /run/lock && cd /srv/root-board && kalendix kalendix.cfg' >"$work/root-run.log" 2>&1 ||
+  fail "kalendix as root on a board of root's: $(cat "$work/root-run.log")"
+in_root "$install" sh -c "cd /srv/bbs && setpriv --reuid=bbs --regid=bbs --init-groups -- $command" >"$work/run.log" 2>&1 ||
+  fail "the service's command as bbs: $(cat "$work/run.log")"
+bbs_uid=$(in_root "$install" id -u bbs)
+for folder in /run/kalendix "/run/lock/kalendix-$bbs_uid"; do
+  [ -d "$install$folder" ] || fail "the runs kept no lock folder $folder"
+done
+in_root "$install" dpkg-query -L kalendix promoscreen bbs-door-kit | sort -u >"$work/package-files"
+step "apt-get purge"
+apt_in "$install" "$work/install.log" purge bbs-door-kit promoscreen kalendix
+for folder in /run/kalendix "/run/lock/kalendix-$bbs_uid"; do
+  [ ! -e "$install$folder" ] || fail "the purge left $folder"
+done
+while read -r file; do
+  [ -d "$install$file" ] || [ ! -e "$install$file" ] || fail "the purge left $file"
+done <"$work/package-files"
+
+# examples/run on a fresh Debian 12: as a normal user it says what to install, and how without
+# sudo; as root it installs only what kalendix's build needs, builds kalendix and writes the
+# example bulletin.
+new_root example
+example="$work/example"
+apt_in "$example" "$work/example.log" update
+in_root "$example" useradd --create-home sysop
+for home in /home/sysop /root; do
+  mkdir -p "$example$home/src"
+  tar -C "$tree" --exclude='./build*' --exclude='./.git' --exclude='./obj-*' --exclude='./debian/.debhelper' \
+    -cf - . | tar -C "$example$home/src" --no-same-owner -xf -
+done
+in_root "$example" chown -R sysop: /home/sysop/src
+rc=0
+in_root "$example" runuser -u sysop -- sh -c 'cd /home/sysop/src && bash examples/run' >"$work/example-user.log" 2>&1 || rc=$?
+[ "$rc" -eq 1 ] && grep -qxF "  su -c 'apt-get update && apt-get install -y --no-install-recommends build-essential cmake'" \
+  "$work/example-user.log" || fail "examples/run as a normal user: exit code $rc, $(cat "$work/example-user.log")"
+grep -q sudo "$work/example-user.log" && fail "examples/run names sudo where there is none: $(cat "$work/example-user.log")"
+installed_in() { in_root "$1" dpkg-query -W -f '${Package}\n' | sort; }
+installed_in "$example" >"$work/example-before"
+step "examples/run as root"
+timeout 1800 chroot "$example" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+  sh -c 'cd /root/src && bash examples/run' >>"$work/example.log" 2>&1 || { tail -n 30 "$work/example.log"; fail "examples/run as root"; }
+grep -qx "The bulletin went to /root/src/build/example/TODAY.TXT" "$work/example.log" || fail "examples/run: $(tail -n 5 "$work/example.log")"
+[ -s "$example/root/src/build/example/TODAY.TXT" ] || fail "examples/run wrote no bulletin"
+example_brought=$(comm -13 "$work/example-before" <(installed_in "$example"))
+! echo "$example_brought" | grep -Eq '^(lib(sdl|x11|xext|av|sw|png)|emscripten|console-data)' ||
+  fail "examples/run installed what kalendix does not need: $(echo "$example_brought" | tr '\n' ' ')"
+example_added=$(echo "$example_brought" | wc -l)
+step "examples/run installed $example_added packages"
+
 apt_in "$install" "$work/install.log" autoclean  # the cache keeps only what the mirror still has
 if [ -n "$debs" ]; then
   rm -rf "$debs.part"
@@ -101,4 +180,4 @@ if [ -n "$debs" ]; then
   cp "$work"/debs/*.deb "$debs.part/" && mv "$debs.part" "$debs"
 fi
 step "done"
-echo "ok: clean room: built from the Build-Depends alone, kalendix installed with $added packages, the sysop's path run, the web page written, in $((SECONDS - started)) s"
+echo "ok: clean room: built from the Build-Depends alone, kalendix installed with $added packages, the sysop's path run, the web page written, the README's documents there, $autopkgtest_said, purged without leftovers, examples/run installed $example_added packages, in $((SECONDS - started)) s"
