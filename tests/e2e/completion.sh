@@ -5,6 +5,7 @@
 # the line the shell completed to (or the choices it listed) read back from the screen. Covers
 # each program's options, the words show and set, --frames loop, and file names: a configuration,
 # a message file, a video's kinds only, folders only for --out.
+# shellcheck disable=SC2154  # $work is set by temporary_folder (tests/e2e/lib.sh)
 source "$(dirname "$0")/lib.sh"
 needs_command tmux "the test group of .ci/debian-packages"
 : "${COMPLETION_DIR:?the folder of the completion files}"

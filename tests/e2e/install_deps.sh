@@ -5,6 +5,7 @@
 # as root, with sudo only where sudo is installed and su -c otherwise; nothing missing, nothing
 # said; an unknown group refused. And examples/run asks for kalendix's build group alone, a
 # compiler and CMake.
+# shellcheck disable=SC2154  # $work is set by temporary_folder (tests/e2e/lib.sh)
 source "$(dirname "$0")/lib.sh"
 tree=$(cd "$(dirname "$0")/../.." && pwd)
 

@@ -102,7 +102,7 @@ grep -qi '<html' "$install/tmp/intro/index.html" || fail "--web wrote no page"
 for package in kalendix promoscreen; do
   readme="$install/usr/share/doc/$package/README.md"
   [ -f "$readme" ] || fail "$package installed no README.md"
-  for link in $(grep -o '](docs/[^)#]*)' "$readme" | sed 's/^](//; s/)$//' | sort -u); do
+  grep -o '](docs/[^)#]*)' "$readme" | sed 's/^](//; s/)$//' | sort -u | while read -r link; do
     [ -f "$install/usr/share/doc/$package/$link" ] || fail "$package's README links to $link, which is not installed"
   done
 done

@@ -78,7 +78,7 @@ contents kalendix | grep -qx /usr/share/doc/kalendix/examples/kalendix.cfg || fa
 # Each package's README, and every document and picture it links to beside it, under the name it
 # links to.
 for package in kalendix promoscreen; do
-  for link in $(grep -o '](docs/[^)#]*)' "$tree/README.md" | sed 's/^](//; s/)$//' | sort -u); do
+  grep -o '](docs/[^)#]*)' "$tree/README.md" | sed 's/^](//; s/)$//' | sort -u | while read -r link; do
     contents "$package" | grep -qx "/usr/share/doc/$package/$link" ||
       fail "$package's README links to $link, which the package does not hold"
   done
