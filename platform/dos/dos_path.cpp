@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cp437/cp437.h"
+#include "platform/run_time_error/run_time_error.h"
 
 namespace platform {
 
@@ -96,6 +97,27 @@ std::string DosCaseFolded(std::string_view name) {
   std::string result(name);
   for (char& c : result) c = Cp437UpperCase(c);
   return result;
+}
+
+std::optional<std::string> DosDeviceNamed(std::string_view component) {
+  const std::string base = DosCaseFolded(component.substr(0, component.find('.')));
+  static constexpr std::string_view DEVICES[] = {NUL_DEVICE, "CON", "PRN", "AUX", "CLOCK$"};
+  for (const std::string_view device : DEVICES) {
+    if (base == device) return base;
+  }
+  const bool numbered = base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT"));
+  if (numbered && base[3] >= '1' && base[3] <= '9') return base;
+  return std::nullopt;
+}
+
+bool WritesToNulDevice(std::string_view component) {
+  const std::optional<std::string> device = DosDeviceNamed(component);
+  if (!device) return false;
+  if (*device == NUL_DEVICE) return true;
+  throw RunTimeError(run_time_error_number::BAD_FILE_NAME,
+                     "names the DOS device " + *device +
+                         ", which is no file; the bulletin goes into a file, or to NUL, which "
+                         "keeps nothing");
 }
 
 }  // namespace platform

@@ -35,4 +35,15 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // A DOS name under that fold: equal for names that differ only in case.
 std::string DosCaseFolded(std::string_view name);
 
+// The DOS device that a last component names, in capitals ("NUL", "CON", "PRN", "AUX", "COM1" to
+// "COM9", "LPT1" to "LPT9", "CLOCK$"): DOS takes such a name, in any case and with any extension
+// ("nul.txt"), for the device in every directory; none for the name of a file.
+std::optional<std::string> DosDeviceNamed(std::string_view component);
+inline constexpr std::string_view NUL_DEVICE = "NUL";
+
+// For a file to be written: true when the last component `component` names the device NUL,
+// which takes everything and keeps nothing; false for the name of a file. Another device is no
+// place for a file: run-time error 64, which says so.
+bool WritesToNulDevice(std::string_view component);
+
 }  // namespace platform

@@ -122,6 +122,7 @@ class LinuxDos final : public Dos {
 
  private:
   std::optional<DosPath> TypedPathOf(std::string_view name) const;
+  FileHandle OpenNulDevice();
   bool InStartDirectory() const;
   bool NamesReportedDirectory(std::string_view name) const;
   void ReturnToReportedDirectory() const;
@@ -130,6 +131,9 @@ class LinuxDos final : public Dos {
   std::string commandTail_;
   // The bulletins being written, by handle.
   std::map<FileHandle, std::unique_ptr<FileBeingWritten>> beingWritten_;
+  // The handles open on the device NUL, each a descriptor of nothing that is written (the root,
+  // as O_PATH), held only for its number.
+  std::map<FileHandle, UniqueFd> nulDevices_;
   // The working directory at start, held open so that the program can go back to it even
   // when its path cannot be walked (a parent the user may not search, a path beyond PATH_MAX).
   UniqueFd startDirectory_;
@@ -198,9 +202,19 @@ FileHandle LinuxDos::OpenForReading(std::string_view name) {
 // as given) at Close.
 FileHandle LinuxDos::CreateFile(std::string_view name) {
   const FileLocation location = LocateFile(name);
+  if (WritesToNulDevice(location.name)) return OpenNulDevice();
   std::unique_ptr<FileBeingWritten> file = OpenForWriting(location.directory, location.name);
   const FileHandle handle = file->Descriptor();
   beingWritten_[handle] = std::move(file);
+  return handle;
+}
+
+// NUL takes everything and keeps nothing: no file is made, no lock taken.
+FileHandle LinuxDos::OpenNulDevice() {
+  UniqueFd nothing(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!nothing) throw FileFailure(errno);
+  const FileHandle handle = nothing.Get();
+  nulDevices_[handle] = std::move(nothing);
   return handle;
 }
 
@@ -214,6 +228,7 @@ std::size_t LinuxDos::Read(FileHandle handle, std::span<std::uint8_t> buffer) {
 // that takes nothing for five seconds stops the run as a lock does (70).
 // A failed write gives up the new file at once: the name keeps the old one.
 void LinuxDos::Write(FileHandle handle, std::string_view bytes) {
+  if (nulDevices_.contains(handle)) return;
   if (WriteAll(handle, bytes, STALLED_WRITE_MILLISECONDS)) return;
   const int error = errno;
   beingWritten_.erase(handle);
@@ -224,6 +239,7 @@ void LinuxDos::Write(FileHandle handle, std::string_view bytes) {
 }
 
 void LinuxDos::Close(FileHandle handle) {
+  if (nulDevices_.erase(handle) != 0) return;
   if (const auto written = beingWritten_.find(handle); written != beingWritten_.end()) {
     const std::unique_ptr<FileBeingWritten> file = std::move(written->second);
     beingWritten_.erase(written);

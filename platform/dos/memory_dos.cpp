@@ -97,6 +97,8 @@ FileHandle MemoryDos::OpenForReading(std::string_view name) {
 FileHandle MemoryDos::CreateFile(std::string_view name) {
   const Components components = resolve(name);
   RequireParentDirectory(components);
+  if (!components.empty() && WritesToNulDevice(components.back()))
+    return AddHandle(OpenFile{"", 0, true, true});
   const std::string key = KeyOf(components);
   if (components.empty() || directories_.contains(key)) throw RunTimeError{ACCESS_DENIED};
   auto found = files_.find(key);
@@ -120,6 +122,7 @@ void MemoryDos::Write(FileHandle handle, std::string_view bytes) {
   OpenFile& open = OpenedFile(handle);
   if (!open.writable) throw RunTimeError{ACCESS_DENIED};
   ++writeCount_;
+  if (open.discards) return;
   const std::size_t fits = freeSpace_ ? std::min(*freeSpace_, bytes.size()) : bytes.size();
   std::string& contents = files_.at(open.key).bytes;
   contents.replace(open.position, std::min(fits, contents.size() - open.position),

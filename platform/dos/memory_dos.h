@@ -65,6 +65,7 @@ class MemoryDos : public Dos {
     std::string key;
     std::size_t position = 0;
     bool writable = false;
+    bool discards = false;  // the device NUL: takes everything and keeps nothing
   };
 
   Components resolve(std::string_view path) const;  // throws 76 for another drive

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/case_name.h"
@@ -105,6 +107,20 @@ TEST(DosPathTest, CaseInsensitiveEqualityFoldsTheCodePageLetters) {
   EXPECT_TRUE(HasWildcard("a*b"));
   EXPECT_TRUE(HasWildcard("a?"));
   EXPECT_FALSE(HasWildcard("C:\\BBS"));
+}
+
+TEST(DosPathTest, DeviceNamesInAnyCaseAndWithAnyExtension) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"NUL", "NUL"},       {"nul", "NUL"},       {"Nul.txt", "NUL"},
+      {"NUL.", "NUL"},      {"con", "CON"},       {"PRN.LOG", "PRN"},
+      {"aux", "AUX"},       {"clock$", "CLOCK$"}, {"COM1", "COM1"},
+      {"lpt9.txt", "LPT9"}, {"COM0", {}},         {"COM10", {}},
+      {"LPT", {}},          {"NULL", {}},         {"NU", {}},
+      {"TODAY.NUL", {}},    {"CONFIG.SYS", {}},   {"", {}},
+  };
+  for (const auto& [component, device] : cases) {
+    EXPECT_EQ(DosDeviceNamed(component), device) << component;
+  }
 }
 
 }  // namespace
