@@ -27,6 +27,9 @@ struct KalendixState {
   std::string errorSubject;     // the DOS name of the file or directory that the error concerns
   std::string errorSystemText;  // the host's words for the failure, when it came from the host
   std::string errorCause;       // what was wrong with the subject, when that is known
+  std::string errorHostName;    // the subject as the host spells it on disk, when it is there
+  std::string errorRunAs;       // the account whose subject the run may use only as that user
+  std::string configHostName;   // the configuration as the host spells it, for that hint
   int exitCode = 0;
   LineEndsSeen configurationLineEnds;
 

@@ -25,12 +25,22 @@ void setUpConsole(platform::Console& console) {
   console.SetColour(15, 0);  // bright white on black
 }
 
+// The host's spelling of a DOS name the run used; the configuration's as it was typed.
+std::string hostNameOf(const KalendixState& state, platform::Dos& dos, const std::string& name) {
+  const bool typed = name == state.configFileName && !state.configFileSpelling.empty();
+  return dos.HostNameOf(typed ? state.configFileSpelling : name);
+}
+
 void handleRunTimeError(KalendixState& state, KalendixPlatform& platform,
                         const platform::RunTimeError& error) {
   state.errorNumber = error.number;
   state.errorSubject = error.subject;
   state.errorSystemText = error.systemText;
   state.errorCause = error.cause;
+  if (!error.subject.empty()) state.errorHostName = hostNameOf(state, platform.dos, error.subject);
+  state.errorRunAs = error.runAs;
+  if (!error.runAs.empty())
+    state.configHostName = hostNameOf(state, platform.dos, state.configFileName);
   errorScreen(state, platform);
   state.exitCode = state.errorNumber;
 }

@@ -59,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "kalendix: error 76 (path not found): C:\\\\e[2J\\x07ä"}),
     bbs_testing::NameFromWhat());
 
-TEST_F(KalendixRun, AMissingConfigurationIsNamedAsSuch) {
+TEST_F(KalendixRun, AMissingConfigurationIsNamedAsTyped) {
   dos.SetCommandTail("t\x84glich.cfg");
   ASSERT_EQ(run(), 1);
-  EXPECT_EQ(failureNotice(state), "kalendix: configuration file not found: TÄGLICH.CFG");
+  EXPECT_EQ(failureNotice(state), "kalendix: configuration file not found: täglich.cfg");
 }
 
 TEST_F(KalendixRun, AFullDiskNamesTheBulletin) {
@@ -93,6 +93,48 @@ TEST(FailureNotice, CarriesTheHostsWordsAndTheCause) {
     state.errorSubject = c.subject;
     state.errorSystemText = c.systemText;
     state.errorCause = c.cause;
+    EXPECT_EQ(failureNotice(state), c.notice);
+  }
+}
+
+// What failed is named as it is on disk where the host knows it; a file that root refused for
+// being another user's adds how to run as that user, and the service for a kalendix.cfg.
+TEST(FailureNotice, NamesFilesOnDiskAndHowToRunAsTheirOwner) {
+  struct Case {
+    std::string hostName, cause, runAs, configHostName, notice;
+  };
+  const Case cases[] = {
+      {"/srv/bbs/kalendix.cfg", "is read-only", "", "",
+       "kalendix: error 75 (path/file access error): /srv/bbs/kalendix.cfg is read-only"},
+      {"/srv/bbs/b", "is reached through /srv/bbs/b, a symbolic link", "", "",
+       "kalendix: error 75 (path/file access error): C:\\SRV\\BBS\\B is reached through "
+       "/srv/bbs/b, a symbolic link"},
+      {"/srv/bbs/kalendix.cfg", "belongs to user 996 (bbs), not to root", "bbs",
+       "/srv/bbs/kalendix.cfg",
+       "kalendix: error 75 (path/file access error): /srv/bbs/kalendix.cfg belongs to user 996 "
+       "(bbs), not to root; run kalendix as the board's user: runuser -u bbs -- kalendix "
+       "/srv/bbs/kalendix.cfg, or start the board's service: systemctl start "
+       "kalendix@srv-bbs.service"},
+      {"/srv/my board/KALENDIX.CFG", "belongs to user 1000 (o'hara), not to root", "o'hara",
+       "/srv/my board/KALENDIX.CFG",
+       "kalendix: error 75 (path/file access error): /srv/my board/KALENDIX.CFG belongs to user "
+       "1000 (o'hara), not to root; run kalendix as the board's user: runuser -u 'o'\\''hara' -- "
+       "kalendix '/srv/my board/KALENDIX.CFG', or start the board's service: systemctl start "
+       "'kalendix@srv-my\\x20board.service'"},
+      {"/home/x/today.cfg", "belongs to user 1000 (x), not to root", "x", "/home/x/today.cfg",
+       "kalendix: error 75 (path/file access error): /home/x/today.cfg belongs to user 1000 (x), "
+       "not to root; run kalendix as the board's user: runuser -u x -- kalendix "
+       "/home/x/today.cfg"},
+  };
+  for (const Case& c : cases) {
+    KalendixState state;
+    state.exitCode = 75;
+    state.errorNumber = 75;
+    state.errorSubject = "C:\\SRV\\BBS\\B";
+    state.errorHostName = c.hostName;
+    state.errorCause = c.cause;
+    state.errorRunAs = c.runAs;
+    state.configHostName = c.configHostName;
     EXPECT_EQ(failureNotice(state), c.notice);
   }
 }

@@ -66,6 +66,11 @@ class Dos {
   virtual std::string CurrentDirectory() = 0;
   // Change directory (3Bh); accepts a leading drive letter and colon.
   virtual void ChangeDirectory(std::string_view path) = 0;
+
+  // Not a DOS call: the file or directory that the DOS name `name` means, as the host spells it
+  // on disk (an absolute path, in the host's bytes), for the notice of a failure; empty when
+  // there is none there, or no host.
+  virtual std::string HostNameOf(std::string_view /*name*/) { return {}; }
 };
 
 }  // namespace platform

@@ -119,6 +119,7 @@ class LinuxDos final : public Dos {
   int CurrentDrive() override { return DRIVE_C; }
   std::string CurrentDirectory() override;
   void ChangeDirectory(std::string_view path) override;
+  std::string HostNameOf(std::string_view name) override;
 
  private:
   std::optional<DosPath> TypedPathOf(std::string_view name) const;
@@ -309,6 +310,27 @@ void LinuxDos::ChangeDirectory(std::string_view name) {
   const std::optional<HostDirectory> directory = ReachDosDirectory(path, path.components.size());
   if (!directory) throw RunTimeError{PATH_NOT_FOUND};
   Enter(directory->handle);
+}
+
+// Found as a DOS call would find it (the spelling typed first), without following the last
+// component if it is a link: the name the failure met.
+std::string LinuxDos::HostNameOf(std::string_view name) {
+  try {
+    if (HasNul(name)) return {};
+    const DosPath path = ParseDosPath(name);
+    if (!OnDriveC(path) || path.endsWithSeparator) return {};
+    if (path.components.empty()) return path.fromRoot ? "/" : std::string{};
+    const std::optional<DosPath> typed = TypedPathOf(name);
+    const DosPath* typedPath = typed ? &*typed : nullptr;
+    const std::size_t directories = path.components.size() - 1;
+    const std::optional<HostDirectory> directory = ReachDosDirectory(path, directories, typedPath);
+    if (!directory || directory->path.starts_with("./")) return {};
+    const std::optional<std::string> entry =
+        FindEntry(*directory, path.components.back(), TypedComponent(path, typedPath, directories));
+    return entry ? directory->path + *entry : std::string{};
+  } catch (const RunTimeError&) {
+    return {};  // what cannot be reached is named as DOS names it
+  }
 }
 
 }  // namespace

@@ -47,8 +47,11 @@ UniqueFd OpenReached(const HostEntry& entry, int flags) {
 
 void RequireTrustedToRead(const struct stat& status) {
   if (geteuid() != 0) return;
-  if (status.st_uid != 0)
-    throw RunTimeError(ACCESS_DENIED, "belongs to " + OwnerText(status.st_uid) + ", not to root");
+  if (status.st_uid != 0) {
+    RunTimeError refused(ACCESS_DENIED, "belongs to " + OwnerText(status.st_uid) + ", not to root");
+    refused.runAs = AccountName(status.st_uid).value_or("");
+    throw refused;
+  }
   if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     throw RunTimeError(ACCESS_DENIED, "may be written by its group or by others");
   }

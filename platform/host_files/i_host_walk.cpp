@@ -133,15 +133,20 @@ std::optional<HostEntry> Reach(const HostDirectory& directory, const std::string
 
 bool TrustedOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
 
-std::string OwnerText(uid_t owner) {
-  std::string text = "user " + std::to_string(owner);
+std::optional<std::string> AccountName(uid_t owner) {
   const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
   passwd account{};
   passwd* found = nullptr;
-  if (getpwuid_r(owner, &account, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-    text += " (" + HostTextAsCp437(found->pw_name) + ")";
-  }
+  if (getpwuid_r(owner, &account, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+    return std::nullopt;
+  return std::string(found->pw_name);
+}
+
+std::string OwnerText(uid_t owner) {
+  std::string text = "user " + std::to_string(owner);
+  if (const std::optional<std::string> name = AccountName(owner))
+    text += " (" + HostTextAsCp437(*name) + ")";
   return text;
 }
 

@@ -67,4 +67,7 @@ bool TrustedOwner(uid_t owner);
 // "user 65534 (nobody)", or "user 1234" when the account has no name.
 std::string OwnerText(uid_t owner);
 
+// The name of the account `owner` as the host spells it; none when it has no account.
+std::optional<std::string> AccountName(uid_t owner);
+
 }  // namespace platform

@@ -22,6 +22,9 @@ struct RunTimeError : std::exception {
   std::string subject;     // the file or directory concerned, as its DOS name; empty when unknown
   std::string systemText;  // the host's own words for the failure ("Too many open files"), if any
   std::string cause;       // what was wrong with the subject ("is locked by another process")
+  // The account (as the host spells it) that the subject belongs to, when the run refused it
+  // for not being that account's: run as that user, the run may use it.
+  std::string runAs;
 };
 
 // Runs `action`; a run-time error raised in it that names nothing yet goes on naming `subject`.

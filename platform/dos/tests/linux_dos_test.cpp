@@ -128,6 +128,18 @@ TEST_F(LinuxDosTest, CreatedFileKeepsItsSpellingAndIsFoundInAnyCase) {
   EXPECT_EQ(ReadThrough(DosName(root) + "/srv/BBS/today.txt"), "hello");
 }
 
+// For the notices of failures: what a DOS name means, named as the host spells it.
+TEST_F(LinuxDosTest, TheHostNameOfADosNameIsItsSpellingOnDisk) {
+  WriteHostFile(root / "Srv" / "bbs" / "Kalendix.cfg", "x");
+  EXPECT_EQ(dos->HostNameOf(DosName(root) + "\\SRV\\BBS\\KALENDIX.CFG"),
+            (root / "Srv" / "bbs" / "Kalendix.cfg").string());
+  EXPECT_EQ(dos->HostNameOf(DosName(root) + "\\SRV\\BBS"), (root / "Srv" / "bbs").string());
+  EXPECT_EQ(dos->HostNameOf("SRV\\BBS\\KALENDIX.CFG"),
+            (fs::current_path() / "Srv" / "bbs" / "Kalendix.cfg").string());
+  EXPECT_EQ(dos->HostNameOf(DosName(root) + "\\SRV\\NONE.CFG"), "");
+  EXPECT_EQ(dos->HostNameOf("D:\\SRV"), "");
+}
+
 TEST_F(LinuxDosTest, CreatingAnExistingFileInOtherCaseTruncatesThatFile) {
   WriteHostFile(root / "today.txt", "an older and longer bulletin");
   CreateThrough(DosName(root) + "\\TODAY.TXT", "new");

@@ -70,7 +70,7 @@ exec 9>"$LOCK"  # the run removed the file it held
 flock -x 9
 run_kalendix
 expect_status 70 "a lock held past the wait"
-expect_notice "kalendix: error 70 (permission denied): $BULLETIN_DIR\\TODAY.TXT is locked by another process" "a lock held past the wait"
+expect_notice "kalendix: error 70 (permission denied): $BULL/TODAY.TXT is locked by another process" "a lock held past the wait"
 [ "$(cat "$BULL/TODAY.TXT")" = "another process's bulletin" ] || fail "a locked bulletin was changed"
 exec 9>&-
 rm -f "$LOCK"
@@ -158,12 +158,12 @@ ATTACKS=(
   "the board user's own bulletin|plant_board_users_bulletin|0|"
   "an exact-case twin of the folder|plant_twin|75|$BOARD_DIR $(refused_link "$BOARD/BULL" $NOBODY)"
   "the folder replaced by a link|plant_replaced_folder|75|$BOARD_DIR $(refused_link "$BOARD/bull" $NOBODY)"
-  "root's link to another user's link|plant_chain|75|$BOARD_DIR\\TODAY.TXT $(refused_link "$BOARD/current" $NOBODY)"
-  "a pipe with a reader that never reads|plant_fifo_with_stalled_reader|75|$BOARD_DIR\\TODAY.TXT is no regular file and belongs to $(owner_text $NOBODY)"
-  "a hard link to root's file|plant_hard_link|75|$BOARD_DIR\\TODAY.TXT has 2 hard links and belongs to $(owner_text 0); such a file is written only by its owner, never by root"
+  "root's link to another user's link|plant_chain|75|$BOARD/bull/TODAY.TXT $(refused_link "$BOARD/current" $NOBODY)"
+  "a pipe with a reader that never reads|plant_fifo_with_stalled_reader|75|$BOARD/bull/TODAY.TXT is no regular file and belongs to $(owner_text $NOBODY)"
+  "a hard link to root's file|plant_hard_link|75|$BOARD/bull/TODAY.TXT has 2 hard links and belongs to $(owner_text 0); such a file is written only by its owner, never by root"
   "a hard link to root's symbolic link|plant_hard_link_to_roots_link|75|$BOARD_DIR\\TODAY.TXT is reached through $BOARD/bull/TODAY.TXT, a symbolic link with 2 names of $(owner_text 0); such a link is followed only by its owner, never by root"
-  "a hard link to root's pipe|plant_hard_link_to_roots_fifo|75|$BOARD_DIR\\TODAY.TXT has 2 hard links and belongs to $(owner_text 0); such a file is written only by its owner, never by root"
-  "a hard link to root's block device|plant_hard_link_to_roots_disk|75|$BOARD_DIR\\TODAY.TXT is a device; a bulletin is never written onto one"
+  "a hard link to root's pipe|plant_hard_link_to_roots_fifo|75|$BOARD/bull/TODAY.TXT has 2 hard links and belongs to $(owner_text 0); such a file is written only by its owner, never by root"
+  "a hard link to root's block device|plant_hard_link_to_roots_disk|75|$BOARD/bull/TODAY.TXT is a device; a bulletin is never written onto one"
   "another user's lock on root's bulletin|plant_locked_bulletin|0|"
 )
 
@@ -218,7 +218,7 @@ large[9]=$(printf 'y%.0s' {1..40000})
 write_config KALENDIX.CFG "${large[@]}"
 run_kalendix
 expect_status 70 "a pipe that takes nothing"
-expect_notice "kalendix: error 70 (permission denied): $BULLETIN_DIR\\TODAY.TXT took nothing for five seconds" "a pipe that takes nothing"
+expect_notice "kalendix: error 70 (permission denied): $BULL/TODAY.TXT took nothing for five seconds" "a pipe that takes nothing"
 exec 8<&-
 rm "$BULL/TODAY.TXT"
 finish "bulletin safety"

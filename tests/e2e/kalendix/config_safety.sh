@@ -46,9 +46,9 @@ plant_roots_link() {
 CASES=(
   "root's kalendix.cfg beside the other user's KALENDIX.CFG|plant_twin|0|"
   "root's own link to its configuration|plant_roots_link|0|"
-  "only the other user's KALENDIX.CFG|plant_only_the_twin|75|kalendix: error 75 (path/file access error): KALENDIX.CFG belongs to $(owner_text $NOBODY), not to root"
-  "a configuration its group may write|plant_group_writable|75|kalendix: error 75 (path/file access error): KALENDIX.CFG may be written by its group or by others"
-  "a configuration others may write|plant_world_writable|75|kalendix: error 75 (path/file access error): KALENDIX.CFG may be written by its group or by others"
+  "only the other user's KALENDIX.CFG|plant_only_the_twin|75|kalendix: error 75 (path/file access error): $SHARED/KALENDIX.CFG belongs to $(owner_text $NOBODY), not to root; run kalendix as the board's user: runuser -u $(id -nu $NOBODY) -- kalendix $SHARED/KALENDIX.CFG, or start the board's service: systemctl start kalendix@$(systemd-escape --path "$SHARED").service"
+  "a configuration its group may write|plant_group_writable|75|kalendix: error 75 (path/file access error): $SHARED/kalendix.cfg may be written by its group or by others"
+  "a configuration others may write|plant_world_writable|75|kalendix: error 75 (path/file access error): $SHARED/kalendix.cfg may be written by its group or by others"
   "the other user's link to root's configuration|plant_link_to_roots|75|kalendix: error 75 (path/file access error): KALENDIX.CFG $(refused_link "$SHARED/kalendix.cfg" $NOBODY)"
 )
 

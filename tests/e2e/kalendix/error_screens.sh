@@ -31,7 +31,7 @@ write_config KALENDIX.CFG "${values[@]}"
 run_kalendix
 expect_status 75 "a device"
 expect_screen "$(error_screen 75)" "a device"
-expect_notice 'kalendix: error 75 (path/file access error): C:\dev\full is a device; a bulletin is never written onto one' "a device"
+expect_notice 'kalendix: error 75 (path/file access error): /dev/full is a device; a bulletin is never written onto one' "a device"
 
 # A file-size limit (ulimit -f, in KiB) stops the bulletin like a full disk; yesterday's bulletin
 # stays whole, and no part of today's is left.

@@ -6,7 +6,8 @@
 # program abort or take a failure for a missing file.
 source "$(dirname "$0")/lib.sh"
 
-# The line names the error and the configured name that failed.
+# The line names the error and the configured name that failed; the configuration as it is on
+# disk, the name typed when it is missing.
 expect_error_with 3 "$BULLETIN_DIR\\NONE" 76 "kalendix: error 76 (path not found): $BULLETIN_DIR\\NONE"
 expect_error_with 3 '' 5 "kalendix: error 5 (illegal function call); the bulletin directory, the configuration's third value, is empty"
 expect_error_with 4 'TO*.TXT' 64 "kalendix: error 64 (bad file name): $BULLETIN_DIR\\TO*.TXT"
@@ -15,7 +16,7 @@ expect_error_with 4 'TO*.TXT' 64 "kalendix: error 64 (bad file name): $BULLETIN_
 printf '%s\n' "${GERMAN[@]}" >KALENDIX.CFG
 run_kalendix
 expect_status 62 "LF line ends"
-expect_notice "kalendix: error 62 (input past end of file): KALENDIX.CFG; the configuration's lines end with LF alone, but each value must end with CR LF" "LF line ends"
+expect_notice "kalendix: error 62 (input past end of file): $WORK/start/KALENDIX.CFG; the configuration's lines end with LF alone, but each value must end with CR LF" "LF line ends"
 
 # As cron runs it with ">/dev/null", and as a systemd service logs it (standard error a pipe, or
 # a file): two lines, each a whole sentence, no banner, no escape sequences, no bell.
@@ -29,21 +30,21 @@ status=$?
 set -e
 expect_status 62 "cron"
 expect_log_lines "cron's mail" "$WORK/cron-mail" 'Es ist Fehler 62 aufgetreten !' \
-  'kalendix: error 62 (input past end of file): KALENDIX.CFG'
+  "kalendix: error 62 (input past end of file): $WORK/start/KALENDIX.CFG"
 set +e
 "$AT_FIXED_DATE" "$KALENDIX" 2>&1 >/dev/null </dev/null | cat >"$WORK/journal"
 status=${PIPESTATUS[0]}
 set -e
 expect_status 62 "standard error a pipe"
 expect_log_lines "standard error a pipe" "$WORK/journal" 'Es ist Fehler 62 aufgetreten !' \
-  'kalendix: error 62 (input past end of file): KALENDIX.CFG'
+  "kalendix: error 62 (input past end of file): $WORK/start/KALENDIX.CFG"
 set +e
 "$AT_FIXED_DATE" "$KALENDIX" missing.cfg 2>&1 >/dev/null </dev/null | cat >"$WORK/journal"
 status=${PIPESTATUS[0]}
 set -e
 expect_status 1 "missing configuration, standard error a pipe"
 expect_log_lines "missing configuration" "$WORK/journal" 'Configurations file MISSING.CFG not found!' \
-  'kalendix: configuration file not found: MISSING.CFG'
+  'kalendix: configuration file not found: missing.cfg'
 # A missing configuration whose name fills more rows than the screen keeps, some of them
 # ending in a blank: the journal's sentence is still whole.
 long_name=$(printf 'abc  %.0s' {1..120})x.cfg
@@ -54,7 +55,7 @@ set -e
 expect_status 1 "a long missing name"
 long_upper=${long_name^^}
 expect_log_lines "a long missing name" "$WORK/journal" "Configurations file $long_upper not found!" \
-  "kalendix: configuration file not found: $long_upper"
+  "kalendix: configuration file not found: $long_name"
 # A good run still reports on standard output, and writes nothing to standard error.
 write_config KALENDIX.CFG "${GERMAN[@]}"
 set +e
@@ -112,5 +113,5 @@ fi
 set -e
 sort_output "a sparse gigabyte of configuration"
 expect_status 62 "a sparse gigabyte of configuration"
-expect_notice "kalendix: error 62 (input past end of file): KALENDIX.CFG holds a value longer than 64 KiB" "a sparse gigabyte of configuration"
+expect_notice "kalendix: error 62 (input past end of file): $WORK/start/KALENDIX.CFG holds a value longer than 64 KiB" "a sparse gigabyte of configuration"
 finish "failure report"

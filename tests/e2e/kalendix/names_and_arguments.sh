@@ -14,7 +14,7 @@ done
 run_kalendix fehlt-ä.cfg
 expect_status 1 "missing fehlt-ä.cfg"
 expect_screen "$(missing_config_screen FEHLT-Ä.CFG)" "missing fehlt-ä.cfg"
-expect_notice "kalendix: configuration file not found: FEHLT-Ä.CFG" "missing fehlt-ä.cfg"
+expect_notice "kalendix: configuration file not found: fehlt-ä.cfg" "missing fehlt-ä.cfg"
 
 # A bulletinDir in code page 437 finds the host's UTF-8 directory of that name in any case;
 # the bulletin that is created keeps the configuration's bytes as its name.
@@ -42,5 +42,5 @@ run_kalendix --help
 grep -q '^Usage: kalendix \[CONFIGURATION-FILE\]$' "$WORK/screen" || fail "--help printed: $(cat "$WORK/screen")"
 run_kalendix --help x
 expect_status 1 "--help x"
-expect_notice "kalendix: configuration file not found: --HELP X" "--help x"
+expect_notice "kalendix: configuration file not found: --help x" "--help x"
 finish "names and arguments"
