@@ -54,8 +54,8 @@ platform::Result<ViewOptions> ParseViewOptions(std::span<const std::string_view>
       haveFile = true;
     }
   }
-  if (!haveFile) return platform::Failure{"no FILE given"};
   if (options.file.empty()) return platform::Failure{"an empty FILE name"};
+  options.fileNamed = haveFile;
   if (options.fragment && options.form != OutputForm::Html)
     return platform::Failure{"--fragment goes with --html"};
   if (options.title && (options.form != OutputForm::Html || options.fragment))
@@ -65,6 +65,7 @@ platform::Result<ViewOptions> ParseViewOptions(std::span<const std::string_view>
 
 std::string PageTitle(const ViewOptions& options) {
   if (options.title) return *options.title;
+  if (options.file == STANDARD_INPUT) return "Bulletin";
   const std::string_view file = options.file;
   const std::size_t lastSlash = file.find_last_of('/');
   if (lastSlash == std::string_view::npos || lastSlash + 1 == file.size()) return options.file;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // bulletin-view: shows a file with the board's @X colour codes as callers see it, in a
-// terminal or as a web page.
+// terminal or as a web page; without a FILE, or with -, what standard input brings.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +15,8 @@ namespace {
 constexpr const char* PROGRAM = "bulletin-view";
 
 constexpr const char* HELP =
-    "Shows a file with @X colour codes (a bulletin, a display file) as the board shows it.\n\n"
+    "Shows a file with @X colour codes (a bulletin, a display file) as the board shows it;\n"
+    "without FILE, or with -, the one on standard input (kalendix --preview | bulletin-view).\n\n"
     "  --ansi          UTF-8 with terminal colours (the default on a terminal)\n"
     "  --text          UTF-8 without colours (the default elsewhere)\n"
     "  --html          a web page: a <pre> in the PC colours on black\n"
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     return *answered;
   auto options = bulletin_view::ParseViewOptions(args);
   if (!options) return platform::UsageFailure(PROGRAM, bulletin_view::VIEW_USAGE, options.Why());
+  // Without a FILE the bulletin comes through a pipe (kalendix --preview | bulletin-view), not
+  // from the keyboard.
+  if (!options->fileNamed && platform::StandardInputIsTerminal())
+    return platform::UsageFailure(PROGRAM, bulletin_view::VIEW_USAGE,
+                                  "no FILE given, and standard input is a terminal");
   const bulletin_view::ViewState state{std::move(*options), platform::StandardOutputIsTerminal()};
   return bulletin_view::RunView(state);
 }

@@ -47,8 +47,10 @@ std::string Written(const ViewState& state, const std::vector<ColourLine>& lines
 }  // namespace
 
 int RunView(const ViewState& state) {
+  const bool fromInput = state.options.file == STANDARD_INPUT;
   const auto bytes =
-      platform::ReadFileBytes(state.options.file, FILE_LIMIT, platform::FileKind::Any);
+      fromInput ? platform::ReadStandardInputBytes(FILE_LIMIT)
+                : platform::ReadFileBytes(state.options.file, FILE_LIMIT, platform::FileKind::Any);
   if (!bytes) return Fail(bytes.Why());
   const std::vector<ColourLine> lines = ParseColourText(*bytes);
   const platform::Status written = platform::WriteStandardOutputAndClose(Written(state, lines));

@@ -65,12 +65,16 @@ std::string serviceInstance(std::string_view folder) {
 }
 
 // What to do when root refused a file of the board's user: run as that user, or start the
-// service, which does (when the configuration is the kalendix.cfg that the service runs on).
+// service, which does (when the configuration is the kalendix.cfg that the service runs on); a
+// preview, as that user.
 std::string runAsHint(const KalendixState& state) {
   const std::string& config =
       state.configHostName.empty() ? state.configFileSpelling : state.configHostName;
+  const std::string preview =
+      state.previewOption.empty() ? "" : shellWord(state.previewOption) + " ";
   std::string hint = "; run kalendix as the board's user: runuser -u " +
-                     shellWord(state.errorRunAs) + " -- kalendix " + shellWord(config);
+                     shellWord(state.errorRunAs) + " -- kalendix " + preview + shellWord(config);
+  if (!preview.empty()) return hint + " | bulletin-view";
   const std::size_t slash = state.configHostName.rfind('/');
   if (slash != std::string::npos &&
       platform::EqualsIgnoringCase(state.configHostName.substr(slash + 1), "kalendix.cfg")) {

@@ -30,6 +30,7 @@ struct KalendixState {
   std::string errorHostName;    // the subject as the host spells it on disk, when it is there
   std::string errorRunAs;       // the account whose subject the run may use only as that user
   std::string configHostName;   // the configuration as the host spells it, for that hint
+  std::string previewOption;    // --preview or --preview=YYYY-MM-DD as given; empty in a run
   int exitCode = 0;
   LineEndsSeen configurationLineEnds;
 

@@ -31,6 +31,8 @@ TEST_P(GoodCommandLines, GiveTheirOptions) {
   const auto options = Parse(GetParam().args);
   ASSERT_TRUE(options) << options.Why();
   EXPECT_EQ(options->file, GetParam().file);
+  EXPECT_EQ(options->fileNamed,
+            GetParam().file != "-" || GetParam().args == std::vector<std::string_view>{"-"});
   EXPECT_EQ(options->form, GetParam().form);
   EXPECT_EQ(options->fragment, GetParam().fragment);
 }
@@ -47,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{
             "a dash file after dashes", {"--ansi", "--", "--x"}, "--x", OutputForm::Ansi, false},
         GoodCase{"a lone dash is a file", {"-"}, "-", OutputForm::Chosen, false},
+        GoodCase{"no file: standard input", {}, "-", OutputForm::Chosen, false},
+        GoodCase{"options only: standard input", {"--html"}, "-", OutputForm::Html, false},
         GoodCase{"a title that looks like an option",
                  {"--title", "--text", "--html", "T"},
                  "T",
@@ -71,8 +75,6 @@ TEST_P(BadCommandLines, AreRefusedSayingWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, BadCommandLines,
     ::testing::Values(
-        BadCase{"nothing", {}, "no FILE given"},
-        BadCase{"options only", {"--html"}, "no FILE given"},
         BadCase{"two files", {"A", "B"}, "one FILE only"},
         BadCase{"unknown option", {"A", "--colour"}, "unknown option --colour"},
         BadCase{"two forms", {"A", "--ansi", "--html"}, "choose one of --ansi, --html and --text"},
@@ -114,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"the title asked for",
                   {"--html", "/srv/bbs/bull/TODAY.TXT", "--title", "Heute <im> Board"},
                   "Heute <im> Board"},
-        TitleCase{"an empty title", {"--title", "", "--html", "bull/TODAY.TXT"}, ""}),
+        TitleCase{"an empty title", {"--title", "", "--html", "bull/TODAY.TXT"}, ""},
+        TitleCase{"standard input", {"--html"}, "Bulletin"}),
     [](const auto& testCase) { return bbs_testing::CaseName(testCase.param.name); });
 
 }  // namespace

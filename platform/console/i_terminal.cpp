@@ -101,7 +101,20 @@ class PlainText final : public ConsoleDevice {
   Failures failures_;
 };
 
+class NoticeOnly final : public ConsoleDevice {
+ public:
+  void Changed(const Console& /*console*/, int /*firstRow*/, int /*lastRow*/) override {}
+  Status Finish(const Console& /*console*/, std::string_view failureNotice) override {
+    WriteFailureNotice(failureNotice);
+    return Done{};
+  }
+};
+
 }  // namespace
+
+std::unique_ptr<ConsoleDevice> MakeNoticeOnlyConsoleDevice() {
+  return std::make_unique<NoticeOnly>();
+}
 
 std::unique_ptr<ConsoleDevice> MakeConsoleDevice() {
   if (StandardOutputIsTerminal()) {

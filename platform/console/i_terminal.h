@@ -15,6 +15,10 @@ namespace platform {
 // follows on standard error.
 std::unique_ptr<ConsoleDevice> MakeConsoleDevice();
 
+// For a run whose standard output carries data of its own: no screen is shown anywhere, and a
+// failure's notice goes to standard error.
+std::unique_ptr<ConsoleDevice> MakeNoticeOnlyConsoleDevice();
+
 // The terminal's normal attributes given back by the signals that end the program at once, as a
 // hook of the process's own handlers.
 void RestoreTerminalOnStopSignals();

@@ -115,4 +115,8 @@ Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, const R
   return bytes;
 }
 
+Result<std::vector<std::uint8_t>> ReadStandardInputBytes(const ReadLimit& limit) {
+  return ReadOpenFileBytes(STDIN_FILENO, "standard input", limit, FileKind::Any);
+}
+
 }  // namespace platform

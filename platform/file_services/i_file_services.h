@@ -47,6 +47,9 @@ enum class FileKind { Any, Regular };
 Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, const ReadLimit& limit,
                                                 FileKind kind);
 
+// The same for standard input, named "standard input" in failures.
+Result<std::vector<std::uint8_t>> ReadStandardInputBytes(const ReadLimit& limit);
+
 // The same for a file that is already open as `fd`, named `name` in failures.
 Result<std::vector<std::uint8_t>> ReadOpenFileBytes(int fd, const std::string& name,
                                                     const ReadLimit& limit, FileKind kind);

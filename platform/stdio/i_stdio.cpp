@@ -31,6 +31,8 @@ Status WriteStandardOutputAndClose(std::string_view text) {
 
 bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool StandardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 bool TryWriteStandardError(std::string_view text) { return WriteAll(STDERR_FILENO, text); }

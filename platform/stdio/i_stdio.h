@@ -20,6 +20,9 @@ Status WriteStandardOutputAndClose(std::string_view text);
 // True when standard output is a terminal.
 bool StandardOutputIsTerminal();
 
+// True when standard input is a terminal.
+bool StandardInputIsTerminal();
+
 // True when standard error is a terminal.
 bool StandardErrorIsTerminal();
 

@@ -14,12 +14,11 @@ expect_failure() {
     fail "$what: standard error says '$(head -n 1 "$WORK/stderr")', expected '$line'"
 }
 
-USAGE='usage: bulletin-view FILE [--ansi | --html [--fragment | --title TEXT] | --text]'
+USAGE='usage: bulletin-view [FILE] [--ansi | --html [--fragment | --title TEXT] | --text]'
 printf '@X0Ehi\r\n' >T.TXT
 
 # Arguments refused with exit code 2, the reason and the usage.
 BAD=(
-  ''                          'no FILE given'
   'T.TXT T.TXT'               'one FILE only'
   'T.TXT --colour'            'unknown option --colour'
   'T.TXT --ansi --html'       'choose one of --ansi, --html and --text'
