@@ -6,7 +6,9 @@
 # fresh chroot (kalendix alone first: what a board that wants only the bulletin gets), and the
 # sysop's path run there: the user bbs exists, the example goes into a board's folder given to
 # bbs, the service's command runs there as bbs without privileges, bulletin-view shows the
-# bulletin, and promoscreen-render --web from the installed package writes a page; the documents
+# bulletin, and promoscreen-render --web from the installed package writes a page; the README's
+# preview of a day as root, root's refusal of the board's configuration with what to run instead
+# and the run by hand as bbs that it names; the documents
 # the installed README links to are there; autopkgtest runs debian/tests there; a purge leaves
 # nothing of the packages', not even the runs' lock folders; and in a third chroot, examples/run
 # tells a normal user what to install (without sudo, which Debian's base lacks) and as root
@@ -98,6 +100,30 @@ apt_in "$install" "$work/install.log" install "$(deb promoscreen)" "$(deb bbs-do
 in_root "$install" promoscreen-render --web /tmp/intro >"$work/web.log" 2>&1 || fail "--web: $(cat "$work/web.log")"
 grep -qi '<html' "$install/tmp/intro/index.html" || fail "--web wrote no page"
 
+# The README's first bulletin: the configuration checked with --preview as root (nothing
+# written, no lock folder made), the folder given to bbs, root's run by hand refused with the
+# line that says what to run instead, and that run as bbs.
+readme_board=/srv/readme
+in_root "$install" sh -c "mkdir -p $readme_board/bull && printf '%s\r\n' Tagesinfo '(reserviert)' 'C:\\SRV\\README\\BULL' \
+  TODAY.TXT D 24.12 Weihnachten @X07 '@X0BViel Spass beim Lesen!' @X07 @X09 @X0E @X0F >$readme_board/kalendix.cfg"
+in_root "$install" sh -c "kalendix --preview=2027-12-24 $readme_board/kalendix.cfg | bulletin-view --text" \
+  >"$work/preview.log" 2>&1 || fail "the README's preview: $(cat "$work/preview.log")"
+grep -qxF '                     Heute ist Freitag der 24. Dezember 2027.' "$work/preview.log" ||
+  fail "the README's preview shows: $(cat "$work/preview.log")"
+[ -z "$(ls -A "$install$readme_board/bull")" ] && [ ! -e "$install/run/kalendix" ] ||
+  fail "the preview wrote a file or made a lock folder"
+in_root "$install" chown -R bbs:bbs "$readme_board"
+rc=0
+in_root "$install" kalendix "$readme_board/kalendix.cfg" >/dev/null 2>"$work/refused.log" || rc=$?
+hint="run kalendix as the board's user: runuser -u bbs -- kalendix $readme_board/kalendix.cfg, or start the board's service: systemctl start kalendix@srv-readme.service"
+[ "$rc" -eq 75 ] && grep -qF "kalendix: error 75 (path/file access error): $readme_board/kalendix.cfg belongs to user $(in_root "$install" id -u bbs) (bbs), not to root; $hint" "$work/refused.log" ||
+  fail "root's run by hand on the board of bbs: exit code $rc, $(cat "$work/refused.log")"
+in_root "$install" runuser -u bbs -- kalendix "$readme_board/kalendix.cfg" >"$work/hand-run.log" 2>&1 ||
+  fail "the README's run by hand as bbs: $(cat "$work/hand-run.log")"
+[ "$(in_root "$install" stat -c %U "$readme_board/bull/TODAY.TXT")" = bbs ] || fail "the run by hand wrote no bulletin of bbs's"
+in_root "$install" sh -c "runuser -u bbs -- kalendix --preview $readme_board/kalendix.cfg | bulletin-view --text" \
+  >"$work/preview.log" 2>&1 && grep -q "$(date +%Y)" "$work/preview.log" || fail "the preview as bbs: $(cat "$work/preview.log")"
+
 # The README as installed: every document and picture it links to is there, under that name.
 for package in kalendix promoscreen; do
   readme="$install/usr/share/doc/$package/README.md"
@@ -180,4 +206,4 @@ if [ -n "$debs" ]; then
   cp "$work"/debs/*.deb "$debs.part/" && mv "$debs.part" "$debs"
 fi
 step "done"
-echo "ok: clean room: built from the Build-Depends alone, kalendix installed with $added packages, the sysop's path run, the web page written, the README's documents there, $autopkgtest_said, purged without leftovers, examples/run installed $example_added packages, in $((SECONDS - started)) s"
+echo "ok: clean room: built from the Build-Depends alone, kalendix installed with $added packages, the sysop's path run, the README's preview and hand run, the web page written, the README's documents there, $autopkgtest_said, purged without leftovers, examples/run installed $example_added packages, in $((SECONDS - started)) s"
