@@ -90,6 +90,21 @@ set -e
 exec {w}>&-
 [ "$status" -eq 75 ] && [ "$(cat "$WORK/stderr")" = "kalendix: error 75 (path/file access error: Broken pipe): standard output" ] ||
   fail "a preview into a pipe without a reader: exit code $status, $(cat "$WORK/stderr")"
+cp german.cfg kept.cfg
+for way in closed full; do
+  set +e
+  if [ "$way" = closed ]; then
+    "$KALENDIX" --preview=1998-01-05 kept.cfg >&- 2>"$WORK/stderr" </dev/null
+  else
+    "$KALENDIX" --preview=1998-01-05 kept.cfg >/dev/full 2>"$WORK/stderr" </dev/null
+  fi
+  status=$?
+  set -e
+  reason=$([ "$way" = closed ] && echo 'Bad file descriptor' || echo 'No space left on device')
+  [ "$status" -eq 75 ] && [ "$(cat "$WORK/stderr")" = "kalendix: error 75 (path/file access error: $reason): standard output" ] ||
+    fail "a preview into a $way standard output: exit code $status, $(cat "$WORK/stderr")"
+  cmp -s kept.cfg german.cfg || fail "a preview into a $way standard output changed its configuration"
+done
 
 # On a terminal the bytes would be garbled: refused, saying what to run.
 if command -v script >/dev/null; then
