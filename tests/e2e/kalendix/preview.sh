@@ -54,7 +54,8 @@ grep -aq -e "$before @X09" -e "$after @X09" "$WORK/stdout" || fail "--preview wi
 # would, traced. The bulletin's folder may be missing altogether.
 if command -v strace >/dev/null; then
   write_config elsewhere.cfg "${GERMAN[@]:0:2}" "$(dos_path "$WORK/none/such")" "${GERMAN[@]:3}"
-  strace -f -qq -o "$WORK/trace" -e trace=open,openat,openat2,creat,mkdir,mkdirat,flock,chdir,fchdir,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat \
+  # (LeakSanitizer cannot run under ptrace.)
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o "$WORK/trace" -e trace=open,openat,openat2,creat,mkdir,mkdirat,flock,chdir,fchdir,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat \
     "$KALENDIX" --preview=1998-01-05 elsewhere.cfg >"$WORK/stdout" 2>"$WORK/stderr" </dev/null ||
     { show_output; fail "a preview for a missing folder failed"; }
   cmp "$WORK/stdout" "$HERE/german_example.txt" || fail "the preview for a missing folder is not the bulletin"
