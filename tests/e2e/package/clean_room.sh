@@ -8,15 +8,16 @@
 # bbs, the service's command runs there as bbs without privileges, bulletin-view shows the
 # bulletin, and promoscreen-render --web from the installed package writes a page; the README's
 # preview of a day as root, root's refusal of the board's configuration with what to run instead
-# and the run by hand as bbs that it names; the documents
-# the installed README links to are there; autopkgtest runs debian/tests there; a purge leaves
-# nothing of the packages', not even the runs' lock folders; and in a third chroot, examples/run
-# tells a normal user what to install (without sudo, which Debian's base lacks) and as root
-# installs only what kalendix's build needs. Nothing is installed onto this machine. The chroot's base system is kept in CACHE (keyed by the mirror,
-# the suite and the day) with the downloaded packages (apt checks each against the signed
-# indices before use). Skips (77) with the reason when debootstrap is missing, the package
-# source cannot be reached, or chroot and mount are not permitted. With DEBS, the packages are
-# left there after a run that passed (for tests/e2e/package/booted.sh), and only then.
+# and the run by hand as bbs that it names; the documents the installed README links to are
+# there; autopkgtest runs debian/tests there; a purge leaves nothing of the packages', not even
+# the runs' lock folders; and in a third chroot, examples/run tells a normal user what to install
+# (without sudo, which Debian's base lacks) and as root installs only what kalendix's build
+# needs. Nothing is installed onto this machine. The chroot's base system is kept in CACHE (keyed
+# by the mirror, the suite and the day) with the downloaded packages (apt checks each against
+# the signed indices before use). Skips (77) with the reason when debootstrap is missing, the
+# package source cannot be reached, or chroot and mount are not permitted. With DEBS, the
+# packages are left there after a run that passed (for tests/e2e/package/booted.sh), and only
+# then.
 #
 #   tests/e2e/package/clean_room.sh [JOBS] [CACHE] [DEBS]
 set -euo pipefail
