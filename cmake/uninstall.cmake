@@ -19,7 +19,7 @@ foreach(file IN LISTS installed)
 endforeach()
 
 # The prefix's own folders: a prefix holds them before any install, and they stay.
-set(kept_names bin sbin lib lib64 libexec include etc games src share share/man share/doc share/info)
+set(kept_names bin sbin lib lib64 include etc games src share share/man share/doc share/info)
 list(REMOVE_DUPLICATES folders)
 foreach(folder IN LISTS folders)
   while(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
