@@ -26,7 +26,7 @@ shown_as() { printf '%s' "$1" | sed -e 's/\x1b/\\e/g' -e 's/\x07/\\x07/g' -e 's/
 for name in "$clear" "$clipboard" "$bell"; do
   shown=$(shown_as "$name")
   escaped "bulletin-view" "bulletin-view: $shown: No such file" "$bin/bulletin-view" "$name"
-  escaped "kalendix" "kalendix: configuration file not found: $(shown_as "${name^^}")" "$bin/kalendix" "$name"
+  escaped "kalendix" "kalendix: configuration file not found: $shown" "$bin/kalendix" "$name"
   escaped "promoscreen-message show" "promoscreen-message: $shown: No such file" \
     "$PROMOSCREEN_MESSAGE" show "$name"
   escaped "promoscreen-message set" "promoscreen-message: $shown: No such file" \

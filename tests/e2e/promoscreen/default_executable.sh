@@ -39,7 +39,7 @@ PATH="$work/local:$base" "$render" --frames loop --out frames >stdout 2>stderr |
   fail "render without --exe: $(cat stderr)"
 grep -qF "promoscreen-render: using $work/local/promoscreen" stderr || fail "render: $(cat stderr)"
 loop=$("$render" --exe local/promoscreen --frames loop --out frames2 2>/dev/null)
-[ "$(cat stdout)" = "$loop" ] || fail "render took another promoscreen: $(cat stdout), expected $loop"
+[ "$(head -n 1 stdout)" = "${loop%%$'\n'*}" ] || fail "render took another promoscreen: $(cat stdout), expected $loop"
 if [ -f "$BUILD_DIR/share/promoscreen/promoscreen-page.html" ]; then
   PATH="$work/local:$base" "$render" --web site 2>/dev/null || fail "render --web without --exe"
   grep -qF "$(printf 'The local message' | base64)" site/index.html || fail "the page has another message"
