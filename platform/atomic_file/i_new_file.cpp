@@ -20,9 +20,9 @@
 #include <utility>
 
 #include "platform/atomic_file/i_replaceable_name.h"
+#include "platform/host_files/i_same_file.h"
 #include "platform/host_files/path_parts.h"
 #include "platform/io/i_posix_io.h"
-#include "platform/host_files/i_same_file.h"
 
 namespace platform {
 

@@ -13,8 +13,8 @@
 #include "platform/atomic_file/i_new_file.h"
 #include "platform/file_services/i_file_services.h"
 #include "platform/host_files/i_host_paths.h"
-#include "platform/host_files/path_parts.h"
 #include "platform/host_files/i_same_file.h"
+#include "platform/host_files/path_parts.h"
 #include "platform/io/i_unique_fd.h"
 
 namespace platform {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/console/headless_message_console.h"
-#include "platform/memory/conventional_memory.h"
 #include "platform/file_services/memory_file_services.h"
+#include "platform/memory/conventional_memory.h"
 #include "promoscreen/tests/intro_fixture.h"
 #include "promoscreen/text_block.h"
 
