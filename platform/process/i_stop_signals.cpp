@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The stop signals' handler: it records a stop request, or runs the hooks, removes the registered
 // files and ends the program by the signal; the hooks and the registered files are fixed tables
-// that it reads lock-free.
+// that it reads lock-free on every machine.
 #include "platform/process/i_stop_signals.h"
 
 #include <fcntl.h>
@@ -21,35 +21,43 @@ namespace {
 
 constexpr std::array<int, 3> STOP_SIGNALS = {SIGINT, SIGTERM, SIGHUP};
 
-std::atomic<bool> requestingStops{false};
-std::atomic<int> stopSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+// What the handler shares with the program, in any thread, is made of std::atomic_flag, the one
+// atomic type that is lock-free on every machine, and plain data that a flag publishes.
+std::atomic_flag requestingStops;
+std::atomic_flag stopClaimed;   // the first stop signal recorded, by the handler
+std::atomic_flag stopRecorded;  // stopSignal written
+int stopSignal = 0;
 
-// A slot is claimed (FREE -> CLAIMED), filled and published (READY); it is given back
-// (READY -> FREE) when its registration ends, or taken for good (READY -> TAKEN) by the handler.
-enum SlotState : int { FREE, CLAIMED, READY, TAKEN };
+// A slot is held by its registration, its name published when filled; whoever sets `settled`
+// first, the handler (to remove the file) or the registration's end (to keep it), decides.
 struct Registered {
-  std::atomic<int> state{FREE};
+  std::atomic_flag held;
+  std::atomic_flag published;
+  std::atomic_flag settled;
   int directory = -1;
   char name[NAME_MAX + 1] = {};
 };
 constexpr std::size_t SLOTS = 64;
 std::array<Registered, SLOTS> registered;
 
+struct Hook {
+  std::atomic_flag held;
+  std::atomic_flag published;
+  EndingHook run = nullptr;
+};
 constexpr std::size_t HOOKS = 4;
-std::array<std::atomic<EndingHook>, HOOKS> hooks{};
-static_assert(std::atomic<EndingHook>::is_always_lock_free);
+std::array<Hook, HOOKS> hooks;
 
 void RunHooks() {
-  for (const std::atomic<EndingHook>& hook : hooks)
-    if (const EndingHook run = hook.load()) run();
+  for (const Hook& hook : hooks)
+    if (hook.published.test()) hook.run();
 }
 
 void RemoveRegisteredFiles() {
   for (Registered& slot : registered) {
-    int expected = READY;
-    if (slot.state.compare_exchange_strong(expected, TAKEN))
-      ::unlinkat(slot.directory, slot.name, 0);
+    if (!slot.published.test() || slot.settled.test_and_set()) continue;
+    // Settled here, the slot cannot be given back and filled again while it is read.
+    if (slot.published.test()) ::unlinkat(slot.directory, slot.name, 0);
   }
 }
 
@@ -58,8 +66,11 @@ void RemoveRegisteredFiles() {
 namespace signals {
 
 extern "C" void HandleStop(int signalNumber) {
-  int none = 0;
-  if (requestingStops.load() && stopSignal.compare_exchange_strong(none, signalNumber)) return;
+  if (requestingStops.test() && !stopClaimed.test_and_set()) {
+    stopSignal = signalNumber;
+    stopRecorded.test_and_set();
+    return;
+  }
   RunHooks();
   RemoveRegisteredFiles();
   EndBySignal(signalNumber);
@@ -73,20 +84,25 @@ extern "C" void HandleEndAfterHooks(int signalNumber) {
 }  // namespace signals
 
 void HandleStopSignals(OnStopSignal what) {
-  requestingStops.store(what == OnStopSignal::RequestAStop);
+  if (what == OnStopSignal::RequestAStop)
+    requestingStops.test_and_set();
+  else
+    requestingStops.clear();
   for (const int signalNumber : STOP_SIGNALS)
     signals::Install(signalNumber, signals::SignalRole::Stop);
 }
 
 void RunBeforeEndingBySignal(EndingHook hook) {
-  for (std::atomic<EndingHook>& slot : hooks) {
-    EndingHook none = nullptr;
-    if (slot.compare_exchange_strong(none, hook)) break;
+  for (Hook& slot : hooks) {
+    if (slot.held.test_and_set()) continue;
+    slot.run = hook;
+    slot.published.test_and_set();
+    break;
   }
   signals::Install(SIGQUIT, signals::SignalRole::EndAfterHooks);
 }
 
-int StopSignal() { return stopSignal.load(); }
+int StopSignal() { return stopRecorded.test() ? stopSignal : 0; }
 
 StopSignalsHeld::StopSignalsHeld() {
   sigset_t stops;
@@ -101,12 +117,11 @@ RemovalOnStop::RemovalOnStop(int directory, std::string_view name) {
   if (name.size() > NAME_MAX) return;
   for (std::size_t i = 0; i < registered.size(); ++i) {
     Registered& slot = registered[i];
-    int expected = FREE;
-    if (!slot.state.compare_exchange_strong(expected, CLAIMED)) continue;
+    if (slot.held.test_and_set()) continue;
     slot.directory = directory;
     std::memcpy(slot.name, name.data(), name.size());
     slot.name[name.size()] = '\0';
-    slot.state.store(READY);
+    slot.published.test_and_set();
     slot_ = static_cast<int>(i);
     return;
   }
@@ -125,10 +140,13 @@ RemovalOnStop& RemovalOnStop::operator=(RemovalOnStop&& other) noexcept {
 
 void RemovalOnStop::Cancel() {
   if (slot_ < 0) return;
-  int expected = READY;
-  if (registered[static_cast<std::size_t>(std::exchange(slot_, -1))].state.compare_exchange_strong(
-          expected, FREE))
+  Registered& slot = registered[static_cast<std::size_t>(std::exchange(slot_, -1))];
+  if (!slot.settled.test_and_set()) {
+    slot.published.clear();
+    slot.settled.clear();
+    slot.held.clear();
     return;
+  }
   // The handler has the slot: the program ends as soon as it has removed the files.
   for (;;) ::pause();
 }
