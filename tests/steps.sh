@@ -23,10 +23,20 @@ forget_other_compiler() {
 build() {
   local dir=$1 what=$2 compiler=$3
   shift 3
+  build_targets "$dir" "$what" "$compiler" -- "$@"
+}
+
+# build_targets DIR WHAT COMPILER BUILD-OPTION... -- CMAKE-ARGUMENT...: the same, with options
+# of cmake --build (--target NAME).
+build_targets() {
+  local dir=$1 what=$2 compiler=$3 options=()
+  shift 3
+  while [ "$1" != -- ]; do options+=("$1"); shift; done
+  shift
   mkdir -p "$dir"
   forget_other_compiler "$dir" "$compiler"
   local started=$SECONDS
-  if ! { cmake "$@" && cmake --build "$dir" -j "$jobs"; } >"$dir/build-log.txt" 2>&1; then
+  if ! { cmake "$@" && cmake --build "$dir" -j "$jobs" "${options[@]}"; } >"$dir/build-log.txt" 2>&1; then
     grep -E -B2 -A8 'error|Error' "$dir/build-log.txt" | head -n 80 || tail -n 40 "$dir/build-log.txt"
     echo "FAILED: $what did not build (full log: $dir/build-log.txt)"
     exit 1
@@ -86,4 +96,16 @@ script_step() {
     77) echo "$what: skipped ($(tail -n 1 "$log"))" ;;
     *) tail -n 60 "$log"; echo "FAILED: $what (full log: $log)"; exit 1 ;;
   esac
+}
+
+# debian_flags: the CMake options that give a build the flags of the Debian package
+# (dpkg-buildflags with the settings that debian/rules exports).
+debian_flags() {
+  local settings cppflags cxxflags ldflags
+  mapfile -t settings < <(sed -n 's/^export \(DEB_[A-Z_]*\) = \(.*\)$/\1=\2/p' debian/rules)
+  cppflags=$(env "${settings[@]}" dpkg-buildflags --get CPPFLAGS)
+  cxxflags=$(env "${settings[@]}" dpkg-buildflags --get CXXFLAGS)
+  ldflags=$(env "${settings[@]}" dpkg-buildflags --get LDFLAGS)
+  printf '%s\n' "-DCMAKE_CXX_FLAGS=$cppflags $cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
+    "-DCMAKE_SHARED_LINKER_FLAGS=$ldflags" "-DCMAKE_MODULE_LINKER_FLAGS=$ldflags"
 }

@@ -263,7 +263,9 @@ std::span<const RowBand> WindowScaler::DrawInto(
   if (!Fits(target, area)) return {};
   FindChangedRows(frame, colours);
   for (ScaledSlot& slot : slots_) slot.row = -1;
-  const auto width = static_cast<std::size_t>(box_.width);
+  // The box's width is never negative (the constructor sees to it); said here too, so that the
+  // compiler bounds the row copies.
+  const auto width = static_cast<std::size_t>(std::max(box_.width, 0));
   auto targetRow = [&](int row) {
     return target.pixels.subspan(
         static_cast<std::size_t>(row) * static_cast<std::size_t>(target.pitch) +

@@ -43,58 +43,93 @@ i386() {
   echo "i386: done in $((SECONDS - started)) s"
 }
 
-# Lets the kernel start s390x programs through qemu-user (binfmt_misc), as Debian's
-# qemu-user-static registers it where systemd-binfmt runs; true when it can.
-s390x_programs_start() {
-  local entry=/proc/sys/fs/binfmt_misc
-  [ -e "$entry/qemu-s390x" ] && return 0
+# binfmt_registered ARCH: lets the kernel start ARCH's programs through qemu-user
+# (binfmt_misc), as Debian's qemu-user-static registers it where systemd-binfmt runs, for the
+# end-to-end scripts, which start the programs themselves; true when it can. An entry registered
+# here is removed again when the step ends (binfmt_removal).
+binfmt_registered() {
+  local entries=/proc/sys/fs/binfmt_misc
+  [ -e "$entries/qemu-$1" ] && return 0
   [ "$(id -u)" -eq 0 ] || return 1
-  [ -e "$entry/register" ] || mount -t binfmt_misc binfmt_misc "$entry" 2>/dev/null || return 1
-  grep -m 1 '^:' /usr/lib/binfmt.d/qemu-s390x.conf >"$entry/register" 2>/dev/null || return 1
+  [ -e "$entries/register" ] || mount -t binfmt_misc binfmt_misc "$entries" 2>/dev/null || return 1
+  grep -m 1 '^:' "/usr/lib/binfmt.d/qemu-$1.conf" >"$entries/register" 2>/dev/null || return 1
+  binfmt_removal="$entries/qemu-$1"
 }
+binfmt_removal=
+remove_binfmt_entry() {
+  [ -z "$binfmt_removal" ] || echo -1 >"$binfmt_removal" 2>/dev/null || true
+  binfmt_removal=
+}
+trap remove_binfmt_entry EXIT
 
-# s390x: Debian's cross compiler, GoogleTest built from its source with it, the libraries that
-# s390x lacks here left out; tests run under qemu-s390x-static.
-s390x() {
-  local started=$SECONDS dir=build-s390x
-  if ! bash .ci/install-deps cross-s390x >/dev/null 2>&1; then
-    echo "s390x: skipped (the packages of [cross-s390x] in .ci/debian-packages do not install here)"
-    return
-  fi
-  local toolchain=$PWD/tests/foreign/s390x.cmake gtest=$PWD/$dir/googletest
+# googletest DIR TOOLCHAIN: GoogleTest built from Debian's source with the toolchain, installed
+# in DIR/googletest/installed; prints the folder of its CMake package.
+googletest() {
+  local dir=$1 toolchain=$2 gtest=$PWD/$1/googletest
   mkdir -p "$dir"
   if ! { cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest/installed" &&
          cmake --build "$gtest/build" -j "$jobs" --target install; } >"$dir/googletest-log.txt" 2>&1; then
-    tail -n 40 "$dir/googletest-log.txt"
-    echo "FAILED: GoogleTest did not build for s390x (full log: $dir/googletest-log.txt)"
+    tail -n 40 "$dir/googletest-log.txt" >&2
+    echo "FAILED: GoogleTest did not build for $dir (full log: $dir/googletest-log.txt)" >&2
     exit 1
   fi
-  local no_libraries
+  dirname "$(find "$gtest/installed" -name GTestConfig.cmake | head -n 1)"
+}
+
+# cross_libc ARCH TRIPLET WHAT [TARGET...]: Debian's cross compiler for ARCH and its cross C library
+# (the [cross-ARCH] group), GoogleTest built from its source with it, the optional libraries left
+# out; the TARGETs built (all without a name) and their tests run under qemu-user, the
+# end-to-end scripts too where the whole build is made and the kernel can start ARCH's programs.
+cross_libc() {
+  local architecture=$1 triplet=$2 what=$3 started=$SECONDS dir=build-$1
+  shift 3
+  if ! bash .ci/install-deps "cross-$architecture" >/dev/null 2>&1; then
+    echo "$architecture: skipped (the packages of [cross-$architecture] in .ci/debian-packages do not install here)"
+    return
+  fi
+  local toolchain=$PWD/tests/foreign/$architecture.cmake gtest_dir no_libraries
+  gtest_dir=$(googletest "$dir" "$toolchain")
   no_libraries=$(mktemp -d)
   (
     export PKG_CONFIG_LIBDIR=$no_libraries
-    build "$dir" "s390x build" s390x-linux-gnu-g++ -S . -B "$dir" "${common[@]}" \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DGTest_DIR="$(dirname "$(find "$gtest/installed" -name GTestConfig.cmake | head -n 1)")"
-    export BBS_EMULATOR=qemu-s390x-static
-    if s390x_programs_start; then
-      foreign_tests "$dir" "s390x (qemu-user)" -LE fuzz
+    local targets=()
+    for target in "$@"; do targets+=(--target "$target"); done
+    build_targets "$dir" "$architecture build ($what)" "$triplet-g++" "${targets[@]}" -- -S . -B "$dir" "${common[@]}" \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest_dir"
+    # The tests of targets that were not built are left out.
+    local unbuilt=(-E '_NOT_BUILT$')
+    if [ $# -eq 0 ] && binfmt_registered "$(qemu_name "$dir")"; then
+      foreign_tests "$dir" "$architecture (qemu-user)" -LE fuzz "${unbuilt[@]}"
     else
-      echo "s390x: the end-to-end tests are left out: the kernel cannot start s390x programs" \
-           "(binfmt_misc cannot be mounted or written here)"
-      foreign_tests "$dir" "s390x (qemu-user, unit tests)" -LE 'fuzz|e2e'
+      [ $# -gt 0 ] || echo "$architecture: the end-to-end tests are left out: the kernel cannot start" \
+                          "its programs (binfmt_misc cannot be mounted or written here)"
+      foreign_tests "$dir" "$architecture (qemu-user, unit tests)" -LE 'fuzz|e2e' "${unbuilt[@]}"
     fi
+    remove_binfmt_entry
   )
   rmdir "$no_libraries"
-  echo "s390x: done in $((SECONDS - started)) s"
+  echo "$architecture: done in $((SECONDS - started)) s"
 }
 
+# qemu_name DIR: the architecture's name in qemu-user's, as the build's emulator says it.
+qemu_name() {
+  sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=qemu-\(.*\)-static$/\1/p' "$1/CMakeCache.txt"
+}
+
+# s390x: the whole build, 64-bit and big-endian. riscv64 and armel (32-bit, ARMv5T, whose
+# atomics of 64 bits need libatomic): kalendix, its tests and those of the signal handling and
+# the files it writes.
+kalendix_targets=(kalendix kalendix_unit_tests platform_process_tests platform_atomic_file_tests)
+s390x() { cross_libc s390x s390x-linux-gnu "without optional libraries"; }
+riscv64() { cross_libc riscv64 riscv64-linux-gnu kalendix "${kalendix_targets[@]}"; }
+armel() { cross_libc armel arm-linux-gnueabi kalendix "${kalendix_targets[@]}"; }
+
 architectures=("$@")
-[ ${#architectures[@]} -gt 0 ] || architectures=(i386 s390x)
+[ ${#architectures[@]} -gt 0 ] || architectures=(i386 s390x riscv64 armel)
 for architecture in "${architectures[@]}"; do
   case $architecture in
-    i386 | s390x) "$architecture" ;;
+    i386 | s390x | riscv64 | armel) "$architecture" ;;
     *) echo "run-arch.sh: no step for the architecture $architecture" >&2; exit 2 ;;
   esac
 done

@@ -26,7 +26,8 @@ using EndingHooksTest = TemporaryFolder;
 constexpr int EXITED = 0;
 
 int hookPipe = -1;
-void WriteToTheHookPipe() { static_cast<void>(::write(hookPipe, "h", 1)); }
+// A failed write shows as a hook that did not run.
+void WriteToTheHookPipe() { [[maybe_unused]] const ssize_t written = ::write(hookPipe, "h", 1); }
 
 struct Outcome {
   int endedBy;  // the signal that ended the child, or EXITED
