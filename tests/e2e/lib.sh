@@ -20,6 +20,16 @@ skip() {
   exit $SKIP
 }
 
+# run_built PROGRAM ARGUMENT...: runs a program of the build, through the emulator that a build
+# for another architecture names (BBS_EMULATOR) where it has one.
+run_built() {
+  if [ -n "${BBS_EMULATOR:-}" ]; then
+    "$BBS_EMULATOR" "$@"
+  else
+    "$@"
+  fi
+}
+
 # needs_command COMMAND WHERE-FROM: skips the script when COMMAND is not installed.
 needs_command() {
   command -v "$1" >/dev/null || skip "$1 is not installed ($2)"

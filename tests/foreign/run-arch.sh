@@ -97,7 +97,10 @@ cross_libc() {
     for target in "$@"; do targets+=(--target "$target"); done
     build_targets "$dir" "$architecture build ($what)" "$triplet-g++" "${targets[@]}" -- -S . -B "$dir" "${common[@]}" \
       -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest_dir"
-    # The tests of targets that were not built are left out.
+    # A case that the emulator cannot run skips under BBS_EMULATOR; the tests of targets that
+    # were not built are left out.
+    BBS_EMULATOR=qemu-$(qemu_name "$dir")-static
+    export BBS_EMULATOR
     local unbuilt=(-E '_NOT_BUILT$')
     if [ $# -eq 0 ] && binfmt_registered "$(qemu_name "$dir")"; then
       foreign_tests "$dir" "$architecture (qemu-user)" -LE fuzz "${unbuilt[@]}"

@@ -3,8 +3,10 @@
 # Altered copies of promoscreen end with exit code 1 and one line that names them before they
 # look for a display: a patched byte of what the loader reads, a message block out of form or
 # removed. Stripped copies (strip, the steps of Debian's dh_strip, cmake --install --strip, LLVM's
-# strip) start and keep their message.
+# strip) start and keep their message. The programs run through the build's emulator, and the
+# binary tools are those of the build's target, where it is another architecture.
 source "$(dirname "$0")/lib.sh"
+objcopy=${BBS_OBJCOPY:-objcopy} strip=${BBS_STRIP:-strip} nm=${BBS_NM:-nm} readelf=${BBS_READELF:-readelf}
 
 cp "$PROMOSCREEN" "$work/promoscreen"
 expect_intact "$work/promoscreen"
@@ -26,7 +28,7 @@ only_offset() {  # only_offset TEXT: file offset of the one place TEXT stands in
   echo "$hits"
 }
 section_field() {  # section_field NAME N: the Nth field (hex) of a section's header line
-  readelf -SW "$PROMOSCREEN" | sed 's/^ *\[ *[0-9]*\]//' | awk -v name="$1" -v n="$2" '$1 == name { print $n }'
+  "$readelf" -SW "$PROMOSCREEN" | sed 's/^ *\[ *[0-9]*\]//' | awk -v name="$1" -v n="$2" '$1 == name { print $n }'
 }
 section_offset() {  # section_offset NAME: file offset of a section
   local offset
@@ -36,14 +38,14 @@ section_offset() {  # section_offset NAME: file offset of a section
 }
 code_offset() {  # code_offset SYMBOL: file offset of a function's first byte
   local address
-  address=$(nm -C "$PROMOSCREEN" | awk -v name="$1" 'index($0, " " name "(") { print $1; exit }')
+  address=$("$nm" -C "$PROMOSCREEN" | awk -v name="$1" 'index($0, " " name "(") { print $1; exit }')
   [ -n "$address" ] || fail "no function $1"
   echo $((0x$address - 0x$(section_field .text 3) + $(section_offset .text)))
 }
 
 block_offset() {  # block_offset FILE: file offset of the message block
   local offset
-  offset=$(readelf -SW "$1" | sed 's/^ *\[ *[0-9]*\]//' | awk '$1 == ".promoscreen.message" { print $4 }')
+  offset=$("$readelf" -SW "$1" | sed 's/^ *\[ *[0-9]*\]//' | awk '$1 == ".promoscreen.message" { print $4 }')
   [ -n "$offset" ] || fail "$1 has no message block"
   echo $((0x$offset))
 }
@@ -69,14 +71,14 @@ for offset in $((block + 1)) $((block + 2 + 4000)); do
   printf '\x20' | dd of="$work/bad-block" bs=1 seek="$offset" conv=notrunc status=none
   expect_rejected "$work/bad-block"
 done
-objcopy --remove-section=.promoscreen.message "$PROMOSCREEN" "$work/no-block"
+"$objcopy" --remove-section=.promoscreen.message "$PROMOSCREEN" "$work/no-block"
 expect_rejected "$work/no-block"
 
 # Stripped as a user, as Debian's package build and as CMake's install do it.
-shipped=$("$PROMOSCREEN_MESSAGE" show --bytes "$PROMOSCREEN")
-strip -o "$work/stripped" "$PROMOSCREEN"
-strip --remove-section=.comment --remove-section=.note --strip-unneeded -o "$work/dh-stripped" "$PROMOSCREEN"
-objcopy --add-gnu-debuglink="$work/stripped" "$work/dh-stripped"
+shipped=$(run_built "$PROMOSCREEN_MESSAGE" show --bytes "$PROMOSCREEN")
+"$strip" -o "$work/stripped" "$PROMOSCREEN"
+"$strip" --remove-section=.comment --remove-section=.note --strip-unneeded -o "$work/dh-stripped" "$PROMOSCREEN"
+"$objcopy" --add-gnu-debuglink="$work/stripped" "$work/dh-stripped"
 cmake --install "$BUILD_DIR" --strip --prefix "$work/prefix" >"$work/install.log" ||
   fail "cmake --install --strip failed: $(cat "$work/install.log")"
 copies=("$work/stripped" "$work/dh-stripped" "$work/prefix/bin/promoscreen")
@@ -86,14 +88,14 @@ if command -v llvm-strip >/dev/null; then  # LLVM's drops every section that is 
 fi
 for copy in "${copies[@]}"; do
   [ "$(stat -c %s "$copy")" -lt "$size" ] || fail "$copy is not smaller than the built program"
-  readelf -SW "$copy" | grep -q ' \.symtab ' && fail "$copy still has its symbols"
+  "$readelf" -SW "$copy" | grep -q ' \.symtab ' && fail "$copy still has its symbols"
   expect_intact "$copy"
-  [ "$("$PROMOSCREEN_MESSAGE" show --bytes "$copy")" = "$shipped" ] || fail "$copy lost its message"
+  [ "$(run_built "$PROMOSCREEN_MESSAGE" show --bytes "$copy")" = "$shipped" ] || fail "$copy lost its message"
 done
 printf 'Stripped and still speaking.   ' >"$work/msg.txt"
-"$PROMOSCREEN_MESSAGE" set "$work/msg.txt" "$work/stripped" || fail "set on a stripped copy failed"
+run_built "$PROMOSCREEN_MESSAGE" set "$work/msg.txt" "$work/stripped" || fail "set on a stripped copy failed"
 expect_intact "$work/stripped"
-[ "$("$PROMOSCREEN_MESSAGE" show "$work/stripped")" = "Stripped and still speaking.   " ] ||
+[ "$(run_built "$PROMOSCREEN_MESSAGE" show "$work/stripped")" = "Stripped and still speaking.   " ] ||
   fail "the stripped copy does not show its new message"
 # A stripped copy is checked as strictly: a patched byte of its code is caught.
 cp "$work/stripped" "$work/stripped-patched"
@@ -108,7 +110,7 @@ expect_intact "$work/appended"
 # Under a display too, an altered copy ends before any window opens.
 if command -v Xvfb >/dev/null && start_virtual_display 1024x768x24; then
   rc=0
-  timeout 60 "$work/no-block" 2>"$work/stderr" || rc=$?
+  timeout 60 ${BBS_EMULATOR:+"$BBS_EMULATOR"} "$work/no-block" 2>"$work/stderr" || rc=$?
   [ "$rc" -eq 1 ] || fail "altered copy under a display: exit code $rc (stderr: $(cat "$work/stderr"))"
   grep -qxF "$(altered_line "$work/no-block")" "$work/stderr" ||
     fail "altered copy under a display: $(cat -A "$work/stderr")"

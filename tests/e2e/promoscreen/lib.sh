@@ -178,7 +178,7 @@ key_ends_intro() {
 # missing VGA; one that fails its integrity check says so in one line.
 run_without_display() {
   rc=0
-  env -u DISPLAY -u WAYLAND_DISPLAY "$1" 2>"$work/stderr" >"$work/stdout" || rc=$?
+  env -u DISPLAY -u WAYLAND_DISPLAY ${BBS_EMULATOR:+"$BBS_EMULATOR"} "$1" 2>"$work/stderr" >"$work/stdout" || rc=$?
 }
 
 expect_intact() {
