@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The suite on two foreign architectures, built with Debian's compilers and multiarch packages:
-# i386 (32-bit) built with its own libraries and every test run natively, and s390x (64-bit,
+# The suite on foreign architectures, built with Debian's compilers and multiarch packages:
+# i386 (32-bit) built with its own libraries and every test run natively; s390x (64-bit,
 # big-endian) cross-built without the optional libraries, which its multiarch packages may not
 # install beside the build machine's, with GoogleTest built from Debian's source, its tests run
-# under qemu-user. An architecture whose packages cannot be installed is skipped, saying why.
-#   tests/foreign/run-arch.sh [JOBS [ARCHITECTURE...]]   (i386 and s390x without a name)
+# under qemu-user; riscv64 and armel cross-built the same way, kalendix with its tests; arm64
+# with its multiarch libraries, promoscreen and its tools run under qemu-user and their outputs
+# compared with the build machine's. An architecture whose packages cannot be installed is
+# skipped, saying why.
+#   tests/foreign/run-arch.sh [JOBS [ARCHITECTURE...]]   (all five without a name)
 # shellcheck disable=SC2030,SC2031  # each build exports its own PKG_CONFIG_LIBDIR, in a subshell
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -41,6 +44,56 @@ i386() {
     foreign_tests build-i386 "i386 (native)" -LE fuzz -E '^docs_pictures$'
   )
   echo "i386: done in $((SECONDS - started)) s"
+}
+
+# arm64: Debian's cross compiler with arm64's multiarch libraries, so that promoscreen, its tools
+# and the renderer are built; under qemu-user the unit tests and the integrity test run, and the
+# programs' message and frames are compared with those of the build machine's build in build/.
+arm64() {
+  local started=$SECONDS dir=build-arm64
+  if ! bash .ci/install-deps cross-arm64 >/dev/null 2>&1; then
+    echo "arm64: skipped (the packages of [cross-arm64] in .ci/debian-packages do not install here)"
+    return
+  fi
+  (
+    export PKG_CONFIG_LIBDIR=/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig
+    # The web page is the same on every architecture: the normal build makes it.
+    build "$dir" "arm64 build (multiarch libraries)" aarch64-linux-gnu-g++ -S . -B "$dir" \
+      "${common[@]}" -DBBS_WEB_PAGE=OFF -DCMAKE_TOOLCHAIN_FILE="$PWD/tests/foreign/arm64.cmake"
+    BBS_EMULATOR=$(emulator arm64)
+    export BBS_EMULATOR
+    foreign_tests "$dir" "arm64 (qemu-user, unit tests)" -LE 'fuzz|e2e'
+    run_tests "$dir" "arm64 (qemu-user, integrity)" "$dir/integrity-log.txt" --test-dir "$dir" \
+      --output-on-failure --no-tests=error -R '^promoscreen_e2e_integrity$'
+    script_step "arm64 outputs" "$dir/same-outputs-log.txt" tests/foreign/same-outputs.sh "$dir" build "$BBS_EMULATOR"
+  )
+  cross_packages arm64
+  echo "arm64: done in $((SECONDS - started)) s"
+}
+
+# cross_packages ARCH: the Debian packages cross-built for ARCH as Debian's cross-builds do
+# (dpkg-buildpackage -a ARCH -Pcross,nocheck) in a copy of the tree, and lintian on them; skipped
+# with the reason where ARCH's build dependencies are not installed (the [cross-ARCH] group).
+cross_packages() {
+  local architecture=$1 started=$SECONDS dir=build-$1/packages
+  rm -rf "$dir"
+  mkdir -p "$dir/bbs-door-kit"
+  if ! dpkg-checkbuilddeps -a "$architecture" >"$dir/deps-log.txt" 2>&1; then
+    echo "$architecture packages: skipped ($(tail -n 1 "$dir/deps-log.txt"))"
+    return
+  fi
+  tar --exclude='./build*' --exclude='./.git' --exclude='./obj-*' --exclude='./debian/.debhelper' \
+    -cf - . | tar -C "$dir/bbs-door-kit" -xf -
+  if ! (cd "$dir/bbs-door-kit" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" \
+          dpkg-buildpackage -us -uc -b -a "$architecture" -Pcross,nocheck) >"$dir/build-log.txt" 2>&1; then
+    tail -n 40 "$dir/build-log.txt"
+    echo "FAILED: the $architecture packages did not build (full log: $dir/build-log.txt)"
+    exit 1
+  fi
+  bash tests/e2e/package/lintian.sh "$dir"/bbs-door-kit_*_"$architecture".changes ||
+    { echo "FAILED: lintian on the $architecture packages"; exit 1; }
+  rm -rf "$dir/bbs-door-kit"
+  echo "$architecture packages: cross-built and lintian clean in $((SECONDS - started)) s"
 }
 
 # binfmt_registered ARCH: lets the kernel start ARCH's programs through qemu-user
@@ -92,6 +145,7 @@ cross_libc() {
   gtest_dir=$(googletest "$dir" "$toolchain")
   no_libraries=$(mktemp -d)
   (
+    trap remove_binfmt_entry EXIT
     export PKG_CONFIG_LIBDIR=$no_libraries
     local targets=()
     for target in "$@"; do targets+=(--target "$target"); done
@@ -99,25 +153,25 @@ cross_libc() {
       -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest_dir"
     # A case that the emulator cannot run skips under BBS_EMULATOR; the tests of targets that
     # were not built are left out.
-    BBS_EMULATOR=qemu-$(qemu_name "$dir")-static
+    BBS_EMULATOR=$(emulator "$architecture")
     export BBS_EMULATOR
     local unbuilt=(-E '_NOT_BUILT$')
-    if [ $# -eq 0 ] && binfmt_registered "$(qemu_name "$dir")"; then
+    if [ $# -eq 0 ] && binfmt_registered "$(sed 's/^qemu-\(.*\)-static$/\1/' <<<"$BBS_EMULATOR")"; then
       foreign_tests "$dir" "$architecture (qemu-user)" -LE fuzz "${unbuilt[@]}"
     else
       [ $# -gt 0 ] || echo "$architecture: the end-to-end tests are left out: the kernel cannot start" \
                           "its programs (binfmt_misc cannot be mounted or written here)"
       foreign_tests "$dir" "$architecture (qemu-user, unit tests)" -LE 'fuzz|e2e' "${unbuilt[@]}"
     fi
-    remove_binfmt_entry
   )
   rmdir "$no_libraries"
   echo "$architecture: done in $((SECONDS - started)) s"
 }
 
-# qemu_name DIR: the architecture's name in qemu-user's, as the build's emulator says it.
-qemu_name() {
-  sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=qemu-\(.*\)-static$/\1/p' "$1/CMakeCache.txt"
+# emulator ARCH: the emulator that ARCH's toolchain file names.
+emulator() {
+  sed -n 's/^set(\(BBS_QEMU\|CMAKE_CROSSCOMPILING_EMULATOR\) \(qemu-[a-z0-9_]*-static\))$/\2/p' \
+    "tests/foreign/$1.cmake"
 }
 
 # s390x: the whole build, 64-bit and big-endian. riscv64 and armel (32-bit, ARMv5T, whose
@@ -129,10 +183,10 @@ riscv64() { cross_libc riscv64 riscv64-linux-gnu kalendix "${kalendix_targets[@]
 armel() { cross_libc armel arm-linux-gnueabi kalendix "${kalendix_targets[@]}"; }
 
 architectures=("$@")
-[ ${#architectures[@]} -gt 0 ] || architectures=(i386 s390x riscv64 armel)
+[ ${#architectures[@]} -gt 0 ] || architectures=(i386 s390x riscv64 armel arm64)
 for architecture in "${architectures[@]}"; do
   case $architecture in
-    i386 | s390x | riscv64 | armel) "$architecture" ;;
+    i386 | s390x | riscv64 | armel | arm64) "$architecture" ;;
     *) echo "run-arch.sh: no step for the architecture $architecture" >&2; exit 2 ;;
   esac
 done

@@ -19,7 +19,12 @@
 namespace {
 
 #if defined(PROMOSCREEN_RENDER) && defined(PROMOSCREEN_EXE)
-const std::string RENDER = PROMOSCREEN_RENDER;
+// A build for another architecture runs the renderer through its emulator (BBS_EMULATOR).
+std::string Emulated(const std::string& program) {
+  const char* emulator = std::getenv("BBS_EMULATOR");
+  return emulator != nullptr && *emulator != '\0' ? std::string(emulator) + " " + program : program;
+}
+const std::string RENDER = Emulated(PROMOSCREEN_RENDER);
 const std::string EXE = PROMOSCREEN_EXE;
 const std::filesystem::path WORK = PICTURE_WORK_DIR;
 

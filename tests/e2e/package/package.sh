@@ -46,9 +46,30 @@ tar -C "$tree" --exclude='./build*' --exclude='./.git' --exclude='./obj-*' --exc
 version=$(cd "$tree" && dpkg-parsechangelog -S Version)
 deb() { ls "$work/$1_${version}_"*.deb; }  # deb PACKAGE: its file
 
+# Built once more as another sysop would: in another folder, with another umask, time zone and
+# clock (libfaketime preloaded into the whole build, three days and a half on); every package
+# is the same byte for byte.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+faketime_lib="/usr/lib/$multiarch/faketime/libfaketime.so.1"  # also the one for the packages' programs
+[ -f "$faketime_lib" ] || { echo "SKIP: package: no $faketime_lib"; exit 77; }
+again=$work/again/somewhere/else
+mkdir -p "$again/bbs-door-kit"
+(
+  umask 0077
+  tar -C "$work/src" --exclude='./obj-*' --exclude='./debian/.debhelper' --exclude='./debian/tmp' \
+    -cf - . | tar -C "$again/bbs-door-kit" --no-same-permissions -xf -
+  cd "$again/bbs-door-kit" &&
+    env TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LD_PRELOAD="$faketime_lib" FAKETIME=+3.5d \
+      FAKETIME_DONT_FAKE_MONOTONIC=1 DEB_BUILD_OPTIONS="nocheck parallel=$jobs" \
+      dpkg-buildpackage -us -uc -b
+) >"$work/again.log" 2>&1 || { tail -n 40 "$work/again.log"; fail "the second dpkg-buildpackage failed"; }
+for built in "$work"/*.deb; do
+  cmp -s "$built" "$again/$(basename "$built")" ||
+    fail "$(basename "$built") differs when built in another folder, umask, time zone and clock"
+done
+
 # lintian, pedantic too: no tag at all beyond the overridden ones.
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$work"/bbs-door-kit_"$version"_*.changes \
-  >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian reports tags"; }
+bash "$tree/tests/e2e/package/lintian.sh" "$work"/bbs-door-kit_"$version"_*.changes || fail "lintian reports tags"
 
 # Each package's files: the bulletin's side in kalendix, the intro's in promoscreen, nothing in
 # the metapackage but its documents, and the debug symbols beside the first two.
@@ -67,7 +88,6 @@ expect_files kalendix /usr/bin/kalendix /usr/bin/bulletin-view \
   /lib/systemd/system/kalendix@.service /lib/systemd/system/kalendix@.timer /usr/lib/sysusers.d/kalendix.conf \
   /usr/libexec/kalendix/service-hint \
   /usr/share/bash-completion/completions/kalendix /usr/share/bash-completion/completions/bulletin-view
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expect_files promoscreen /usr/bin/promoscreen /usr/bin/promoscreen-message /usr/bin/promoscreen-render \
   /usr/share/man/man1/promoscreen.1.gz /usr/share/man/man1/promoscreen-message.1.gz \
   /usr/share/man/man1/promoscreen-render.1.gz "/usr/lib/$multiarch/promoscreen/promoscreen-video.so" \
@@ -212,8 +232,6 @@ expand_calls() {  # expand_calls GROUP...: the system calls in the groups, neste
   done
 }
 comm -23 <(expand_calls @system-service | sort -u) <(expand_calls @privileged @resources | sort -u) >"$work/allowed"
-faketime_lib="/usr/lib/$multiarch/faketime/libfaketime.so.1"  # the one for the packages' programs
-[ -f "$faketime_lib" ] || { echo "SKIP: package: no $faketime_lib"; exit 77; }
 run_as_service() {  # run_as_service TRACE COMMAND...: in the board's folder, as the service would
   local trace=$1
   shift
