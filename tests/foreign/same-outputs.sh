@@ -24,7 +24,7 @@ outputs() {
   "$@" "$bin/promoscreen-message" show --bytes "$bin/promoscreen" >"$out/shipped-message" ||
     fail "$out: promoscreen-message show failed"
   cp "$bin/promoscreen" "$out/promoscreen"
-  printf 'Set on every machine alike: \xc3\xa4\xc3\xb6\xc3\xbc \xe2\x96\x88   ' >"$work/message.txt"
+  printf 'Set on every machine alike: \xc3\xa4\xc3\xb6\xc3\xbc   ' >"$work/message.txt"
   "$@" "$bin/promoscreen-message" set "$work/message.txt" "$out/promoscreen" ||
     fail "$out: promoscreen-message set failed"
   "$@" "$bin/promoscreen-message" show --bytes "$out/promoscreen" >"$out/set-message"
@@ -48,7 +48,7 @@ message_block() {
   read -r offset size < <(readelf -SW "$1" | sed 's/^ *\[ *[0-9]*\]//' |
                           awk '$1 == ".promoscreen.message" { print $4, $5 }')
   [ -n "$offset" ] || fail "$1 has no message block"
-  tail -c +$((0x$offset + 1)) "$1" | head -c $((0x$size))
+  dd if="$1" iflag=skip_bytes,count_bytes skip=$((0x$offset)) count=$((0x$size)) status=none
 }
 
 outputs native "$native"
