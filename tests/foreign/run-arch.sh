@@ -156,7 +156,8 @@ cross_libc() {
     BBS_EMULATOR=$(emulator "$architecture")
     export BBS_EMULATOR
     local unbuilt=(-E '_NOT_BUILT$')
-    if [ $# -eq 0 ] && binfmt_registered "$(sed 's/^qemu-\(.*\)-static$/\1/' <<<"$BBS_EMULATOR")"; then
+    local qemu_architecture=${BBS_EMULATOR#qemu-}
+    if [ $# -eq 0 ] && binfmt_registered "${qemu_architecture%-static}"; then
       foreign_tests "$dir" "$architecture (qemu-user)" -LE fuzz "${unbuilt[@]}"
     else
       [ $# -gt 0 ] || echo "$architecture: the end-to-end tests are left out: the kernel cannot start" \

@@ -6,6 +6,7 @@
 # the renderer's frames and animation. The foreign programs run through EMULATOR, the one that
 # their build names.
 #   tests/foreign/same-outputs.sh FOREIGN-BUILD NATIVE-BUILD EMULATOR
+# shellcheck disable=SC2154  # $work is set by temporary_folder (tests/e2e/lib.sh)
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 foreign=$(realpath "$1")
 native=$(realpath "$2")
