@@ -3,12 +3,12 @@
 # The Debian packages, built as a sysop or a distribution would build them and then taken apart,
 # never installed: dpkg-buildpackage in a temporary copy of the tree, and once more in another
 # folder with another umask, time zone and clock, the two byte for byte the same, lintian (also
-# pedantic) on the result, each package's files and dependencies (kalendix needs no display and
-# no codec), the packages extracted with dpkg-deb -x and their programs run from there (versions, a bulletin
-# from the example configuration in a folder of its own, written as the service runs it: another
-# user through setpriv, without capabilities, only the system calls the unit's filter allows; a
-# frame, an animation and a web page from the stripped promoscreen, a message written with set
-# --to), the system user from the package's sysusers file in an empty root, the units verified
+# pedantic) on the result, each package's files and dependencies (kalendix needs no display and no
+# codec), the packages extracted with dpkg-deb -x and their programs run from there (versions, a
+# bulletin from the example configuration in a folder of its own, written as the service runs it:
+# another user through setpriv, without capabilities, only the system calls the unit's filter
+# allows; a frame, an animation and a web page from the stripped promoscreen, a message written with
+# set --to), the system user from the package's sysusers file in an empty root, the units verified
 # and rated by systemd-analyze security, and the build dependencies compared with
 # .ci/debian-packages. Skips (77) with the reason when a packaging tool is missing.
 #
