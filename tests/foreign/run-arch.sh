@@ -98,20 +98,30 @@ cross_packages() {
 
 # binfmt_registered ARCH: lets the kernel start ARCH's programs through qemu-user
 # (binfmt_misc), as Debian's qemu-user-static registers it where systemd-binfmt runs, for the
-# end-to-end scripts, which start the programs themselves; true when it can. An entry registered
-# here is removed again when the step ends (binfmt_removal).
+# end-to-end scripts, which start the programs themselves; true when it can. What is registered
+# or mounted here is taken away again when the step ends (remove_binfmt_entry).
 binfmt_registered() {
   local entries=/proc/sys/fs/binfmt_misc
   [ -e "$entries/qemu-$1" ] && return 0
   [ "$(id -u)" -eq 0 ] || return 1
-  [ -e "$entries/register" ] || mount -t binfmt_misc binfmt_misc "$entries" 2>/dev/null || return 1
+  if [ ! -e "$entries/register" ]; then
+    mount -t binfmt_misc binfmt_misc "$entries" 2>/dev/null || return 1
+    binfmt_mounted=$entries
+  fi
   grep -m 1 '^:' "/usr/lib/binfmt.d/qemu-$1.conf" >"$entries/register" 2>/dev/null || return 1
   binfmt_removal="$entries/qemu-$1"
 }
 binfmt_removal=
+binfmt_mounted=
 remove_binfmt_entry() {
   [ -z "$binfmt_removal" ] || echo -1 >"$binfmt_removal" 2>/dev/null || true
   binfmt_removal=
+  # The file system mounted here goes too, unless something else registered itself meanwhile.
+  if [ -n "$binfmt_mounted" ] &&
+     [ -z "$(find "$binfmt_mounted" -mindepth 1 -maxdepth 1 ! -name register ! -name status)" ]; then
+    umount "$binfmt_mounted" 2>/dev/null || true
+  fi
+  binfmt_mounted=
 }
 trap remove_binfmt_entry EXIT
 
