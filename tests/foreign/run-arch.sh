@@ -140,13 +140,14 @@ googletest() {
   dirname "$(find "$gtest/installed" -name GTestConfig.cmake | head -n 1)"
 }
 
-# cross_libc ARCH TRIPLET WHAT [TARGET...]: Debian's cross compiler for ARCH and its cross C library
-# (the [cross-ARCH] group), GoogleTest built from its source with it, the optional libraries left
-# out; the TARGETs built (all without a name) and their tests run under qemu-user, the
-# end-to-end scripts too where the whole build is made and the kernel can start ARCH's programs.
+# cross_libc ARCH TRIPLET WHAT END-TO-END [TARGET...]: Debian's cross compiler for ARCH and its
+# cross C library (the [cross-ARCH] group), GoogleTest built from its source with it, the
+# optional libraries left out; the TARGETs built (all without a name) and their unit tests run
+# under qemu-user, and the end-to-end tests whose names END-TO-END matches (all when empty) where
+# the kernel can start ARCH's programs.
 cross_libc() {
-  local architecture=$1 triplet=$2 what=$3 started=$SECONDS dir=build-$1
-  shift 3
+  local architecture=$1 triplet=$2 what=$3 end_to_end=$4 started=$SECONDS dir=build-$1
+  shift 4
   if ! bash .ci/install-deps "cross-$architecture" >/dev/null 2>&1; then
     echo "$architecture: skipped (the packages of [cross-$architecture] in .ci/debian-packages do not install here)"
     return
@@ -165,14 +166,17 @@ cross_libc() {
     # were not built are left out.
     BBS_EMULATOR=$(emulator "$architecture")
     export BBS_EMULATOR
-    local unbuilt=(-E '_NOT_BUILT$')
-    local qemu_architecture=${BBS_EMULATOR#qemu-}
-    if [ $# -eq 0 ] && binfmt_registered "${qemu_architecture%-static}"; then
+    local unbuilt=(-E '_NOT_BUILT$') qemu_architecture=${BBS_EMULATOR#qemu-}
+    if ! binfmt_registered "${qemu_architecture%-static}"; then
+      echo "$architecture: the end-to-end tests are left out: the kernel cannot start its programs" \
+           "(binfmt_misc cannot be mounted or written here)"
+      foreign_tests "$dir" "$architecture (qemu-user, unit tests)" -LE 'fuzz|e2e' "${unbuilt[@]}"
+    elif [ -z "$end_to_end" ]; then
       foreign_tests "$dir" "$architecture (qemu-user)" -LE fuzz "${unbuilt[@]}"
     else
-      [ $# -gt 0 ] || echo "$architecture: the end-to-end tests are left out: the kernel cannot start" \
-                          "its programs (binfmt_misc cannot be mounted or written here)"
       foreign_tests "$dir" "$architecture (qemu-user, unit tests)" -LE 'fuzz|e2e' "${unbuilt[@]}"
+      run_tests "$dir" "$architecture (qemu-user, end-to-end)" "$dir/e2e-log.txt" --test-dir "$dir" \
+        --output-on-failure --no-tests=error -L e2e -R "$end_to_end"
     fi
   )
   rmdir "$no_libraries"
@@ -186,12 +190,13 @@ emulator() {
 }
 
 # s390x: the whole build, 64-bit and big-endian. riscv64 and armel (32-bit, ARMv5T, whose
-# atomics of 64 bits need libatomic): kalendix, its tests and those of the signal handling and
-# the files it writes.
-kalendix_targets=(kalendix kalendix_unit_tests platform_process_tests platform_atomic_file_tests)
-s390x() { cross_libc s390x s390x-linux-gnu "without optional libraries"; }
-riscv64() { cross_libc riscv64 riscv64-linux-gnu kalendix "${kalendix_targets[@]}"; }
-armel() { cross_libc armel arm-linux-gnueabi kalendix "${kalendix_targets[@]}"; }
+# atomics of 64 bits need libatomic): kalendix with its unit and end-to-end tests (and the
+# helpers these preload), and the tests of the signal handling and the files it writes.
+kalendix_targets=(kalendix kalendix_unit_tests platform_process_tests platform_atomic_file_tests
+                  kalendix_cwd_probe kalendix_fixed_clock kalendix_long_sleeps kalendix_lock_probe)
+s390x() { cross_libc s390x s390x-linux-gnu "without optional libraries" ""; }
+riscv64() { cross_libc riscv64 riscv64-linux-gnu kalendix '^kalendix_e2e_' "${kalendix_targets[@]}"; }
+armel() { cross_libc armel arm-linux-gnueabi kalendix '^kalendix_e2e_' "${kalendix_targets[@]}"; }
 
 architectures=("$@")
 [ ${#architectures[@]} -gt 0 ] || architectures=(i386 s390x riscv64 armel arm64)
