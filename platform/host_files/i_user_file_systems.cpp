@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // File systems in user space told apart through /proc/self/fdinfo (the descriptor's mount) and
 // /proc/self/mountinfo (that mount's type and its user_id option), with fstatfs where /proc is
-// missing.
+// missing. The mount table is read once and kept open: the kernel marks it when a mount is made,
+// removed or changed, and only then is it read again.
 #include "platform/host_files/i_user_file_systems.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
+
+#include "platform/io/i_unique_fd.h"
 
 namespace platform {
 
@@ -20,12 +28,32 @@ bool IsUserFileSystemType(const std::string& type) {
   return type == "fuse" || type == "fuseblk" || type.starts_with("fuse.");
 }
 
+// All that is left to read from the open file `fd`; none when a read fails.
+std::optional<std::string> ReadRest(int fd) {
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) return text;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 // The mount ID that /proc gives for the descriptor; none when /proc cannot tell.
 std::optional<std::string> MountIdOf(int fd) {
-  std::ifstream info("/proc/self/fdinfo/" + std::to_string(fd));
+  const UniqueFd info(
+      open(("/proc/self/fdinfo/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!info) return std::nullopt;
+  const std::optional<std::string> text = ReadRest(info.Get());
+  if (!text) return std::nullopt;
+  std::istringstream fields(*text);
   std::string key;
   std::string value;
-  while (info >> key >> value) {
+  while (fields >> key >> value) {
     if (key == "mnt_id:") return value;
   }
   return std::nullopt;
@@ -51,31 +79,75 @@ struct MountKind {
   std::string options;
 };
 
-// The type and the file system's own options of the mount `id`: the first and third fields after
-// the " - " of its mountinfo line.
-std::optional<MountKind> MountKindOf(const std::string& id) {
-  std::ifstream mounts("/proc/self/mountinfo");
+// Each mount's type and its file system's own options, by mount ID: the first field of a
+// mountinfo line, and the first and third fields after its " - ".
+std::unordered_map<std::string, MountKind> ParseMountTable(const std::string& text) {
+  std::unordered_map<std::string, MountKind> kinds;
+  std::istringstream lines(text);
   std::string line;
-  while (std::getline(mounts, line)) {
+  while (std::getline(lines, line)) {
     std::istringstream fields(line);
+    std::string id;
     std::string field;
-    if (!(fields >> field) || field != id) continue;
+    if (!(fields >> id)) continue;
     while (fields >> field && field != "-") {
     }
     MountKind kind;
     std::string source;
-    if (!(fields >> kind.type)) return std::nullopt;
+    if (!(fields >> kind.type)) continue;
     fields >> source >> kind.options;
-    return kind;
+    kinds.try_emplace(id, std::move(kind));
   }
-  return std::nullopt;
+  return kinds;
+}
+
+// /proc/self/mountinfo, read when first asked and again only once the kernel has marked the open
+// file (POLLPRI): a mount made, removed or changed in this mount namespace since it was opened.
+// A descriptor holds its mount, so a mount ID asked about while the mark is clear is one that
+// the table read names, never one given again to a later mount.
+class MountTable {
+ public:
+  std::optional<MountKind> KindOf(const std::string& id) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (!file_ || Changed()) Read();
+    const auto found = kinds_.find(id);
+    if (found == kinds_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  bool Changed() const {
+    pollfd watch{file_.Get(), POLLPRI, 0};
+    return poll(&watch, 1, 0) != 0 && (watch.revents & (POLLPRI | POLLERR | POLLNVAL)) != 0;
+  }
+
+  void Read() {
+    kinds_.clear();
+    file_ = UniqueFd(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+    if (!file_) return;
+    const std::optional<std::string> text = ReadRest(file_.Get());
+    if (!text) {
+      file_ = UniqueFd();
+      return;
+    }
+    kinds_ = ParseMountTable(*text);
+  }
+
+  std::mutex lock_;
+  UniqueFd file_;
+  std::unordered_map<std::string, MountKind> kinds_;
+};
+
+MountTable& Mounts() {
+  static MountTable table;
+  return table;
 }
 
 }  // namespace
 
 std::optional<UserFileSystem> UserFileSystemOf(int fd) {
   std::optional<MountKind> kind;
-  if (const std::optional<std::string> id = MountIdOf(fd)) kind = MountKindOf(*id);
+  if (const std::optional<std::string> id = MountIdOf(fd)) kind = Mounts().KindOf(*id);
   if (!kind) {
     struct statfs status {};
     if (fstatfs(fd, &status) != 0 || status.f_type != FUSE_MAGIC) return std::nullopt;
