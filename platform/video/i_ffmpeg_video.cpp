@@ -33,6 +33,7 @@ namespace platform {
 namespace {
 
 constexpr int IO_BUFFER_SIZE = 1 << 16;
+constexpr int VIDEO_THREADS = 2;
 constexpr AVRational RETRACE_PERIOD = {RETRACE_PERIOD_NUMERATOR, RETRACE_PERIOD_DENOMINATOR};
 constexpr AVRational RETRACE_RATE = {RETRACE_PERIOD_DENOMINATOR, RETRACE_PERIOD_NUMERATOR};
 constexpr AVRational PIXEL_ASPECT = {PIXEL_ASPECT_WIDTH, PIXEL_ASPECT_HEIGHT};
@@ -247,7 +248,9 @@ Status FfmpegVideo::OpenEncoder() {
   codec_->time_base = RETRACE_PERIOD;
   codec_->framerate = RETRACE_RATE;
   codec_->sample_aspect_ratio = recipe_.aspect;
-  codec_->thread_count = 0;  // as many as the encoder finds useful
+  // Two threads on every machine: the same bytes from the same frames wherever they are made,
+  // and memory that does not grow with the processors.
+  codec_->thread_count = VIDEO_THREADS;
   AVDictionary* options = nullptr;
   if (settings_.container == VideoContainer::Webm) {
     codec_->colorspace = AVCOL_SPC_RGB;
@@ -257,12 +260,18 @@ Status FfmpegVideo::OpenEncoder() {
     // the size for five times the time.
     av_dict_set(&options, "deadline", "realtime", 0);
     av_dict_set(&options, "cpu-used", "6", 0);
+    // No frames held back to look ahead at: about 130 MB less at scale 4.
+    av_dict_set(&options, "lag-in-frames", "0", 0);
   } else if (settings_.container == VideoContainer::Mp4) {
     codec_->colorspace = AVCOL_SPC_BT709;
     codec_->color_primaries = AVCOL_PRI_BT709;
     codec_->color_trc = AVCOL_TRC_BT709;
     codec_->color_range = AVCOL_RANGE_MPEG;
     av_dict_set(&options, "crf", "18", 0);
+    // Five frames looked ahead at for the rate control, not forty, and none more for the
+    // threads: about 130 MB less at scale 4, and a file 3 % smaller in the intro.
+    av_dict_set(&options, "rc-lookahead", "5", 0);
+    av_dict_set(&options, "sync-lookahead", "0", 0);
   } else {
     codec_->compression_level = 3;  // twice as fast as zlib's default, 40 % larger
   }
