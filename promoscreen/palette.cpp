@@ -24,12 +24,11 @@ void InitPalette(platform::Vga& vga) {
 void DrawBackground(platform::Vga& vga) {
   const unsigned width = platform::SCREEN_WIDTH;
   for (unsigned y = 0; y <= 179; ++y)
-    platform::FillBytes(platform::VideoMemory(vga, width * y), static_cast<std::uint8_t>(y + 1),
-                        width);
+    platform::FillVideoMemory(vga.card, width * y, static_cast<std::uint8_t>(y + 1), width);
   for (unsigned c = 0; c <= 14; ++c) {
     const auto index = static_cast<std::uint8_t>(191 + c);
-    platform::FillBytes(platform::VideoMemory(vga, width * (157 + 2 * c)), index, width);
-    platform::FillBytes(platform::VideoMemory(vga, width * (158 + 2 * c)), index, width);
+    platform::FillVideoMemory(vga.card, width * (157 + 2 * c), index, width);
+    platform::FillVideoMemory(vga.card, width * (158 + 2 * c), index, width);
   }
 }
 

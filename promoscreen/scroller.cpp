@@ -34,8 +34,8 @@ void DrawScrollColumn(IntroState& state, unsigned n) {
 // The screen gets the strip as the previous frame left it; then the strip moves on.
 void ScrollStep(IntroState& state, platform::Vga& vga) {
   if (!platform::IsNull(state.scrollStrip)) {
-    platform::CopyBytes(platform::VideoMemory(vga, SCROLL_SCREEN_OFFSET), state.scrollStrip,
-                        SCROLL_STRIP_SIZE);
+    platform::CopyToVideoMemory(vga.card, SCROLL_SCREEN_OFFSET, state.scrollStrip,
+                                SCROLL_STRIP_SIZE);
     for (unsigned row = 0; row < SCROLL_STRIP_ROWS; ++row) {
       const platform::FarPointer line = state.scrollStrip.subspan(row * SCROLL_STRIP_WIDTH);
       platform::CopyBytes(line, line.subspan(1), SCROLL_STRIP_WIDTH - 1);

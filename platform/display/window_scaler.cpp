@@ -94,7 +94,7 @@ void FillPixels(std::span<std::uint32_t> pixels, std::uint32_t colour) {
   for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = colour;
 }
 
-WindowScaler::WindowScaler() : shownFrame_(FRAME_BUFFER_SIZE), rowEntries_(SCREEN_HEIGHT) {}
+WindowScaler::WindowScaler() : rowEntries_(SCREEN_HEIGHT) {}
 
 void WindowScaler::Resize(Box box, int factor) {
   box_ = box;
@@ -149,27 +149,34 @@ bool WindowScaler::Fits(const PixelTarget& target, Box area) const {
   return target.pixels.size() >= needed;
 }
 
-// A row changed when its bytes did, or when the colour of an entry it uses did.
-void WindowScaler::FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+// A row changed when a write into the frame buffer changed its bytes since the last drawing (of
+// this card), or when the colour of an entry it uses did; only the rows written are looked at
+// again, and of those only the ones of more than one colour, as the card says, across. A first
+// drawing looks at every row, which may have been written before the card noted writes.
+void WindowScaler::FindChangedRows(const VgaCard& card,
                                    std::span<const std::uint32_t, 256> colours) {
+  const bool all = !valid_ || card.identity.Value() != drawnCard_;
   Entries recoloured;
   for (unsigned entry = 0; entry < 256; ++entry)
-    recoloured[entry] = !valid_ || colours[entry] != shownColours_[entry];
+    recoloured[entry] = all || colours[entry] != shownColours_[entry];
   std::copy(colours.begin(), colours.end(), shownColours_.begin());
-  for (int row = 0; row < SCREEN_HEIGHT; ++row) {
-    const std::size_t start = static_cast<std::size_t>(row) * SCREEN_WIDTH;
-    const std::uint8_t* bytes = frame.data() + start;
-    std::uint8_t* shown = shownFrame_.data() + start;
-    const bool rewritten = !valid_ || std::memcmp(bytes, shown, SCREEN_WIDTH) != 0;
-    Entries& used = rowEntries_[static_cast<std::size_t>(row)];
+  for (std::size_t row = 0; row < SCREEN_HEIGHT; ++row) {
+    const bool rewritten = all || card.rows.changedAt[row] > drawnWrites_;
+    Entries& used = rowEntries_[row];
     if (rewritten) {
-      std::memcpy(shown, bytes, SCREEN_WIDTH);
+      const std::uint8_t* bytes = card.frameBuffer.data() + row * SCREEN_WIDTH;
       used.reset();
-      for (int x = 0; x < SCREEN_WIDTH; ++x) used.set(bytes[x]);
-      oneColourRows_[static_cast<std::size_t>(row)] = used.count() == 1;
+      if (!all && card.rows.oneColour[row]) {
+        used.set(bytes[0]);
+      } else {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) used.set(bytes[x]);
+      }
+      oneColourRows_[row] = used.count() == 1;
     }
-    changedRows_[static_cast<std::size_t>(row)] = rewritten || (used & recoloured).any();
+    changedRows_[row] = rewritten || (used & recoloured).any();
   }
+  drawnCard_ = card.identity.Value();
+  drawnWrites_ = card.rows.writes;
   valid_ = true;
 }
 
@@ -196,7 +203,8 @@ bool RepeatPixelsIfKnown(int count, const std::uint8_t* bytes,
 
 void WindowScaler::ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
                                   std::span<std::uint32_t> scaled) const {
-  const std::uint8_t* bytes = shownFrame_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
+  const std::uint8_t* bytes =
+      card_->frameBuffer.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
   std::uint32_t* out = scaled.data();
   if (oneColourRows_[static_cast<std::size_t>(row)]) {
     FillPixels(scaled, colours[bytes[0]]);
@@ -233,7 +241,7 @@ std::span<const std::uint32_t> WindowScaler::ScaledRow(
 std::optional<std::uint32_t> WindowScaler::SolidColour(
     const AxisSample& sample, std::span<const std::uint32_t, 256> colours) const {
   const auto colourOf = [&](int row) {
-    return colours[shownFrame_[static_cast<std::size_t>(row) * SCREEN_WIDTH]];
+    return colours[card_->frameBuffer[static_cast<std::size_t>(row) * SCREEN_WIDTH]];
   };
   if (!oneColourRows_[sample.first]) return std::nullopt;
   if (sample.weight == 0) return colourOf(sample.first);
@@ -255,13 +263,14 @@ std::span<const std::uint32_t> WindowScaler::OutputRow(
 // once in pixels that stay in the processor's cache and copied whole: the target, which another
 // process reads, is only ever written by plain fills and copies, the fastest way into memory
 // that is not cached.
-std::span<const RowBand> WindowScaler::DrawInto(
-    std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
-    std::span<const std::uint32_t, 256> colours, PixelTarget target, bool distinctOnly) {
+std::span<const RowBand> WindowScaler::DrawInto(const VgaCard& card,
+                                                std::span<const std::uint32_t, 256> colours,
+                                                PixelTarget target, bool distinctOnly) {
   bands_.clear();
   const Box area = distinctOnly ? Box{0, 0, box_.width, DistinctRowCount()} : box_;
   if (!Fits(target, area)) return {};
-  FindChangedRows(frame, colours);
+  FindChangedRows(card, colours);
+  card_ = &card;
   for (ScaledSlot& slot : slots_) slot.row = -1;
   // The box's width is never negative (the constructor sees to it); said here too, so that the
   // compiler bounds the row copies.
@@ -293,16 +302,16 @@ std::span<const RowBand> WindowScaler::DrawInto(
   return bands_;
 }
 
-std::span<const RowBand> WindowScaler::Draw(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+std::span<const RowBand> WindowScaler::Draw(const VgaCard& card,
                                             std::span<const std::uint32_t, 256> colours,
                                             PixelTarget target) {
-  return DrawInto(frame, colours, target, false);
+  return DrawInto(card, colours, target, false);
 }
 
-std::span<const RowBand> WindowScaler::DrawDistinctRows(
-    std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
-    std::span<const std::uint32_t, 256> colours, PixelTarget target) {
-  return DrawInto(frame, colours, target, true);
+std::span<const RowBand> WindowScaler::DrawDistinctRows(const VgaCard& card,
+                                                        std::span<const std::uint32_t, 256> colours,
+                                                        PixelTarget target) {
+  return DrawInto(card, colours, target, true);
 }
 
 }  // namespace platform

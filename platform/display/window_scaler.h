@@ -3,7 +3,9 @@
 // The 320x200 picture scaled into 32-bit pixels of any size, the way a window shows it: enlarged
 // sharp by a whole factor, then smoothed linearly to the size asked for. The per-axis sampling is
 // worked out once per size, the DAC lookup is folded into the horizontal pass, and only the
-// source rows whose look changed since the last frame are scaled and written again.
+// source rows whose look changed since the last frame are scaled and written again: those that
+// the card's frame buffer writes changed (as the card notes them) and those that show an entry
+// whose colour changed.
 
 #include <array>
 #include <bitset>
@@ -83,9 +85,9 @@ class WindowScaler {
 
   // Writes into the target the rows whose look changed since the last drawing, with each DAC
   // entry shown as `colours[entry]`; returns the bands written (none when nothing changed, or
-  // when the box does not fit the target).
-  std::span<const RowBand> Draw(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
-                                std::span<const std::uint32_t, 256> colours, PixelTarget target);
+  // when the box does not fit the target). Drawing another card than the last draws every row.
+  std::span<const RowBand> Draw(const VgaCard& card, std::span<const std::uint32_t, 256> colours,
+                                PixelTarget target);
 
   // Output rows that sample the source alike look alike. The box's rows, top to bottom, fall
   // into this many runs of equal rows.
@@ -98,7 +100,7 @@ class WindowScaler {
   RowBand OutputRowsOf(int row) const;
   // As Draw, but each distinct row is written once, distinct row i into row i of the target
   // from its first column; the bands returned count distinct rows.
-  std::span<const RowBand> DrawDistinctRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+  std::span<const RowBand> DrawDistinctRows(const VgaCard& card,
                                             std::span<const std::uint32_t, 256> colours,
                                             PixelTarget target);
 
@@ -115,8 +117,7 @@ class WindowScaler {
     int first, count;
   };
   bool Fits(const PixelTarget& target, Box area) const;
-  void FindChangedRows(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
-                       std::span<const std::uint32_t, 256> colours);
+  void FindChangedRows(const VgaCard& card, std::span<const std::uint32_t, 256> colours);
   // A source row scaled across the box, kept until another row takes its slot.
   struct ScaledSlot {
     int row = -1;
@@ -129,7 +130,7 @@ class WindowScaler {
                                            std::span<const std::uint32_t, 256> colours) const;
   std::span<const std::uint32_t> OutputRow(const AxisSample& sample,
                                            std::span<const std::uint32_t, 256> colours);
-  std::span<const RowBand> DrawInto(std::span<const std::uint8_t, FRAME_BUFFER_SIZE> frame,
+  std::span<const RowBand> DrawInto(const VgaCard& card,
                                     std::span<const std::uint32_t, 256> colours, PixelTarget target,
                                     bool distinctOnly);
 
@@ -138,7 +139,9 @@ class WindowScaler {
   int timesAcross_ = 0;  // when every source pixel becomes this many equal pixels, else 0
   std::vector<DistinctRow> distinct_;
   bool valid_ = false;
-  std::vector<std::uint8_t> shownFrame_;           // the frame bytes last drawn
+  const VgaCard* card_ = nullptr;                  // the card being drawn
+  std::uint64_t drawnCard_ = 0;                    // the identity of the card last drawn
+  std::uint64_t drawnWrites_ = 0;                  // its writes then
   std::array<std::uint32_t, 256> shownColours_{};  // the colours last drawn
   std::vector<Entries> rowEntries_;                // the DAC entries each source row uses
   std::bitset<SCREEN_HEIGHT> changedRows_;

@@ -8,6 +8,7 @@
 // and tests.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,12 +23,42 @@ constexpr int SCREEN_HEIGHT = 200;
 constexpr std::size_t FRAME_BUFFER_SIZE = 64000;
 constexpr double RETRACE_HZ = 70.086;
 
+// A number of its own for every card, a copy's too, so that a display can tell the card it drew
+// last from any other.
+class CardIdentity {
+ public:
+  CardIdentity() : value_(Next()) {}
+  CardIdentity(const CardIdentity&) : value_(Next()) {}
+  CardIdentity& operator=(const CardIdentity&) {
+    value_ = Next();
+    return *this;
+  }
+  std::uint64_t Value() const { return value_; }
+
+ private:
+  static std::uint64_t Next();
+  std::uint64_t value_;
+};
+
+// What the writes into the frame buffer did to its rows, kept as they are written so that a
+// display need not look at the rows that none changed: when each row last changed (counted in
+// the card's writes that changed something) and whether it holds one entry all across.
+struct FrameRows {
+  std::uint64_t writes = 0;
+  std::array<std::uint64_t, SCREEN_HEIGHT> changedAt{};
+  std::bitset<SCREEN_HEIGHT> oneColour = std::bitset<SCREEN_HEIGHT>().set();
+};
+
 struct VgaCard {
+  CardIdentity identity;
   std::uint8_t mode = 0x03;
-  std::array<std::uint8_t, FRAME_BUFFER_SIZE> frameBuffer{};  // A000h:0000
-  std::array<std::uint8_t, 256 * 3> dac{};                    // 6-bit red, green, blue
-  std::uint8_t dacWriteIndex = 0;                             // entry selected through 3C8h
-  std::uint8_t dacComponent = 0;                              // 0-2: next component of it
+  // A000h:0000. Written through the primitives below, which keep `rows`; a write past them is
+  // not shown in a window.
+  std::array<std::uint8_t, FRAME_BUFFER_SIZE> frameBuffer{};
+  FrameRows rows;
+  std::array<std::uint8_t, 256 * 3> dac{};  // 6-bit red, green, blue
+  std::uint8_t dacWriteIndex = 0;           // entry selected through 3C8h
+  std::uint8_t dacComponent = 0;            // 0-2: next component of it
 };
 
 // The port writes of the DAC: 3C8h selects an entry, each third byte to 3C9h moves it on.
@@ -67,8 +98,15 @@ bool VgaPresent(Vga& vga);
 // mode (see VgaDisplay::ModeChanged).
 Status SetVideoMode(Vga& vga, std::uint8_t mode);
 
-// The frame buffer at A000h, as a far pointer to a byte offset in it (up to its end).
+// The frame buffer at A000h, as a far pointer to a byte offset in it (up to its end), to read.
 FarPointer VideoMemory(Vga& vga, std::size_t offset);
+
+// Moves into the frame buffer at `offset`, as CopyBytes and FillBytes into VideoMemory(offset)
+// would do them, each row they change noted in the card's `rows`.
+void CopyToVideoMemory(VgaCard& card, std::size_t offset, std::span<const std::uint8_t> source,
+                       unsigned count);
+void FillVideoMemory(VgaCard& card, std::size_t offset, std::uint8_t value, unsigned count);
+void PutPixel(VgaCard& card, unsigned x, unsigned y, std::uint8_t colour);
 
 void PutPixel(Vga& vga, unsigned x, unsigned y, std::uint8_t colour);
 void SetDacColour(Vga& vga, std::uint8_t index, std::uint8_t red, std::uint8_t green,

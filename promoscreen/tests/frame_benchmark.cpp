@@ -54,11 +54,10 @@ void WindowFrame(benchmark::State& bench) {
   for (auto _ : bench) {
     intro.Step();
     const auto colours = platform::DacColours(intro.vga->card);
-    const auto frame =
-        std::span<const std::uint8_t, platform::FRAME_BUFFER_SIZE>(intro.vga->card.frameBuffer);
+    const platform::VgaCard& card = intro.vga->card;
     for (const platform::RowBand& band : distinctOnly
-                                             ? scaler.DrawDistinctRows(frame, colours, target)
-                                             : scaler.Draw(frame, colours, target))
+                                             ? scaler.DrawDistinctRows(card, colours, target)
+                                             : scaler.Draw(card, colours, target))
       drawn += static_cast<std::size_t>(band.last - band.first);
     benchmark::DoNotOptimize(image.data());
   }

@@ -98,7 +98,7 @@ struct Window {
 
 std::span<const RowBand> DrawAll(WindowScaler& scaler, const VgaCard& card, Window& window) {
   const auto colours = DacColours(card);
-  return scaler.Draw(card.frameBuffer, colours, window.Target());
+  return scaler.Draw(card, colours, window.Target());
 }
 
 // The distinct rows that a scaler wrote into `compact` (one row each, from its first column),
@@ -127,7 +127,7 @@ std::vector<RowBand> ShowDistinctRows(const WindowScaler& scaler, std::span<cons
 std::vector<RowBand> DrawDistinct(WindowScaler& scaler, const VgaCard& card, Window& compact,
                                   Window& window) {
   const auto colours = DacColours(card);
-  const auto bands = scaler.DrawDistinctRows(card.frameBuffer, colours, compact.Target());
+  const auto bands = scaler.DrawDistinctRows(card, colours, compact.Target());
   return ShowDistinctRows(scaler, bands, compact, window);
 }
 
@@ -272,7 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"TheEntryOfOneRow", [](VgaCard& card) { card.dac[50 * 3] ^= 1; }, {50}},
         ChangeCase{"AnEntryNoPixelUses", [](VgaCard& card) { card.dac[255 * 3 + 1] ^= 7; }, {}},
         ChangeCase{"OneByteOfTheScrollBand",
-                   [](VgaCard& card) { card.frameBuffer[170 * SCREEN_WIDTH + 319] ^= 0x80; },
+                   [](VgaCard& card) {
+                     PutPixel(card, 319, 170, card.frameBuffer[170 * SCREEN_WIDTH + 319] ^ 0x80);
+                   },
                    {170}},
         ChangeCase{"TheEntriesOfTwoDistantRows",
                    [](VgaCard& card) {
@@ -308,8 +310,7 @@ TEST(WindowScaler, DrawsNothingIntoATargetTooSmallForItsBox) {
   EXPECT_EQ(small.pixels, std::vector<std::uint32_t>(small.pixels.size(), UNTOUCHED));
   Window fewRows(640, scaler.DistinctRowCount() - 1), narrow(639, scaler.DistinctRowCount());
   for (Window* compact : {&fewRows, &narrow}) {
-    EXPECT_TRUE(
-        scaler.DrawDistinctRows(card->frameBuffer, DacColours(*card), compact->Target()).empty());
+    EXPECT_TRUE(scaler.DrawDistinctRows(*card, DacColours(*card), compact->Target()).empty());
     EXPECT_EQ(compact->pixels, std::vector<std::uint32_t>(compact->pixels.size(), UNTOUCHED));
   }
 }
@@ -358,7 +359,7 @@ TEST(WindowScaler, AtAWholeFactorEachPixelBecomesAFactorByFactorBlock) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     WindowScaler scaler;
     scaler.Resize({0, 0, width, height}, factor);
-    platform::Ignore(scaler.Draw(card->frameBuffer, colours, {pixels, width, height, width}));
+    platform::Ignore(scaler.Draw(*card, colours, {pixels, width, height, width}));
     int wrong = 0;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)

@@ -68,8 +68,7 @@ void WebDisplay::Show(const VgaCard& card, int width, int height, Fit fit) {
   blank_ = false;
   const auto colours = CanvasColours(card);
   const PixelTarget target{pixels_, width_, height_, width_};
-  for (const RowBand& band : scaler_.Draw(card.frameBuffer, colours, target))
-    PutRows(band.first, band.last);
+  for (const RowBand& band : scaler_.Draw(card, colours, target)) PutRows(band.first, band.last);
 }
 
 }  // namespace platform

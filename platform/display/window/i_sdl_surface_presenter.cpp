@@ -67,7 +67,7 @@ bool SdlSurfacePresenter::Show(const VgaCard& card) {
   const std::span<std::uint32_t> pixels(static_cast<std::uint32_t*>(target->pixels),
                                         static_cast<std::size_t>(pitch) * target->h);
   const std::array<std::uint32_t, 256> colours = DacColours(card, layout_);
-  const auto bands = scaler_.Draw(card.frameBuffer, colours, {pixels, target->w, target->h, pitch});
+  const auto bands = scaler_.Draw(card, colours, {pixels, target->w, target->h, pitch});
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SendBands(bands);
   return true;

@@ -339,10 +339,9 @@ bool X11ShmPresenter::Show(const VgaCard& card) {
   if (x_->image) {
     x_->WaitUntilRead();
     const auto colours = DacColours(card, x_->pixels.layout);
-    const auto bands =
-        layout_.distinctOnly
-            ? scaler_.DrawDistinctRows(card.frameBuffer, colours, x_->DrawingTarget())
-            : scaler_.Draw(card.frameBuffer, colours, x_->DrawingTarget());
+    const auto bands = layout_.distinctOnly
+                           ? scaler_.DrawDistinctRows(card, colours, x_->DrawingTarget())
+                           : scaler_.Draw(card, colours, x_->DrawingTarget());
     for (const RowBand& band : bands) x_->Convert(band);
     if (whole) {
       AddPuts(puts_, {0, x_->image->height}, layout_);

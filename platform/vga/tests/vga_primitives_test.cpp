@@ -3,6 +3,8 @@
 // and the keys.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/vga/vga.h"
@@ -212,6 +214,86 @@ TEST_F(Primitives, BlockMovesBeyondTheirBlockStopTheProgram) {
   CopyBytes(VideoMemory(vga, 64000 - 5120), strip, 5120);  // exactly to the end is fine
   EXPECT_EQ(vga.card.frameBuffer[63999], 7);
 }
+
+TEST_F(Primitives, MovesIntoVideoMemoryStopTheProgramAsBlockMovesDo) {
+  const std::vector<std::uint8_t> strip(5120, 7);
+  EXPECT_DEATH(CopyToVideoMemory(vga.card, 63990, strip, 5120), "CopyBytes");
+  EXPECT_DEATH(CopyToVideoMemory(vga.card, 0, std::span(strip).first(10), 11), "CopyBytes");
+  EXPECT_DEATH(FillVideoMemory(vga.card, 63999, 1, 2), "FillBytes");
+  CopyToVideoMemory(vga.card, 64000 - 5120, strip, 5120);
+  FillVideoMemory(vga.card, 64000, 1, 0);
+  EXPECT_EQ(vga.card.frameBuffer[63999], 7);
+}
+
+// What each write into the frame buffer notes: the rows whose bytes it changed, and which rows
+// are of one entry all across.
+struct NotedCase {
+  const char* name;
+  void (*write)(VgaCard&);
+  std::vector<int> changed;
+  std::vector<int> mixed;  // the rows not of one colour afterwards
+};
+
+void PrintTo(const NotedCase& c, std::ostream* out) { *out << c.name; }
+
+class NotedRows : public ::testing::TestWithParam<NotedCase> {};
+
+TEST_P(NotedRows, AreTheRowsTheWriteChanged) {
+  VgaCard card;
+  FillVideoMemory(card, 10 * SCREEN_WIDTH, 4, SCREEN_WIDTH);  // row 10 all entry 4
+  PutPixel(card, 5, 20, 9);                                   // row 20 mixed
+  const std::uint64_t before = card.rows.writes;
+  GetParam().write(card);
+  std::vector<int> changed, mixed;
+  for (int row = 0; row < SCREEN_HEIGHT; ++row) {
+    if (card.rows.changedAt[static_cast<std::size_t>(row)] > before) changed.push_back(row);
+    if (!card.rows.oneColour[static_cast<std::size_t>(row)]) mixed.push_back(row);
+  }
+  EXPECT_EQ(changed, GetParam().changed);
+  EXPECT_EQ(mixed, GetParam().mixed);
+}
+
+const std::vector<std::uint8_t> STRIP = [] {
+  std::vector<std::uint8_t> strip(3 * SCREEN_WIDTH, 0);
+  strip[SCREEN_WIDTH + 7] = 1;  // the strip's second row has one other pixel
+  return strip;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, NotedRows,
+    ::testing::Values(
+        NotedCase{
+            "ThePixelAlreadyThere", [](VgaCard& card) { PutPixel(card, 0, 10, 4); }, {}, {20}},
+        NotedCase{
+            "APixelOffTheScreen", [](VgaCard& card) { PutPixel(card, 320, 10, 1); }, {}, {20}},
+        NotedCase{"APixelThatMixesARow",
+                  [](VgaCard& card) { PutPixel(card, 319, 10, 1); },
+                  {10},
+                  {10, 20}},
+        NotedCase{"APixelThatMakesARowOneColour",
+                  [](VgaCard& card) { PutPixel(card, 5, 20, 0); },
+                  {20},
+                  {}},
+        NotedCase{"AFillOverTwoRowsWhereOneHeldItAlready",
+                  [](VgaCard& card) { FillVideoMemory(card, 9 * SCREEN_WIDTH + 100, 4, 300); },
+                  {9},
+                  {9, 20}},
+        NotedCase{"ACopyOfRowsOneOfWhichDiffers",
+                  [](VgaCard& card) { CopyToVideoMemory(card, 30 * SCREEN_WIDTH, STRIP, 960); },
+                  {31},
+                  {20, 31}},
+        NotedCase{"ACopyWithinTheFrameBuffer",
+                  [](VgaCard& card) {
+                    CopyToVideoMemory(card, 50 * SCREEN_WIDTH,
+                                      std::span(card.frameBuffer).subspan(20 * SCREEN_WIDTH), 10);
+                  },
+                  {50},
+                  {20, 50}},
+        NotedCase{"TheModeSwitchClear",
+                  [](VgaCard& card) { FillVideoMemory(card, 0, 0, 64000); },
+                  {10, 20},
+                  {}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Primitives, KeysComeFromTheDisplay) {
   RecordingDisplay keyboard(true, 2);

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
           colours[i] = 0xFF000000 | std::uint32_t{platform::DacTo8Bit(card.dac[i * 3 + 2])} << 16 |
                        std::uint32_t{platform::DacTo8Bit(card.dac[i * 3 + 1])} << 8 |
                        platform::DacTo8Bit(card.dac[i * 3]);
-        scaler.Draw(card.frameBuffer, colours, {pixels, width, height, width});
+        scaler.Draw(card, colours, {pixels, width, height, width});
         return false;
       });
   if (code != 0) return EXIT_FAILURE;
