@@ -98,6 +98,10 @@ class WindowScaler {
   bool RowsRepeat() const { return box_.height >= 3 * DistinctRowCount(); }
   // The output rows (target coordinates) that show distinct row `row`.
   RowBand OutputRowsOf(int row) const;
+  // The source rows that distinct row `row` shows: `first`, mixed with `second` by `weight`.
+  const AxisSample& SourceRowsOf(int row) const {
+    return distinct_.at(static_cast<std::size_t>(row)).sample;
+  }
   // As Draw, but each distinct row is written once, distinct row i into row i of the target
   // from its first column; the bands returned count distinct rows.
   std::span<const RowBand> DrawDistinctRows(const VgaCard& card,

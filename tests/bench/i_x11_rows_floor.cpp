@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The least an X11 client can spend to keep a window like promoscreen's up to date: at each
-// 70 Hz retrace it copies a cached row into as many rows as one frame of the intro changes
-// (about a third of them, in bands that move) and has the server show them, flushes and reads
-// its events. Where each of the picture's 200 rows shows on three window rows or more, it holds
-// those 200 rows once and the server tiles each changed one down its window rows, as
-// promoscreen does; else every window row is written and each band is one MIT-SHM put. No
-// picture, no scaling, no SDL: measured beside promoscreen, it shows what any client of that
-// window pays.
+// The least an X11 client can spend to keep a window like promoscreen's up to date, doing the
+// work that promoscreen does at every size, less its own: at each 70 Hz retrace, the source rows
+// that a frame of the intro changes (the scroller's 16 and three moving bands of the bars', 64
+// of 200) are found on the image's rows as promoscreen lays them out (the box's rows, or each
+// distinct row once where rows repeat), a cached row is copied into each of those image rows,
+// and the same requests are sent (puts in bands, or tiles where rows repeat), with the same
+// layout code; then it flushes and reads its events. No picture, no scaling, no SDL: measured
+// beside promoscreen, it shows what any client of that window pays.
 //   x11_rows_floor    (a 640x480 window; follows its size; killed to end)
+// clang-format off: before Xlib, whose Status macro would rename platform::Status
+#include "platform/display/window/put_plan.h"
+#include "platform/display/window_scaler.h"
+// clang-format on
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,6 +20,7 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -24,64 +29,88 @@
 namespace {
 
 constexpr long FRAME_NANOSECONDS = 14'268'000;  // 70.086 Hz
-constexpr int BANDS = 8;                        // the bars' and the scroller's bands of rows
-constexpr int CHANGED_PER_1000_ROWS = 322;      // 156 of 480, 232 of 720, 378 of 1200
-constexpr int PICTURE_ROWS = 200;
+constexpr int SCROLLER_FIRST_ROW = 165;
+constexpr int BAND_ROWS = 16;
+constexpr int MOVING_BANDS = 3;
+constexpr int SOURCE_ROWS = platform::SCREEN_HEIGHT;
+
+// The window's picture as promoscreen lays it out: a 4:3 box, an image of its rows or of its
+// distinct rows, tiles where those repeat.
+struct Layout {
+  platform::Box box;
+  platform::WindowScaler scaler;
+  platform::RowLayout rows;
+};
 
 struct SharedImage {
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
-  std::vector<Pixmap> rowPixmaps;  // where rows repeat: each row as a pixmap, and a GC tiling it
+  std::vector<Pixmap> rowPixmaps;  // the rows worth a tile: a pixmap each, and a GC tiling it
   std::vector<GC> rowTiles;
 };
 
-void MakeRowTiles(Display* display, Window window, SharedImage& shared) {
+void MakeRowTiles(Display* display, Window window, SharedImage& shared, Layout& layout) {
   const auto depth = static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display)));
-  for (int row = 0; row < shared.image->height; ++row) {
-    shared.rowPixmaps.push_back(XShmCreatePixmap(
+  std::vector<bool> worth = platform::RowsWorthTiles(layout.rows.shownOn);
+  shared.rowPixmaps.assign(worth.size(), 0);
+  shared.rowTiles.assign(worth.size(), nullptr);
+  for (std::size_t row = 0; row < worth.size(); ++row) {
+    if (!worth[row]) continue;
+    shared.rowPixmaps[row] = XShmCreatePixmap(
         display, window,
-        shared.image->data +
-            static_cast<std::size_t>(row) * static_cast<std::size_t>(shared.image->bytes_per_line),
-        &shared.segment, static_cast<unsigned>(shared.image->width), 1, depth));
+        shared.image->data + row * static_cast<std::size_t>(shared.image->bytes_per_line),
+        &shared.segment, static_cast<unsigned>(shared.image->width), 1, depth);
     XGCValues values{};
     values.graphics_exposures = False;
     values.fill_style = FillTiled;
-    values.tile = shared.rowPixmaps.back();
-    shared.rowTiles.push_back(
-        XCreateGC(display, window, GCGraphicsExposures | GCFillStyle | GCTile, &values));
+    values.tile = shared.rowPixmaps[row];
+    values.ts_x_origin = layout.box.x;
+    shared.rowTiles[row] = XCreateGC(
+        display, window, GCGraphicsExposures | GCFillStyle | GCTile | GCTileStipXOrigin, &values);
   }
+  layout.rows.tiled = std::move(worth);
 }
 
-SharedImage MakeImage(Display* display, Window window, int width, int windowHeight) {
-  const bool tiled = windowHeight >= 3 * PICTURE_ROWS;
-  const int height = tiled ? PICTURE_ROWS : windowHeight;
-  SharedImage shared;
+// Made in place: Xlib keeps a pointer to the segment's description.
+void MakeImage(Display* display, Window window, Layout& layout, SharedImage& shared) {
+  if (layout.box.width == 0 || layout.rows.imageRows == 0) return;
   Visual* visual = DefaultVisual(display, DefaultScreen(display));
   const auto depth = static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display)));
   shared.image = XShmCreateImage(display, visual, depth, ZPixmap, nullptr, &shared.segment,
-                                 static_cast<unsigned>(width), static_cast<unsigned>(height));
-  const auto bytes = static_cast<std::size_t>(shared.image->bytes_per_line) * height;
+                                 static_cast<unsigned>(layout.box.width),
+                                 static_cast<unsigned>(layout.rows.imageRows));
+  const auto bytes = static_cast<std::size_t>(shared.image->bytes_per_line) * layout.rows.imageRows;
   shared.segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   shared.segment.shmaddr = shared.image->data =
       static_cast<char*>(shmat(shared.segment.shmid, nullptr, 0));
-  shared.segment.readOnly = tiled ? False : True;
+  shared.segment.readOnly = layout.rows.distinctOnly ? False : True;
   XShmAttach(display, &shared.segment);
   XSync(display, False);
   shmctl(shared.segment.shmid, IPC_RMID, nullptr);
-  if (tiled) MakeRowTiles(display, window, shared);
-  return shared;
+  if (layout.rows.distinctOnly) MakeRowTiles(display, window, shared, layout);
 }
 
 void DropImage(Display* display, SharedImage& shared) {
   if (!shared.image) return;
-  for (GC tile : shared.rowTiles) XFreeGC(display, tile);
-  for (Pixmap pixmap : shared.rowPixmaps) XFreePixmap(display, pixmap);
+  for (GC tile : shared.rowTiles)
+    if (tile) XFreeGC(display, tile);
+  for (Pixmap pixmap : shared.rowPixmaps)
+    if (pixmap) XFreePixmap(display, pixmap);
   XShmDetach(display, &shared.segment);
   XSync(display, False);
   shmdt(shared.segment.shmaddr);
   shared.image->data = nullptr;
   XDestroyImage(shared.image);
   shared.image = nullptr;
+  shared.rowTiles.clear();
+  shared.rowPixmaps.clear();
+}
+
+void Fit(Layout& layout, int width, int height) {
+  layout.box = platform::Letterbox(width, height);
+  layout.scaler.Resize({0, 0, layout.box.width, layout.box.height},
+                       platform::SharpFactor(layout.box.width, layout.box.height));
+  layout.rows = platform::LayOutRows(layout.scaler, layout.box);
 }
 
 void NextRetrace(timespec& next) {
@@ -93,22 +122,57 @@ void NextRetrace(timespec& next) {
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
 }
 
-// The frame's changed rows: a band of `rows` image rows from `first` on, put or tiled.
-void ShowBand(Display* display, Window window, GC gc, const SharedImage& shared, int first,
-              int rows, int windowHeight, bool reported) {
-  const auto width = static_cast<unsigned>(shared.image->width);
-  if (shared.rowTiles.empty()) {
-    XShmPutImage(display, window, gc, shared.image, 0, first, 0, first, width,
-                 static_cast<unsigned>(rows), reported);
-    return;
+// The source rows that frame `frame` changes: the scroller's, and the bars' bands moving down.
+std::bitset<SOURCE_ROWS> ChangedSourceRows(long frame) {
+  std::bitset<SOURCE_ROWS> changed;
+  for (int row = 0; row < BAND_ROWS; ++row) changed.set(SCROLLER_FIRST_ROW + row);
+  for (int band = 0; band < MOVING_BANDS; ++band) {
+    const long first = (band * 53 + frame * 3) % (SCROLLER_FIRST_ROW - BAND_ROWS);
+    for (int row = 0; row < BAND_ROWS; ++row) changed.set(static_cast<std::size_t>(first + row));
   }
-  const int times = windowHeight / PICTURE_ROWS;
-  for (int row = first; row < first + rows; ++row)
-    XFillRectangle(display, window, shared.rowTiles[static_cast<std::size_t>(row)], 0, row * times,
-                   width, static_cast<unsigned>(times));
-  if (reported)
-    XShmPutImage(display, window, gc, shared.image, 0, first + rows - 1, 0,
-                 (first + rows) * times - 1, width, 1, True);
+  return changed;
+}
+
+// The image rows that show the changed source rows, each written with `row`, as bands.
+std::vector<platform::RowBand> WriteChangedRows(const Layout& layout, const SharedImage& shared,
+                                                const std::bitset<SOURCE_ROWS>& changed,
+                                                const std::vector<char>& row) {
+  std::vector<platform::RowBand> bands;
+  const auto write = [&](int imageRow) {
+    std::memcpy(shared.image->data + static_cast<std::size_t>(imageRow) * row.size(), row.data(),
+                row.size());
+  };
+  for (int distinct = 0; distinct < layout.scaler.DistinctRowCount(); ++distinct) {
+    const platform::AxisSample& sample = layout.scaler.SourceRowsOf(distinct);
+    if (!changed[sample.first] && !changed[sample.second]) continue;
+    platform::RowBand rows{distinct, distinct + 1};
+    if (!layout.rows.distinctOnly) {
+      const platform::RowBand shown = layout.scaler.OutputRowsOf(distinct);
+      rows = {shown.first - layout.box.y, shown.last - layout.box.y};
+    }
+    for (int imageRow = rows.first; imageRow < rows.last; ++imageRow) write(imageRow);
+    if (!bands.empty() && bands.back().last == rows.first)
+      bands.back().last = rows.last;
+    else
+      bands.push_back(rows);
+  }
+  return bands;
+}
+
+void SendPuts(Display* display, Window window, GC gc, const Layout& layout,
+              const SharedImage& shared, const std::vector<platform::RowBand>& bands) {
+  std::vector<platform::RowPut> puts;
+  for (const platform::RowBand& band : bands) platform::AddPuts(puts, band, layout.rows);
+  const auto width = static_cast<unsigned>(layout.box.width);
+  for (const platform::RowRequest& request : platform::RequestsOf(puts)) {
+    if (request.fill)
+      XFillRectangle(display, window, shared.rowTiles[static_cast<std::size_t>(request.source)],
+                     layout.box.x, request.target, width, static_cast<unsigned>(request.height));
+    else
+      XShmPutImage(display, window, gc, shared.image, 0, request.source, layout.box.x,
+                   request.target, width, static_cast<unsigned>(request.height),
+                   request.reported ? True : False);
+  }
 }
 
 }  // namespace
@@ -128,22 +192,19 @@ int main() {
   XSelectInput(display, window, StructureNotifyMask | KeyPressMask);
   XMapWindow(display, window);
   const GC gc = XCreateGC(display, window, 0, nullptr);
-  SharedImage shared = MakeImage(display, window, width, height);
+  Layout layout;
+  Fit(layout, width, height);
+  SharedImage shared;
+  MakeImage(display, window, layout, shared);
   std::vector<char> row;
   timespec next{};
   clock_gettime(CLOCK_MONOTONIC, &next);
   for (long frame = 0;; ++frame) {
     NextRetrace(next);
-    const int imageRows = shared.image->height;
-    const int rows = imageRows * CHANGED_PER_1000_ROWS / 1000 / BANDS;
-    row.assign(static_cast<std::size_t>(shared.image->bytes_per_line), static_cast<char>(frame));
-    for (int band = 0; band < BANDS && rows > 0; ++band) {
-      const int first =
-          static_cast<int>((band * (imageRows / BANDS) + frame * 3) % (imageRows - rows));
-      for (int y = first; y < first + rows; ++y)
-        std::memcpy(shared.image->data + static_cast<std::size_t>(y) * row.size(), row.data(),
-                    row.size());
-      ShowBand(display, window, gc, shared, first, rows, height, band == BANDS - 1);
+    if (shared.image) {
+      row.assign(static_cast<std::size_t>(shared.image->bytes_per_line), static_cast<char>(frame));
+      SendPuts(display, window, gc, layout, shared,
+               WriteChangedRows(layout, shared, ChangedSourceRows(frame), row));
     }
     XFlush(display);
     while (XPending(display)) {
@@ -155,7 +216,8 @@ int main() {
         DropImage(display, shared);
         width = event.xconfigure.width;
         height = event.xconfigure.height;
-        shared = MakeImage(display, window, width, height);
+        Fit(layout, width, height);
+        MakeImage(display, window, layout, shared);
       }
     }
   }
