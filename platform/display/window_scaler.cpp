@@ -172,8 +172,11 @@ void WindowScaler::FindChangedRows(const VgaCard& card,
         for (int x = 0; x < SCREEN_WIDTH; ++x) used.set(bytes[x]);
       }
       oneColourRows_[row] = used.count() == 1;
+      rowEntry_[row] = bytes[0];
     }
-    changedRows_[row] = rewritten || (used & recoloured).any();
+    // A row of one colour is told by its entry alone, from the few bytes that hold them all.
+    changedRows_[row] =
+        rewritten || (oneColourRows_[row] ? recoloured[rowEntry_[row]] : (used & recoloured).any());
   }
   drawnCard_ = card.identity.Value();
   drawnWrites_ = card.rows.writes;
@@ -240,9 +243,7 @@ std::span<const std::uint32_t> WindowScaler::ScaledRow(
 // row of a single colour, or a mix of two such rows.
 std::optional<std::uint32_t> WindowScaler::SolidColour(
     const AxisSample& sample, std::span<const std::uint32_t, 256> colours) const {
-  const auto colourOf = [&](int row) {
-    return colours[card_->frameBuffer[static_cast<std::size_t>(row) * SCREEN_WIDTH]];
-  };
+  const auto colourOf = [&](int row) { return colours[rowEntry_[static_cast<std::size_t>(row)]]; };
   if (!oneColourRows_[sample.first]) return std::nullopt;
   if (sample.weight == 0) return colourOf(sample.first);
   if (!oneColourRows_[sample.second]) return std::nullopt;

@@ -150,8 +150,9 @@ class WindowScaler {
   std::vector<Entries> rowEntries_;                // the DAC entries each source row uses
   std::bitset<SCREEN_HEIGHT> changedRows_;
   std::bitset<SCREEN_HEIGHT> oneColourRows_;  // the source rows of a single entry all across
-  std::array<ScaledSlot, 2> slots_;           // source rows scaled, even and odd
-  std::vector<std::uint32_t> mixed_;          // an output row mixed from two source rows
+  std::array<std::uint8_t, SCREEN_HEIGHT> rowEntry_{};  // the entry of each such row
+  std::array<ScaledSlot, 2> slots_;                     // source rows scaled, even and odd
+  std::vector<std::uint32_t> mixed_;                    // an output row mixed from two source rows
   std::vector<RowBand> bands_;
 };
 
