@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -149,10 +148,24 @@ bool WindowScaler::Fits(const PixelTarget& target, Box area) const {
   return target.pixels.size() >= needed;
 }
 
+namespace {
+
+// The entries that a row of the frame buffer shows: marked in bytes first, which the processor
+// stores independently, then gathered into bits.
+std::bitset<256> EntriesOf(const std::uint8_t* bytes) {
+  std::array<std::uint8_t, 256> seen{};
+  for (int x = 0; x < SCREEN_WIDTH; ++x) seen[bytes[x]] = 1;
+  std::bitset<256> entries;
+  for (std::size_t entry = 0; entry < seen.size(); ++entry) entries[entry] = seen[entry] != 0;
+  return entries;
+}
+
+}  // namespace
+
 // A row changed when a write into the frame buffer changed its bytes since the last drawing (of
-// this card), or when the colour of an entry it uses did; only the rows written are looked at
-// again, and of those only the ones of more than one colour, as the card says, across. A first
-// drawing looks at every row, which may have been written before the card noted writes.
+// this card), or when the colour of an entry it uses did; a row written is not looked at, the
+// card says whether it is of one colour. A first drawing looks at every row, which may have been
+// written before the card noted writes.
 void WindowScaler::FindChangedRows(const VgaCard& card,
                                    std::span<const std::uint32_t, 256> colours) {
   const bool all = !valid_ || card.identity.Value() != drawnCard_;
@@ -162,21 +175,28 @@ void WindowScaler::FindChangedRows(const VgaCard& card,
   std::copy(colours.begin(), colours.end(), shownColours_.begin());
   for (std::size_t row = 0; row < SCREEN_HEIGHT; ++row) {
     const bool rewritten = all || card.rows.changedAt[row] > drawnWrites_;
-    Entries& used = rowEntries_[row];
+    const std::uint8_t* bytes = card.frameBuffer.data() + row * SCREEN_WIDTH;
     if (rewritten) {
-      const std::uint8_t* bytes = card.frameBuffer.data() + row * SCREEN_WIDTH;
-      used.reset();
-      if (!all && card.rows.oneColour[row]) {
-        used.set(bytes[0]);
-      } else {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) used.set(bytes[x]);
-      }
-      oneColourRows_[row] = used.count() == 1;
+      oneColourRows_[row] = all ? std::all_of(bytes, bytes + SCREEN_WIDTH,
+                                              [&](std::uint8_t entry) { return entry == bytes[0]; })
+                                : card.rows.oneColour[row];
       rowEntry_[row] = bytes[0];
+      entriesKnown_[row] = false;
+      changedRows_[row] = true;
+      continue;
     }
-    // A row of one colour is told by its entry alone, from the few bytes that hold them all.
-    changedRows_[row] =
-        rewritten || (oneColourRows_[row] ? recoloured[rowEntry_[row]] : (used & recoloured).any());
+    // A row of one colour is told by its entry alone, from the few bytes that hold them all;
+    // the entries of another are found once it is no longer written every frame (as the
+    // scroller's rows are).
+    if (oneColourRows_[row]) {
+      changedRows_[row] = recoloured[rowEntry_[row]];
+      continue;
+    }
+    if (!entriesKnown_[row]) {
+      rowEntries_[row] = EntriesOf(bytes);
+      entriesKnown_[row] = true;
+    }
+    changedRows_[row] = (rowEntries_[row] & recoloured).any();
   }
   drawnCard_ = card.identity.Value();
   drawnWrites_ = card.rows.writes;
@@ -239,15 +259,20 @@ std::span<const std::uint32_t> WindowScaler::ScaledRow(
   return slot.pixels;
 }
 
-// The one colour of output rows sampled as `sample`, if they show only one: a row of one source
-// row of a single colour, or a mix of two such rows.
-std::optional<std::uint32_t> WindowScaler::SolidColour(
-    const AxisSample& sample, std::span<const std::uint32_t, 256> colours) const {
+// Whether output rows sampled as `sample` show only one colour, and then which, in `colour`: a
+// row of one source row of a single colour, or a mix of two such rows.
+bool WindowScaler::SolidColour(const AxisSample& sample,
+                               std::span<const std::uint32_t, 256> colours,
+                               std::uint32_t& colour) const {
   const auto colourOf = [&](int row) { return colours[rowEntry_[static_cast<std::size_t>(row)]]; };
-  if (!oneColourRows_[sample.first]) return std::nullopt;
-  if (sample.weight == 0) return colourOf(sample.first);
-  if (!oneColourRows_[sample.second]) return std::nullopt;
-  return MixPixels(colourOf(sample.first), colourOf(sample.second), sample.weight);
+  if (!oneColourRows_[sample.first]) return false;
+  if (sample.weight == 0) {
+    colour = colourOf(sample.first);
+    return true;
+  }
+  if (!oneColourRows_[sample.second]) return false;
+  colour = MixPixels(colourOf(sample.first), colourOf(sample.second), sample.weight);
+  return true;
 }
 
 // An output row of more than one colour sampled as `sample`, worked out in pixels of the
@@ -287,8 +312,8 @@ std::span<const RowBand> WindowScaler::DrawInto(const VgaCard& card,
     if (!changedRows_[rows.sample.first] && !changedRows_[rows.sample.second]) continue;
     const int first = distinctOnly ? static_cast<int>(index) : box_.y + rows.first;
     const int last = distinctOnly ? first + 1 : first + rows.count;
-    if (const auto colour = SolidColour(rows.sample, colours)) {
-      for (int row = first; row < last; ++row) FillPixels(targetRow(row), *colour);
+    if (std::uint32_t colour = 0; SolidColour(rows.sample, colours, colour)) {
+      for (int row = first; row < last; ++row) FillPixels(targetRow(row), colour);
     } else {
       const std::span<const std::uint32_t> pixels = OutputRow(rows.sample, colours);
       for (int row = first; row < last; ++row)

@@ -10,7 +10,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -130,8 +129,8 @@ class WindowScaler {
   void ScaleRowAcross(int row, std::span<const std::uint32_t, 256> colours,
                       std::span<std::uint32_t> scaled) const;
   std::span<const std::uint32_t> ScaledRow(int row, std::span<const std::uint32_t, 256> colours);
-  std::optional<std::uint32_t> SolidColour(const AxisSample& sample,
-                                           std::span<const std::uint32_t, 256> colours) const;
+  bool SolidColour(const AxisSample& sample, std::span<const std::uint32_t, 256> colours,
+                   std::uint32_t& colour) const;
   std::span<const std::uint32_t> OutputRow(const AxisSample& sample,
                                            std::span<const std::uint32_t, 256> colours);
   std::span<const RowBand> DrawInto(const VgaCard& card,
@@ -147,7 +146,8 @@ class WindowScaler {
   std::uint64_t drawnCard_ = 0;                    // the identity of the card last drawn
   std::uint64_t drawnWrites_ = 0;                  // its writes then
   std::array<std::uint32_t, 256> shownColours_{};  // the colours last drawn
-  std::vector<Entries> rowEntries_;                // the DAC entries each source row uses
+  std::vector<Entries> rowEntries_;                // the DAC entries each source row uses,
+  std::bitset<SCREEN_HEIGHT> entriesKnown_;        // where known (rows of more than one colour)
   std::bitset<SCREEN_HEIGHT> changedRows_;
   std::bitset<SCREEN_HEIGHT> oneColourRows_;  // the source rows of a single entry all across
   std::array<std::uint8_t, SCREEN_HEIGHT> rowEntry_{};  // the entry of each such row
