@@ -143,7 +143,7 @@ class WindowScaler {
   std::vector<DistinctRow> distinct_;
   bool valid_ = false;
   const VgaCard* card_ = nullptr;                  // the card being drawn
-  std::uint64_t drawnCard_ = 0;                    // the identity of the card last drawn
+  std::uint32_t drawnCard_ = 0;                    // the identity of the card last drawn
   std::uint64_t drawnWrites_ = 0;                  // its writes then
   std::array<std::uint32_t, 256> shownColours_{};  // the colours last drawn
   std::vector<Entries> rowEntries_;                // the DAC entries each source row uses,

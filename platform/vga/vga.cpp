@@ -13,8 +13,10 @@
 
 namespace platform {
 
-std::uint64_t CardIdentity::Next() {
-  static std::atomic<std::uint64_t> next{1};
+// 32 bits, lock-free on every machine: a card's identity is only ever compared with the one a
+// display drew last.
+std::uint32_t CardIdentity::Next() {
+  static std::atomic<std::uint32_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 

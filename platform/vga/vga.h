@@ -33,11 +33,11 @@ class CardIdentity {
     value_ = Next();
     return *this;
   }
-  std::uint64_t Value() const { return value_; }
+  std::uint32_t Value() const { return value_; }
 
  private:
-  static std::uint64_t Next();
-  std::uint64_t value_;
+  static std::uint32_t Next();
+  std::uint32_t value_;
 };
 
 // What the writes into the frame buffer did to its rows, kept as they are written so that a
