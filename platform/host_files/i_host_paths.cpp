@@ -45,20 +45,6 @@ bool IsOwnDescriptor(std::string_view path) {
   return path.starts_with("/dev/fd/") || path.starts_with("/proc/self/fd/");
 }
 
-// The components of a path, empty ones and "." dropped.
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> components;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string component = path.substr(start, end - start);
-    if (!component.empty() && component != ".") components.push_back(std::move(component));
-    start = end + 1;
-  }
-  return components;
-}
-
 // Why `path` failed: the walk's cause (a refused link names itself and its owner), else the
 // system's words.
 Failure Explained(const std::string& prefix, const std::string& path, const RunTimeError& error) {
@@ -98,7 +84,7 @@ UniqueFd Readable(const HostDirectory& directory) {
 
 // The entry that `path` names, its trusted links followed.
 HostEntry WalkToEntry(const std::string& path) {
-  const std::vector<std::string> components = Components(path);
+  const std::vector<std::string> components = HostComponents(path);
   if (components.empty()) {
     HostDirectory start = OpenStartDirectory(path.starts_with('/'));
     UniqueFd itself(::openat(start.handle.Get(), ".", O_PATH | O_CLOEXEC));
@@ -182,7 +168,7 @@ Result<HeldPlace> ReachPlaceToWrite(const std::string& path) {
   if (name.empty() || name == "." || name == "..") return Failure{path + ": not a file name"};
   if (!HoldsLinksToTheirOwners()) return PlaceAsNamed(path);
   try {
-    const std::vector<std::string> components = Components(path);
+    const std::vector<std::string> components = HostComponents(path);
     return HeldPlace{Readable(Walk(path, components, components.size() - 1, false)), name};
   } catch (const RunTimeError& error) {
     return Explained("cannot create ", path, error);
@@ -206,7 +192,7 @@ Result<UniqueFd> ReachDirectoryToWrite(const std::string& path, bool make) {
     return OpenDirectoryAsNamed(path, "");
   }
   try {
-    const std::vector<std::string> components = Components(path);
+    const std::vector<std::string> components = HostComponents(path);
     return Readable(Walk(path, components, components.size(), make));
   } catch (const RunTimeError& error) {
     return Explained(make ? "cannot create " : "", path, error);
