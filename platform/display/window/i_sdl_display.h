@@ -18,9 +18,9 @@ struct SDL_KeyboardEvent;
 
 namespace platform {
 
-// How the window starts: its title, and whether it covers the whole screen.
+// How the window starts: its title (the program's own), and whether it covers the whole screen.
 struct WindowSettings {
-  std::string title = "promoscreen";
+  std::string title;
   bool fullscreen = false;
 };
 
