@@ -404,19 +404,16 @@ Result<std::unique_ptr<VideoEncoder>> OpenFfmpegVideo(int fd, const VideoSetting
   return std::unique_ptr<VideoEncoder>(std::move(video));
 }
 
-}  // namespace platform
-
-// The video module's entry point (video_module_entry.h), looked up by name when it is loaded.
-// No exception leaves it: a failure to open comes back in `opened`, as every other.
-extern "C" __attribute__((visibility("default"))) void promoscreen_open_video(
-    int fd, const platform::VideoSettings& settings,
-    platform::Result<std::unique_ptr<platform::VideoEncoder>>& opened) noexcept {
+void OpenFfmpegVideoEntry(int fd, const VideoSettings& settings,
+                          Result<std::unique_ptr<VideoEncoder>>& opened) noexcept {
   try {
-    opened = platform::OpenFfmpegVideo(fd, settings);
+    opened = OpenFfmpegVideo(fd, settings);
   } catch (const std::bad_alloc&) {
-    opened = platform::Failure{"cannot start the video encoder: out of memory"};
+    opened = Failure{"cannot start the video encoder: out of memory"};
   } catch (const std::exception& error) {
-    opened = platform::Failure{std::string("cannot start the video encoder: ") + error.what()};
+    opened = Failure{std::string("cannot start the video encoder: ") + error.what()};
   }
 }
-static_assert(std::is_same_v<decltype(promoscreen_open_video), platform::OpenVideoEntry>);
+static_assert(std::is_same_v<decltype(OpenFfmpegVideoEntry), OpenVideoEntry>);
+
+}  // namespace platform

@@ -2,13 +2,14 @@
 #pragma once
 // Writes an animation through FFmpeg's libraries (libavformat, libavcodec, libswscale): APNG,
 // VP9 lossless in WebM, H.264 in MP4, at the exact retrace rate with a constant time base. It is
-// built into the video module, which the renderer loads through i_video_module.h.
+// built into a program's video module, which the program loads through i_video_module.h.
 
 #include <memory>
 
 #include "platform/result.h"
 #include "platform/video/video_encoder.h"
 #include "platform/video/video_format.h"
+#include "platform/video/video_module_entry.h"
 
 namespace platform {
 
@@ -17,5 +18,10 @@ namespace platform {
 // only fails when it is finished) and stay open until the encoder is gone. Fails with the encoder's
 // reason when it refuses the settings (for example a frame size it cannot take).
 Result<std::unique_ptr<VideoEncoder>> OpenFfmpegVideo(int fd, const VideoSettings& settings);
+
+// OpenFfmpegVideo as a video module's entry (an OpenVideoEntry): an exception that it meets comes
+// back in `opened` as a failure, as every other.
+void OpenFfmpegVideoEntry(int fd, const VideoSettings& settings,
+                          Result<std::unique_ptr<VideoEncoder>>& opened) noexcept;
 
 }  // namespace platform

@@ -13,22 +13,23 @@ namespace platform {
 
 namespace {
 
-Result<OpenVideoEntry*> LoadModuleEntry() {
+Result<OpenVideoEntry*> LoadModuleEntry(const VideoModule& module) {
   const auto directory = OwnExecutableDirectory();
   if (!directory) return Failure{"cannot load the video writer: " + directory.Why()};
-  const std::string path = *directory + "/" + BBS_VIDEO_MODULE;
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) return Failure{std::string("cannot load the video writer: ") + dlerror()};
-  void* entry = dlsym(module, VIDEO_MODULE_ENTRY);
+  const std::string path = *directory + "/" + module.path;
+  void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!loaded) return Failure{std::string("cannot load the video writer: ") + dlerror()};
+  void* entry = dlsym(loaded, module.entry);
   if (!entry) return Failure{std::string("the video writer does not fit: ") + dlerror()};
   return reinterpret_cast<OpenVideoEntry*>(entry);
 }
 
 }  // namespace
 
-Result<std::unique_ptr<VideoEncoder>> OpenVideo(int fd, const VideoSettings& settings) {
+Result<std::unique_ptr<VideoEncoder>> OpenVideo(const VideoModule& module, int fd,
+                                                const VideoSettings& settings) {
   // Loaded once and never closed: the encoders' code is in the module.
-  static const Result<OpenVideoEntry*> entry = LoadModuleEntry();
+  static const Result<OpenVideoEntry*> entry = LoadModuleEntry(module);
   if (!entry) return Failure{entry.Why()};
   Result<std::unique_ptr<VideoEncoder>> opened = Failure{"the video writer gave no answer"};
   (*entry)(fd, settings, opened);

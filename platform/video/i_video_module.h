@@ -11,9 +11,17 @@
 
 namespace platform {
 
-// An encoder from the module (see OpenFfmpegVideo); fails with the loader's reason when the
-// module is missing or does not fit. The module is `BBS_VIDEO_MODULE`, a path relative to the
-// directory of the running executable, as installed and in the build tree alike.
-Result<std::unique_ptr<VideoEncoder>> OpenVideo(int fd, const VideoSettings& settings);
+// A program's video module: where it lies, relative to the directory of the running executable
+// (as installed and in the build tree alike), and the name of the OpenVideoEntry it exports.
+struct VideoModule {
+  const char* path;
+  const char* entry;
+};
+
+// An encoder from `module` (see OpenFfmpegVideo); fails with the loader's reason when the module
+// is missing or does not fit. The module is loaded at the first call, once, for good: a program
+// has one.
+Result<std::unique_ptr<VideoEncoder>> OpenVideo(const VideoModule& module, int fd,
+                                                const VideoSettings& settings);
 
 }  // namespace platform

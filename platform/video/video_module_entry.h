@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The one function the video module exports, by name, and its type: both sides are built
-// together from this header.
+// The type of the one function that a video module exports, by a name that the program gives
+// it: the module and the program that loads it are built together from this header.
 
 #include <memory>
 
@@ -14,7 +14,5 @@ namespace platform {
 // Never throws: every failure comes back in `opened`.
 using OpenVideoEntry = void(int fd, const VideoSettings& settings,
                             Result<std::unique_ptr<VideoEncoder>>& opened) noexcept;
-
-constexpr const char* VIDEO_MODULE_ENTRY = "promoscreen_open_video";
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/video/i_video_module.h"
 #include "platform/video/rgb_frame.h"
 #include "promoscreen/tools/tool_files.h"
+#include "promoscreen/tools/video_module.h"
 
 namespace promoscreen {
 namespace {
@@ -18,6 +19,10 @@ using platform::Failure;
 using platform::Status;
 
 constexpr int PNG_COMPRESSION = 1;
+
+// BBS_VIDEO_MODULE: where the module lies relative to the renderer, as installed and in the
+// build tree alike.
+constexpr platform::VideoModule VIDEO_MODULE{BBS_VIDEO_MODULE, VIDEO_MODULE_ENTRY};
 
 class PngFrames final : public FrameOutput {
  public:
@@ -43,7 +48,7 @@ class VideoFile final : public FrameOutput {
         scale_(scale),
         rgb_(platform::ExpandedFrameSize(scale)) {}
   Status Open(const platform::VideoSettings& settings) {
-    auto encoder = platform::OpenVideo(file_.Descriptor(), settings);
+    auto encoder = platform::OpenVideo(VIDEO_MODULE, file_.Descriptor(), settings);
     if (!encoder) return Failure{encoder.Why()};
     encoder_ = std::move(*encoder);
     return platform::Done{};
