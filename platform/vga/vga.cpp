@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 
+#include "platform/stdio/fatal_report.h"
 #include "platform/vga/vga_default_palette.h"
 
 namespace platform {
@@ -53,8 +53,8 @@ namespace {
 
 void RequireInBlock(std::size_t count, std::size_t blockSize, const char* operation) {
   if (count <= blockSize) return;
-  std::fprintf(stderr, "%s: %zu bytes asked of a block of %zu\n", operation, count, blockSize);
-  std::abort();
+  ReportAndAbort(std::string(operation) + ": " + std::to_string(count) +
+                 " bytes asked of a block of " + std::to_string(blockSize));
 }
 
 bool AllAre(const std::uint8_t* bytes, std::size_t count, std::uint8_t value) {

@@ -207,7 +207,8 @@ TEST_F(Primitives, VideoMemoryPointsIntoTheFrameBufferUpToItsEnd) {
 // A move that would run past the frame buffer stops the program instead of writing the DAC.
 TEST_F(Primitives, BlockMovesBeyondTheirBlockStopTheProgram) {
   const std::vector<std::uint8_t> strip(5120, 7);
-  EXPECT_DEATH(CopyBytes(VideoMemory(vga, 63990), strip, 5120), "CopyBytes");
+  EXPECT_DEATH(CopyBytes(VideoMemory(vga, 63990), strip, 5120),
+               "CopyBytes: 5120 bytes asked of a block of 10\n");
   EXPECT_DEATH(CopyBytes(VideoMemory(vga, 0), std::span(strip).first(10), 11), "CopyBytes");
   EXPECT_DEATH(FillBytes(VideoMemory(vga, 63999), 1, 2), "FillBytes");
   EXPECT_DEATH(SetDacRun(vga, 0, 2, 45, std::span(strip).first(45)), "SetDacRun");
