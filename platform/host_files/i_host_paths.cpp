@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437/shown_text.h"
@@ -51,6 +52,18 @@ Failure Explained(const std::string& prefix, const std::string& path, const RunT
   if (!error.cause.empty()) return Failure{path + " " + Cp437GlyphsEscaped(error.cause)};
   return Failure{prefix + path + ": " +
                  (error.systemText.empty() ? std::string("cannot be reached") : error.systemText)};
+}
+
+// What `walk` reaches of `path`, or why it cannot: the one place where the tools' host paths
+// turn a RunTimeError of the walk (i_host_walk.h) into a Result.
+template <typename Walk>
+auto Walked(const std::string& prefix, const std::string& path, Walk&& walk)
+    -> Result<decltype(walk())> {
+  try {
+    return std::forward<Walk>(walk)();
+  } catch (const RunTimeError& error) {
+    return Explained(prefix, path, error);
+  }
 }
 
 // The directory that `name` in `directory` leads to; made first when missing and `make`.
@@ -156,33 +169,25 @@ bool HoldsLinksToTheirOwners() { return ::geteuid() == 0; }
 
 Result<UniqueFd> OpenHostFileToRead(const std::string& path) {
   if (!HoldsLinksToTheirOwners() || IsOwnDescriptor(path)) return OpenAsNamed(path);
-  try {
-    return Blocking(OpenWalked(path));
-  } catch (const RunTimeError& error) {
-    return Explained("", path, error);
-  }
+  return Walked("", path, [&] { return Blocking(OpenWalked(path)); });
 }
 
 Result<HeldPlace> ReachPlaceToWrite(const std::string& path) {
   const std::string name = SplitPath(path).name;
   if (name.empty() || name == "." || name == "..") return Failure{path + ": not a file name"};
   if (!HoldsLinksToTheirOwners()) return PlaceAsNamed(path);
-  try {
+  return Walked("cannot create ", path, [&] {
     const std::vector<std::string> components = HostComponents(path);
     return HeldPlace{Readable(Walk(path, components, components.size() - 1, false)), name};
-  } catch (const RunTimeError& error) {
-    return Explained("cannot create ", path, error);
-  }
+  });
 }
 
 Result<HeldPlace> ReachFileToReplace(const std::string& path) {
   if (!HoldsLinksToTheirOwners()) return FileAsNamed(path);
-  try {
+  return Walked("", path, [&] {
     const HostEntry entry = WalkToEntry(path);
     return HeldPlace{Readable(entry.directory), entry.name};
-  } catch (const RunTimeError& error) {
-    return Explained("", path, error);
-  }
+  });
 }
 
 Result<UniqueFd> ReachDirectoryToWrite(const std::string& path, bool make) {
@@ -191,12 +196,10 @@ Result<UniqueFd> ReachDirectoryToWrite(const std::string& path, bool make) {
       if (Status made = MakeDirectories(path); !made) return Failure{made.Why()};
     return OpenDirectoryAsNamed(path, "");
   }
-  try {
+  return Walked(make ? "cannot create " : "", path, [&] {
     const std::vector<std::string> components = HostComponents(path);
     return Readable(Walk(path, components, components.size(), make));
-  } catch (const RunTimeError& error) {
-    return Explained(make ? "cannot create " : "", path, error);
-  }
+  });
 }
 
 }  // namespace platform
