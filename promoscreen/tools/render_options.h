@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/result.h"
+#include "promoscreen/frame_numbers.h"
 
 namespace promoscreen {
 
@@ -18,9 +19,6 @@ constexpr const char* RENDER_USAGE =
     "                          [--message FILE [--bytes]] [--exe PATH] [--quiet]\n"
     "       promoscreen-render --web DIR [--message FILE [--bytes]] [--exe PATH] [--quiet]\n"
     "       promoscreen-render --help | --version\n";
-// Seven digits: beyond the last frame of the longest loop (1000120, for 4999 characters that
-// never repeat), so every frame of a loop can also be asked for as a range.
-constexpr unsigned LAST_RENDER_FRAME = 9999999;
 
 struct RenderOptions {
   bool loop = false;  // --frames loop: one seamless period, worked out from the message

@@ -12,9 +12,9 @@
 
 #include "platform/display/frame_pacer.h"
 #include "platform/display/web/i_web_display.h"
+#include "promoscreen/frame_numbers.h"
 #include "promoscreen/stepped_intro.h"
 #include "promoscreen/text_block.h"
-#include "promoscreen/tools/render_options.h"
 
 namespace {
 
