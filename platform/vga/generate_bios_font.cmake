@@ -8,7 +8,7 @@ if(NOT EXISTS "${FONT}")
 endif()
 
 get_filename_component(work_dir "${OUTPUT}" DIRECTORY)
-set(psf "${work_dir}/iso01a-8x8.psf")
+set(psf "${work_dir}/bios-font.psf")
 set(low_glyphs "${work_dir}/bios-glyphs-0-127.bin")
 execute_process(COMMAND gzip -dc "${FONT}" OUTPUT_FILE "${psf}" RESULT_VARIABLE unpacked)
 execute_process(COMMAND tail -c +5 "${psf}" COMMAND head -c 1024
