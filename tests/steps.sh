@@ -86,11 +86,12 @@ skipped() {
 }
 
 # script_step WHAT LOG SCRIPT ARGUMENT...: runs a test script with its output in LOG; says what
-# it passed or why it skipped (exit 77), or shows the end of LOG and fails.
+# it passed or why it skipped (exit 77), or shows the end of LOG and fails. A script has half an
+# hour (the clean room, the longest, takes about four minutes on two cores), then it is stopped.
 script_step() {
   local what=$1 log=$2 status=0
   shift 2
-  bash "$@" >"$log" 2>&1 || status=$?
+  timeout --kill-after=30 1800 bash "$@" >"$log" 2>&1 || status=$?
   case $status in
     0) echo "$what: $(tail -n 1 "$log" | sed "s/^ok: //; s/^$what: //")" ;;
     77) echo "$what: skipped ($(tail -n 1 "$log"))" ;;

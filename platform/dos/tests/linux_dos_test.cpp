@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -403,18 +404,30 @@ TEST_F(LinuxDosTest, ABulletinIsWrittenOnlyOnceNoOtherRunHoldsTheRunsLock) {
   ASSERT_GE(holder, 0);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
   std::atomic<bool> created = false;
+  std::atomic<int> failedWith = 0;
   std::atomic<pid_t> runner = 0;
   std::thread run([&] {
     runner = gettid();
-    CreateThrough("TODAY.TXT", "mine");
-    created = true;
+    failedWith = RunTimeErrorOf([&] { CreateThrough("TODAY.TXT", "mine"); });
+    created = failedWith == 0;
   });
-  // Once the run pauses between its tries, it has found the lock held at least once.
-  while (!created && (runner == 0 || !SleepsInTheKernel(runner))) sched_yield();
+  // Once the run pauses between its tries, it has found the lock held at least once. A run that
+  // neither pauses nor ends within the bound fails the test instead of holding it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool paused = false;
+  while (!created && failedWith == 0 && std::chrono::steady_clock::now() < deadline) {
+    if (runner != 0 && SleepsInTheKernel(runner)) {
+      paused = true;
+      break;
+    }
+    sched_yield();
+  }
+  EXPECT_TRUE(paused) << "the run did not wait for the lock (run-time error " << failedWith << ")";
   EXPECT_FALSE(created);
   EXPECT_EQ(ReadHostFile(root / "today.txt"), "another run's bulletin");
   ::close(holder);  // releases the lock
   run.join();
+  EXPECT_EQ(failedWith, 0);
   EXPECT_EQ(ReadHostFile(root / "today.txt"), "mine");
   EXPECT_FALSE(fs::exists(*lockPath)) << "the run removes its lock file";
 }
