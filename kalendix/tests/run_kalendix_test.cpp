@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <ostream>
 #include <string>
 
 #include "kalendix/tests/kalendix_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace kalendix {
 namespace {
@@ -50,30 +52,43 @@ TEST_F(KalendixRun, ConfigurationFromAnotherDirectoryByPath) {
   EXPECT_EQ(bulletin().size(), 768u);
 }
 
-// Bytes of any kind end in one of the screens with its exit code, never in an escaping exception.
-TEST_F(KalendixRun, AnyConfigurationBytesEndInAScreen) {
-  const std::string cases[] = {
-      ""s,
-      "\0\0\0\0"s,
-      std::string(256, '\xFF'),
-      std::string(13, ','),
-      std::string(12, ','),
-      "\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\""s,
-      std::string(2 << 20, 'x'),
-      testing::configurationWith(3, "C:\\BBS\\BULL\0x"s),
-      testing::configurationWith(4, "TO\0DAY"s),
-      testing::configurationWith(6, "\xFF\xFE"),
-      testing::configurationWith(11, std::string(100000, '@')),
-  };
-  for (const std::string& bytes : cases) {
-    state = {};
-    const int exitCode = runWith(bytes);
-    EXPECT_TRUE(exitCode == 0 || exitCode == 5 || exitCode == 62 || exitCode == 64 ||
-                exitCode == 75 || exitCode == 76)
-        << exitCode;
-    EXPECT_EQ(exitCode, state.errorNumber);
-  }
+// Bytes of any kind end in their screen with its exit code, never in an escaping exception.
+struct ConfigurationBytesCase {
+  const char* what;
+  std::string bytes;
+  int exitCode;
+};
+
+void PrintTo(const ConfigurationBytesCase& testCase, std::ostream* out) { *out << testCase.what; }
+
+class ConfigurationBytesTest : public KalendixRun,
+                               public ::testing::WithParamInterface<ConfigurationBytesCase> {};
+
+TEST_P(ConfigurationBytesTest, EndInTheirScreenWithItsExitCode) {
+  const ConfigurationBytesCase& c = GetParam();
+  EXPECT_EQ(runWith(c.bytes), c.exitCode) << c.what;
+  EXPECT_EQ(state.errorNumber, c.exitCode) << c.what;
 }
+
+// No thirteenth value, or a value beyond 64 KiB: 62; an empty bulletin folder (thirteen empty
+// values): 5; a folder that no DOS path can name: 76.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Configurations, ConfigurationBytesTest, ::testing::Values(
+    ConfigurationBytesCase{"an empty file", ""s, 62},
+    ConfigurationBytesCase{"four NUL bytes", "\0\0\0\0"s, 62},
+    ConfigurationBytesCase{"256 bytes FF", std::string(256, '\xFF'), 62},
+    ConfigurationBytesCase{"13 commas", std::string(13, ','), 5},
+    ConfigurationBytesCase{"12 commas", std::string(12, ','), 62},
+    ConfigurationBytesCase{"26 quotes", std::string(26, '"'), 5},
+    ConfigurationBytesCase{"two MiB of one value", std::string(2 << 20, 'x'), 62},
+    ConfigurationBytesCase{"a NUL in the bulletin folder",
+                           testing::configurationWith(3, "C:\\BBS\\BULL\0x"s), 76},
+    ConfigurationBytesCase{"a NUL in the bulletin name", testing::configurationWith(4, "TO\0DAY"s), 0},
+    ConfigurationBytesCase{"an event date of bytes FF FE", testing::configurationWith(6, "\xFF\xFE"), 0},
+    ConfigurationBytesCase{"a colour of 100000 bytes",
+                           testing::configurationWith(11, std::string(100000, '@')), 62}),
+    bbs_testing::NameFromWhat());
+// clang-format on
 
 }  // namespace
 }  // namespace kalendix
