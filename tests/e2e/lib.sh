@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # What every end-to-end script shares: failing, skipping with a reason, a bounded wait for a
-# condition, a temporary folder removed at exit, and running as root or as another user.
+# condition, a temporary folder removed at exit, running as root or as another user, and the
+# folders of kalendix's runs' lock removed again when they were not there before.
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # its values are used by the scripts that source it
 set -euo pipefail
@@ -89,3 +90,84 @@ as_user() {
   shift
   setpriv --reuid="$user" --regid="$user" --clear-groups "$@"
 }
+
+# The folders of the runs' lock that kalendix's runs make outside the script's folder
+# (/run/kalendix for root, /run/lock/kalendix-UID or $XDG_RUNTIME_DIR/kalendix for another
+# user) are shared by every script that runs at the same time, here or from another checkout.
+# Those that did not exist when the first of the scripts running together began are removed
+# (when empty) as the last of them ends: each script holds a shared lock on /run/lock while it
+# runs, taken by a small process of its own so that no program the script starts inherits a
+# descriptor, and an exclusive lock on /run for the moment of its bookkeeping. What the scripts
+# found missing is noted in /run/lock/bbs-e2e-missing-UID, which the last one removes.
+E2E_COUNT_LOCK=/run/lock
+E2E_BOOKKEEPING_LOCK=/run
+E2E_MISSING_NOTE=$E2E_COUNT_LOCK/bbs-e2e-missing-$(id -u)
+E2E_COUNT_HOLDER=
+
+# kalendix_lock_folders [UID...]: the folders where runs as root, as the running user, as $NOBODY
+# and as the users given keep the runs' lock.
+kalendix_lock_folders() {
+  local user users=("$NOBODY" "$@")
+  printf '%s\n' /run/kalendix
+  [ "$(id -u)" -eq 0 ] || users+=("$(id -u)")
+  for user in "${users[@]}"; do
+    printf '/run/lock/kalendix-%s\n' "$user"
+  done
+  if [[ "${XDG_RUNTIME_DIR:-}" == /* ]]; then printf '%s/kalendix\n' "$XDG_RUNTIME_DIR"; fi
+}
+
+# True when the note of missing folders is this user's own file (another user cannot have put
+# one at its name), or there is none yet.
+missing_note_is_own() {
+  [ ! -e "$E2E_MISSING_NOTE" ] || { [ -f "$E2E_MISSING_NOTE" ] && [ ! -L "$E2E_MISSING_NOTE" ] && [ -O "$E2E_MISSING_NOTE" ]; }
+}
+
+# removes_lock_folders_made [UID...]: the script counts among those running, and the lock
+# folders of kalendix_lock_folders UID... that are missing now are removed when the last ends.
+removes_lock_folders_made() {
+  [ -d "$E2E_COUNT_LOCK" ] || return 0
+  local bookkeeping ready folder
+  exec {bookkeeping}<"$E2E_BOOKKEEPING_LOCK"
+  if flock -w 60 -x "$bookkeeping"; then
+    if [ -z "$E2E_COUNT_HOLDER" ]; then
+      # The first of the scripts running together starts a new note.
+      if flock -n -x "$E2E_COUNT_LOCK" true && missing_note_is_own; then rm -f "$E2E_MISSING_NOTE"; fi
+      ready=$(mktemp)
+      (
+        exec {bookkeeping}<&- {count}<"$E2E_COUNT_LOCK"
+        flock -s "$count"
+        echo held >"$ready"
+        exec tail -f --pid=$$ /dev/null
+      ) </dev/null >/dev/null 2>&1 &
+      E2E_COUNT_HOLDER=$!
+      at_exit end_lock_folders_count
+      wait_for 60 test -s "$ready" || true
+      rm -f "$ready"
+    fi
+    if missing_note_is_own; then
+      while read -r folder; do
+        [ -e "$folder" ] || printf '%s\n' "$folder"
+      done < <(kalendix_lock_folders "$@") >>"$E2E_MISSING_NOTE" || true
+    fi
+  fi
+  exec {bookkeeping}<&-
+}
+
+# The script ends: it no longer counts, and the last one removes the folders noted as missing.
+end_lock_folders_count() {
+  local bookkeeping folder
+  kill "$E2E_COUNT_HOLDER" 2>/dev/null
+  wait "$E2E_COUNT_HOLDER" 2>/dev/null
+  exec {bookkeeping}<"$E2E_BOOKKEEPING_LOCK"
+  if flock -w 60 -x "$bookkeeping" && flock -n -x "$E2E_COUNT_LOCK" true &&
+    [ -f "$E2E_MISSING_NOTE" ] && missing_note_is_own; then
+    while read -r folder; do
+      case $folder in
+        /run/kalendix | /run/lock/kalendix-[0-9]* | "${XDG_RUNTIME_DIR:-/nowhere}/kalendix") rmdir "$folder" 2>/dev/null ;;
+      esac
+    done < <(sort -u "$E2E_MISSING_NOTE")
+    rm -f "$E2E_MISSING_NOTE"
+  fi
+  exec {bookkeeping}<&-
+}
+removes_lock_folders_made

@@ -171,6 +171,7 @@ mkdir "$board"
 cp "$root/usr/share/doc/kalendix/examples/kalendix.cfg" "$board/"
 if is_root; then
   uid=$(awk -F: '{ used[$3] = 1 } END { for (u = 64000; u in used; u++); print u }' /etc/passwd)
+  removes_lock_folders_made "$uid"
   chown -R "$uid:$uid" "$board"
   as_service_user=(--reuid="$uid" --regid="$uid" --clear-groups --inh-caps=-all --bounding-set=-all)
 else
