@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Started through the dynamic loader that promoscreen names (its PT_INTERP), as on a noexec mount
-# (/lib64/ld-linux-x86-64.so.2 PROGRAM on amd64): promoscreen checks its own file, not the loader's, and names its own file when that was
-# altered; the tools find the promoscreen beside them and the renderer its video writer. The
-# program is given to the loader by an absolute name and by one relative to where it starts.
+# (/lib64/ld-linux-x86-64.so.2 PROGRAM on amd64): promoscreen checks its own file, not the
+# loader's, and names its own file when that was altered; the tools find the promoscreen beside
+# them and the renderer its video writer. The program is given to the loader by an absolute name
+# and by one relative to where it starts.
 source "$(dirname "$0")/lib.sh"
 
 loader=$(readelf -lW "$PROMOSCREEN" | sed -n 's/.*Requesting program interpreter: \(.*\)]$/\1/p')
