@@ -104,10 +104,10 @@ E2E_BOOKKEEPING_LOCK=/run
 E2E_MISSING_NOTE=$E2E_COUNT_LOCK/bbs-e2e-missing-$(id -u)
 E2E_COUNT_HOLDER=
 
-# kalendix_lock_folders [UID...]: the folders where runs as root, as the running user, as $NOBODY
-# and as the users given keep the runs' lock.
+# kalendix_lock_folders [UID...]: the folders where runs as root, as the running user and as the
+# users given keep the runs' lock.
 kalendix_lock_folders() {
-  local user users=("$NOBODY" "$@")
+  local user users=("$@")
   printf '%s\n' /run/kalendix
   [ "$(id -u)" -eq 0 ] || users+=("$(id -u)")
   for user in "${users[@]}"; do
@@ -134,8 +134,8 @@ removes_lock_folders_made() {
       if flock -n -x "$E2E_COUNT_LOCK" true && missing_note_is_own; then rm -f "$E2E_MISSING_NOTE"; fi
       ready=$(mktemp)
       (
-        exec {bookkeeping}<&- {count}<"$E2E_COUNT_LOCK"
-        flock -s "$count"
+        exec {bookkeeping}<&- {count_fd}<"$E2E_COUNT_LOCK"
+        flock -s "$count_fd"
         echo held >"$ready"
         exec tail -f --pid=$$ /dev/null
       ) </dev/null >/dev/null 2>&1 &
@@ -170,4 +170,4 @@ end_lock_folders_count() {
   fi
   exec {bookkeeping}<&-
 }
-removes_lock_folders_made
+removes_lock_folders_made "$NOBODY"
