@@ -14,9 +14,9 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 jobs=${1:-$(nproc)}
 shift || true
-font=/usr/share/consolefonts/iso01a-8x8.psf.gz
-common=(-DBUILD_TESTING=ON -DBBS_WERROR=ON -DBBS_BIOS_FONT="$font" -DBBS_SANITIZE=OFF -DBBS_FUZZ=OFF
-        -DBBS_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Every build takes the options of the foreign preset (CMakePresets.json), with its own compiler
+# or toolchain file and its own folder.
+common=(--preset foreign)
 
 source tests/steps.sh
 
