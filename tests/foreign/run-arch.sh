@@ -192,7 +192,7 @@ emulator() {
 # s390x: the whole build, 64-bit and big-endian. riscv64 and armel (32-bit, ARMv5T, whose
 # atomics of 64 bits need libatomic): kalendix with its unit and end-to-end tests (and the
 # helpers these preload), and the tests of the signal handling and the files it writes.
-kalendix_targets=(kalendix kalendix_unit_tests platform_process_tests platform_atomic_file_tests
+kalendix_targets=(kalendix bulletin-view kalendix_unit_tests platform_process_tests platform_atomic_file_tests
                   kalendix_cwd_probe kalendix_fixed_clock kalendix_long_sleeps kalendix_lock_probe)
 s390x() { cross_libc s390x s390x-linux-gnu "without optional libraries" ""; }
 riscv64() { cross_libc riscv64 riscv64-linux-gnu kalendix '^kalendix_e2e_' "${kalendix_targets[@]}"; }
