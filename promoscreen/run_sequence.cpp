@@ -36,7 +36,8 @@ int EndWithoutWindow(IntroState& state, IntroPlatform& platform, const std::stri
 
 void DrawStillTexts(IntroState& state, platform::Vga& vga) {
   LoadFont(state);
-  DrawText(state, vga, (320 - 8 * sloganText.size()) / 2, 100, 195, TRANSPARENT, sloganText);
+  DrawText(state, vga, (320 - 8 * sloganText.size()) / 2, SLOGAN_TOP, SLOGAN_COLOUR, TRANSPARENT,
+           sloganText);
   DrawTextLarge(state, vga, (320 - 32 * titleText.size()) / 2, 25, 210, TRANSPARENT, titleText);
   InitScroller(state);
 }

@@ -13,6 +13,8 @@ namespace promoscreen {
 constexpr std::uint8_t TRANSPARENT = 255;  // as a background: leave background pixels alone
 constexpr std::string_view titleText = "MARLIN BBS";
 constexpr std::string_view sloganText = "      For worldwide communication      ";
+constexpr std::uint8_t SLOGAN_COLOUR = 195;
+constexpr unsigned SLOGAN_TOP = 100;  // its screen row
 
 void LoadFont(IntroState& state);
 void DrawGlyph(const IntroState& state, platform::Vga& vga, unsigned x, unsigned y, std::uint8_t fg,

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The pacing loop: encode the due frame, send it piece by piece, read keys and replies.
+#include "promoscreen/door/door_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <string>
+
+#include "platform/vga/vga.h"
+
+namespace promoscreen {
+namespace {
+
+using platform::LinkTime;
+
+struct Heard {
+  bool key = false;
+  bool hungUp = false;
+  unsigned statusReports = 0;
+};
+
+Heard Listen(platform::TerminalLink& link, platform::ReplySplitter& splitter, LinkTime until,
+             TerminalTraits* traits) {
+  if (const LinkTime deadline = splitter.Deadline(); deadline != 0) until = std::min(until, deadline);
+  const platform::LinkInput input = link.Receive(until);
+  const LinkTime now = link.Now();
+  platform::SplitInput split = splitter.Feed(input.bytes, now);
+  platform::SplitInput expired = splitter.Expire(now);
+  split.replies.insert(split.replies.end(), expired.replies.begin(), expired.replies.end());
+  split.keys += expired.keys;
+  Heard heard{!split.keys.empty(), input.hungUp, 0};
+  for (const platform::TerminalReply& reply : split.replies) {
+    if (reply.kind == platform::ReplyKind::StatusReport) ++heard.statusReports;
+    if (traits != nullptr) NoteReply(reply, *traits);
+  }
+  return heard;
+}
+
+}  // namespace
+
+unsigned DueFrame(LinkTime elapsed) {
+  return static_cast<unsigned>(std::floor(static_cast<double>(elapsed) * platform::RETRACE_HZ / 1e6));
+}
+
+LinkTime FrameTime(unsigned frame) {
+  return static_cast<LinkTime>(std::ceil(frame * 1e6 / platform::RETRACE_HZ));
+}
+
+Asked AskTerminal(platform::TerminalLink& link, platform::ReplySplitter& splitter,
+                  std::string_view query, TerminalTraits& traits) {
+  if (!link.Send(query)) return {DoorEnd::HangUp, true};
+  const LinkTime deadline = link.Now() + QUERY_WAIT;
+  while (!traits.answers && link.Now() < deadline) {
+    const Heard heard = Listen(link, splitter, deadline, &traits);
+    if (heard.key) return {DoorEnd::Key, true};
+    if (heard.hungUp) return {DoorEnd::HangUp, true};
+  }
+  return {};
+}
+
+DoorEnd PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitter,
+                  IntroFrames& frames, FrameEncoder& encoder, const Pacing& pacing) {
+  const LinkTime start = link.Now();
+  std::deque<std::string> pieces;  // of the frame being sent
+  bool awaiting = false;           // a status request is unanswered
+  LinkTime askedAt = 0;
+  bool started = false;
+  for (;;) {
+    const LinkTime now = link.Now();
+    if (awaiting && now - askedAt >= ANSWER_LOST) awaiting = false;
+    const unsigned due = DueFrame(now - start);
+    if (pieces.empty() && pacing.lastFrame != 0 && due > pacing.lastFrame) return DoorEnd::TimeUp;
+    if (pieces.empty() && !awaiting && (!started || due > frames.Frame())) {
+      frames.AdvanceTo(due);
+      EncodedFrame encoded;
+      encoder.Encode(frames.Card(), frames.Frame(), encoded);
+      std::size_t from = 0;
+      for (const std::size_t end : PieceEnds(encoded, PIECE_BYTES)) {
+        if (end > from) pieces.push_back(encoded.bytes.substr(from, end - from));
+        from = end;
+      }
+      started = true;
+    }
+    if (!pieces.empty() && !awaiting) {
+      if (pacing.answers) pieces.front() += STATUS_QUERY;
+      if (!link.Send(pieces.front())) return DoorEnd::HangUp;
+      pieces.pop_front();
+      awaiting = pacing.answers;
+      askedAt = link.Now();
+    }
+    // Wait for the answer, or the next frame, watching for keys all the while.
+    const bool moreToSend = !pieces.empty() && !awaiting;
+    const LinkTime until = moreToSend ? link.Now()
+                           : awaiting ? askedAt + ANSWER_LOST
+                                      : start + FrameTime(frames.Frame() + 1);
+    const Heard heard = Listen(link, splitter, until, nullptr);
+    if (heard.key) return DoorEnd::Key;
+    if (heard.hungUp) return DoorEnd::HangUp;
+    if (heard.statusReports > 0) awaiting = false;
+  }
+}
+
+}  // namespace promoscreen
