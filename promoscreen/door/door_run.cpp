@@ -63,16 +63,16 @@ int WriteFrames(DoorState& state) {
   IntroFrames frames(Glyphs(state.message));
   if (Status started = frames.Start(); !started) return Fail(started.Why());
   if (Status written = platform::WriteStandardOutput(STILL_SET_UP); !written)
-    return Fail("standard output: " + written.Why());
+    return Fail(written.Why());
   for (unsigned number = *state.options.firstFrame; number <= state.options.lastFrame; ++number) {
     frames.AdvanceTo(number);
     EncodedFrame encoded;
     encoder->Encode(frames.Card(), number, encoded);
     if (Status written = platform::WriteStandardOutput(encoded.bytes); !written)
-      return Fail("standard output: " + written.Why());
+      return Fail(written.Why());
   }
   const Status ended = platform::WriteStandardOutputAndClose(STILL_END);
-  return ended ? 0 : Fail("standard output: " + ended.Why());
+  return ended ? 0 : Fail(ended.Why());
 }
 
 // The caller's line: standard input and output, or the socket a drop file names.
