@@ -135,8 +135,9 @@ int RunDoor(DoorState& state) {
   if (Status started = frames.Start(); !started) return Fail(started.Why());
   const std::unique_ptr<FrameEncoder> encoder = MakeEncoder(state);
   if (!link.Send(SCREEN_SET_UP)) return 0;
-  PlayIntro(link, splitter, frames, *encoder, {state.terminal.answers, state.lastFrame});
-  platform::Ignore(link.Send(SCREEN_RESTORED));
+  const Pacing pacing{state.terminal.answers, state.lastFrame};
+  const Played played = PlayIntro(link, splitter, frames, *encoder, pacing);
+  RestoreScreen(link, splitter, pacing, played);
   return 0;
 }
 

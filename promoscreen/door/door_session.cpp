@@ -59,8 +59,8 @@ Asked AskTerminal(platform::TerminalLink& link, platform::ReplySplitter& splitte
   return {};
 }
 
-DoorEnd PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitter,
-                  IntroFrames& frames, FrameEncoder& encoder, const Pacing& pacing) {
+Played PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitter,
+                 IntroFrames& frames, FrameEncoder& encoder, const Pacing& pacing) {
   const LinkTime start = link.Now();
   std::deque<std::string> pieces;  // of the frame being sent
   bool awaiting = false;           // a status request is unanswered
@@ -70,7 +70,9 @@ DoorEnd PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitte
     const LinkTime now = link.Now();
     if (awaiting && now - askedAt >= ANSWER_LOST) awaiting = false;
     const unsigned due = DueFrame(now - start);
-    if (pieces.empty() && pacing.lastFrame != 0 && due > pacing.lastFrame) return DoorEnd::TimeUp;
+    const unsigned unanswered = awaiting ? 1 : 0;
+    if (pieces.empty() && pacing.lastFrame != 0 && due > pacing.lastFrame)
+      return {DoorEnd::TimeUp, unanswered};
     if (pieces.empty() && !awaiting && (!started || due > frames.Frame())) {
       frames.AdvanceTo(due);
       EncodedFrame encoded;
@@ -84,7 +86,7 @@ DoorEnd PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitte
     }
     if (!pieces.empty() && !awaiting) {
       if (pacing.answers) pieces.front() += STATUS_QUERY;
-      if (!link.Send(pieces.front())) return DoorEnd::HangUp;
+      if (!link.Send(pieces.front())) return {DoorEnd::HangUp, 0};
       pieces.pop_front();
       awaiting = pacing.answers;
       askedAt = link.Now();
@@ -95,9 +97,24 @@ DoorEnd PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitte
                            : awaiting ? askedAt + ANSWER_LOST
                                       : start + FrameTime(frames.Frame() + 1);
     const Heard heard = Listen(link, splitter, until, nullptr);
-    if (heard.key) return DoorEnd::Key;
-    if (heard.hungUp) return DoorEnd::HangUp;
     if (heard.statusReports > 0) awaiting = false;
+    if (heard.key) return {DoorEnd::Key, awaiting ? 1u : 0u};
+    if (heard.hungUp) return {DoorEnd::HangUp, 0};
+  }
+}
+
+void RestoreScreen(platform::TerminalLink& link, platform::ReplySplitter& splitter,
+                   const Pacing& pacing, const Played& played) {
+  if (played.end == DoorEnd::HangUp) return;
+  std::string bytes(SCREEN_RESTORED);
+  if (pacing.answers) bytes += STATUS_QUERY;
+  if (!link.Send(bytes) || !pacing.answers) return;
+  unsigned awaited = played.unanswered + 1;
+  const LinkTime deadline = link.Now() + 2 * QUERY_WAIT;
+  while (awaited > 0 && link.Now() < deadline) {
+    const Heard heard = Listen(link, splitter, deadline, nullptr);
+    if (heard.hungUp) return;
+    awaited -= std::min(awaited, heard.statusReports);
   }
 }
 

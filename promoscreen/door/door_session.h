@@ -40,8 +40,18 @@ struct Pacing {
   unsigned lastFrame = 0;  // the time limit as a frame; 0: none
 };
 
-DoorEnd PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitter,
-                  IntroFrames& frames, FrameEncoder& encoder, const Pacing& pacing);
+struct Played {
+  DoorEnd end = DoorEnd::Key;
+  unsigned unanswered = 0;  // status requests sent and not answered yet
+};
+
+Played PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitter,
+                 IntroFrames& frames, FrameEncoder& encoder, const Pacing& pacing);
+
+// Leaves the terminal as it was found (SCREEN_RESTORED) and, where it answers, reads the answers
+// still to come, so that none reaches what the caller runs next; for a second at most.
+void RestoreScreen(platform::TerminalLink& link, platform::ReplySplitter& splitter,
+                   const Pacing& pacing, const Played& played);
 
 // The frame due `elapsed` microseconds after the start.
 unsigned DueFrame(platform::LinkTime elapsed);

@@ -37,7 +37,8 @@ class NumberedFrames final : public FrameEncoder {
 
 struct Session {
   explicit Session(std::optional<platform::LinkTime> delay) : link(delay) {}
-  DoorEnd Play(const Pacing& pacing) {
+  DoorEnd Play(const Pacing& pacing) { return PlayAll(pacing).end; }
+  Played PlayAll(const Pacing& pacing) {
     static const std::string message = "x";
     IntroFrames frames({reinterpret_cast<const std::uint8_t*>(message.data()), 1});
     EXPECT_TRUE(frames.Start());
@@ -129,6 +130,19 @@ TEST(PlayIntro, ALostAnswerDoesNotStopIt) {
   EXPECT_EQ(run.Play({true, 10 * 70}), DoorEnd::TimeUp);
   EXPECT_EQ(run.encoder.encoded.size(), 4u);  // at 0, 3, 6 and 9 seconds
   EXPECT_LT(run.link.Receives(), 100u);
+}
+
+TEST(RestoreScreen, ReadsTheAnswersStillToCome) {
+  Session run(200'000);
+  run.link.ArriveAt(500'000, "q");
+  const Played played = run.PlayAll({true, 0});
+  ASSERT_EQ(played.end, DoorEnd::Key);
+  EXPECT_EQ(played.unanswered, 1u);
+  platform::ReplySplitter splitter;
+  RestoreScreen(run.link, splitter, {true, 0}, played);
+  EXPECT_TRUE(run.link.Sent().ends_with(std::string(SCREEN_RESTORED) + "\x1B[5n"));
+  // Both answers read: the one of the last frame and the one after the restored screen.
+  EXPECT_EQ(run.link.Receive(run.link.Now() + 1'000'000).bytes, "");
 }
 
 TEST(AskTerminal, ReadsTheRepliesUntilTheStatusReport) {

@@ -285,3 +285,27 @@ def cell_differences(got, expected):
         if not same:
             faults.append(f"{i // COLUMNS},{i % COLUMNS}: got {g}, expected {e}")
     return faults
+
+
+# ---------------------------------------------------------------- X
+
+def start_xvfb(screen="1024x768x24"):
+    """An X server of this test's own on a display number it picks itself; sets DISPLAY."""
+    needs("Xvfb", "Debian package xvfb")
+    read_end, write_end = os.pipe()
+    log = open(os.path.join(WORK, "xvfb.log"), "wb")
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
+                               "-noreset", "-nolisten", "tcp"], pass_fds=[write_end],
+                              stdout=log, stderr=log)
+    atexit.register(server.kill)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        got = os.read(read_end, 16)
+        if not got:
+            fail("Xvfb told no display: " + open(log.name, errors="replace").read())
+        number += got
+    os.close(read_end)
+    os.environ["DISPLAY"] = ":" + number.decode().strip()
+    os.environ.pop("WAYLAND_DISPLAY", None)
+    return server
