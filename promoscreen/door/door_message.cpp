@@ -2,7 +2,7 @@
 // The message from a file, an executable or the door itself.
 #include "promoscreen/door/door_message.h"
 
-#include "platform/dos/i_search_path.h"
+#include "platform/host_files/i_search_path.h"
 #include "promoscreen/tools/message_encoding.h"
 #include "promoscreen/tools/message_text.h"
 #include "promoscreen/tools/stored_message.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/dos/i_file_services.h"
+#include "platform/file_services/i_file_services.h"
 #include "platform/stdio/i_stdio.h"
 #include "platform/terminal_link/i_fd_terminal_link.h"
 #include "platform/terminal_link/telnet_link.h"
