@@ -93,7 +93,7 @@ LinkTime FdTerminalLink::Now() { return MonotonicMicroseconds(); }
 
 Status FdTerminalLink::Send(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (hungUp_ || StopSignal() != 0) return Failure{"the caller hung up"};
+    if (hungUp_) return Failure{"the caller hung up"};
     const ssize_t written = ::write(output_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -103,7 +103,9 @@ Status FdTerminalLink::Send(std::string_view bytes) {
       hungUp_ = true;
       return Failure{IsHangUp(errno) ? "the caller hung up" : std::strerror(errno)};
     }
-    // Full: wait until it takes more, watching the input for a hang-up meanwhile.
+    // Full: wait until it takes more, watching the input for a hang-up meanwhile; a stop signal
+    // ends the wait.
+    if (StopSignal() != 0) return Failure{"stopped by a signal"};
     struct pollfd fds[2] = {{output_, POLLOUT, 0}, {input_, 0, 0}};
     if (::poll(fds, input_ == output_ ? 1 : 2, 1000) < 0 && errno != EINTR)
       return Failure{std::strerror(errno)};

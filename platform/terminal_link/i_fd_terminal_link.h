@@ -6,7 +6,8 @@
 // While the link lasts, a terminal on input is raw (no echo, no line editing, keys as they are
 // typed, Ctrl-C a key too) and the descriptors do not block; at the end, and before a second stop
 // signal ends the program at once, both are as they were found. A hang-up (end of input, a
-// closed line, EPIPE) and a stop signal (SIGHUP, SIGTERM, SIGINT) end the link's use quietly.
+// closed line, EPIPE) and a stop signal (SIGHUP, SIGTERM, SIGINT) show as a hang-up of the
+// input; after a stop signal, what still fits the line without waiting can be sent.
 
 #include <memory>
 

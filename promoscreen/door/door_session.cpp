@@ -105,10 +105,12 @@ Played PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitter
 
 void RestoreScreen(platform::TerminalLink& link, platform::ReplySplitter& splitter,
                    const Pacing& pacing, const Played& played) {
-  if (played.end == DoorEnd::HangUp) return;
+  // After a hang-up the line may still be there (a stop signal): the screen is restored where it
+  // can be, without waiting for answers.
+  const bool ask = pacing.answers && played.end != DoorEnd::HangUp;
   std::string bytes(SCREEN_RESTORED);
-  if (pacing.answers) bytes += STATUS_QUERY;
-  if (!link.Send(bytes) || !pacing.answers) return;
+  if (ask) bytes += STATUS_QUERY;
+  if (!link.Send(bytes) || !ask) return;
   unsigned awaited = played.unanswered + 1;
   const LinkTime deadline = link.Now() + 2 * QUERY_WAIT;
   while (awaited > 0 && link.Now() < deadline) {

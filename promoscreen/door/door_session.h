@@ -48,8 +48,9 @@ struct Played {
 Played PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitter,
                  IntroFrames& frames, FrameEncoder& encoder, const Pacing& pacing);
 
-// Leaves the terminal as it was found (SCREEN_RESTORED) and, where it answers, reads the answers
-// still to come, so that none reaches what the caller runs next; for a second at most.
+// Leaves the terminal as it was found (SCREEN_RESTORED), also after a hang-up where the line is
+// still there, and, where it answers, reads the answers still to come, so that none reaches what
+// the caller runs next; for a second at most.
 void RestoreScreen(platform::TerminalLink& link, platform::ReplySplitter& splitter,
                    const Pacing& pacing, const Played& played);
 

@@ -94,18 +94,20 @@ expect_files promoscreen /usr/bin/promoscreen /usr/bin/promoscreen-message /usr/
   /usr/share/man/man1/promoscreen-render.1.gz "/usr/lib/$multiarch/promoscreen/promoscreen-video.so" \
   /usr/share/promoscreen/promoscreen-page.html /usr/share/bash-completion/completions/promoscreen \
   /usr/share/bash-completion/completions/promoscreen-message /usr/share/bash-completion/completions/promoscreen-render
+expect_files promoscreen-door /usr/bin/promoscreen-door /usr/share/man/man1/promoscreen-door.1.gz \
+  /usr/share/bash-completion/completions/promoscreen-door
 expect_files bbs-door-kit
 contents kalendix | grep -qx /usr/share/doc/kalendix/examples/kalendix.cfg || fail "kalendix has no example"
 # Each package's README, and every document and picture it links to beside it, under the name it
 # links to.
-for package in kalendix promoscreen; do
+for package in kalendix promoscreen promoscreen-door; do
   grep -o '](docs/[^)#]*)' "$tree/README.md" | sed 's/^](//; s/)$//' | sort -u | while read -r link; do
     contents "$package" | grep -qx "/usr/share/doc/$package/$link" ||
       fail "$package's README links to $link, which the package does not hold"
   done
   contents "$package" | grep -qx "/usr/share/doc/$package/README.md" || fail "$package has no README.md"
 done
-for package in kalendix promoscreen; do
+for package in kalendix promoscreen promoscreen-door; do
   contents "$package-dbgsym" | grep -q '^/usr/lib/debug/.build-id/.*\.debug$' ||
     fail "the debug symbols package of $package is empty"
 done
@@ -116,16 +118,19 @@ depends() { dpkg-deb -f "$(deb "$1")" Depends; }
   fail "kalendix depends on more than the C and C++ libraries: $(depends kalendix)"
 depends kalendix | grep -q 'libc6' && depends kalendix | grep -q 'libstdc++6' ||
   fail "kalendix's Depends: $(depends kalendix)"
+# The door runs on a board's headless server: no display, no codec, not even promoscreen.
+! depends promoscreen-door | grep -Eiq 'sdl|x11|libx|libav|libsw|png|wayland|promoscreen' ||
+  fail "promoscreen-door depends on more than the C and C++ libraries: $(depends promoscreen-door)"
 depends promoscreen | grep -q 'libsdl2' && depends promoscreen | grep -q 'libavformat' ||
   fail "promoscreen's Depends lack SDL or FFmpeg: $(depends promoscreen)"
-for package in kalendix promoscreen; do
+for package in kalendix promoscreen promoscreen-door; do
   depends bbs-door-kit | grep -q "$package (>= $version)" || fail "the metapackage needs $package: $(depends bbs-door-kit)"
 done
 
 root="$work/root"
-for package in kalendix promoscreen; do dpkg-deb -x "$(deb "$package")" "$root"; done
+for package in kalendix promoscreen promoscreen-door; do dpkg-deb -x "$(deb "$package")" "$root"; done
 bin="$root/usr/bin"
-for program in kalendix bulletin-view promoscreen promoscreen-message promoscreen-render; do
+for program in kalendix bulletin-view promoscreen promoscreen-message promoscreen-render promoscreen-door; do
   [ "$("$bin/$program" --version | head -n 1)" = "$program (bbs-door-kit) $version" ] ||
     fail "$program --version: $("$bin/$program" --version)"
   readelf -SW "$bin/$program" | grep -q ' \.symtab ' && fail "$program was not stripped"
@@ -283,6 +288,15 @@ fi
 [ -s "$work/two.apng" ] || fail "no animation written"
 "$bin/promoscreen-render" --web "$work/intro" >/dev/null 2>"$work/web.log" || fail "--web: $(cat "$work/web.log")"
 grep -qi '<html' "$work/intro/index.html" || fail "--web wrote no page"
+
+# The door from its package alone, without promoscreen: its copy of the shipped message gives
+# the frame that the packaged promoscreen's message gives.
+mkdir "$work/door-root"
+dpkg-deb -x "$(deb promoscreen-door)" "$work/door-root"
+alone=$(env PATH=/nonexistent "$work/door-root/usr/bin/promoscreen-door" --frame 400 | sha256sum) ||
+  fail "the packaged door alone"
+with=$("$bin/promoscreen-door" --exe "$bin/promoscreen" --frame 400 | sha256sum) || fail "the door --exe"
+[ "$alone" = "$with" ] || fail "the packaged door's own message differs from promoscreen's"
 
 # The message of a packaged install: set refuses the packaged program, set --to writes a copy
 # that starts and shows it. dpkg's database is a copy that lists the extracted files.
