@@ -7,7 +7,7 @@
 # exit code 0; only its report is lost, which the line says. SIGPIPE is put back to its default
 # for each run, so a program that does not ignore it itself would die of it.
 # The environment names the programs: KALENDIX, PROMOSCREEN, PROMOSCREEN_MESSAGE,
-# PROMOSCREEN_RENDER, PROMOSCREEN_STAMP and BULLETIN_VIEW.
+# PROMOSCREEN_RENDER, PROMOSCREEN_STAMP, PROMOSCREEN_DOOR and BULLETIN_VIEW.
 # shellcheck disable=SC2154  # $work is set by temporary_folder (tests/e2e/lib.sh)
 source "$(dirname "$0")/lib.sh"
 
@@ -55,6 +55,9 @@ CASES=(
   "1||$PROMOSCREEN_RENDER --exe $PROMOSCREEN --frames loop --out $work/frames"
   "1||$PROMOSCREEN_STAMP --help"
   "1||$PROMOSCREEN_STAMP --version"
+  "1||$PROMOSCREEN_DOOR --help"
+  "1||$PROMOSCREEN_DOOR --version"
+  "1||$PROMOSCREEN_DOOR --exe $PROMOSCREEN --frames 0-99"
   "1||$BULLETIN_VIEW --help"
   "1||$BULLETIN_VIEW --version"
   "1||$BULLETIN_VIEW $work/kalendix.cfg --ansi"

@@ -6,7 +6,8 @@
 # fresh chroot (kalendix alone first: what a board that wants only the bulletin gets), and the
 # sysop's path run there: the user bbs exists, the example goes into a board's folder given to
 # bbs, the service's command runs there as bbs without privileges, bulletin-view shows the
-# bulletin, and promoscreen-render --web from the installed package writes a page; the README's
+# bulletin, promoscreen-door alone installs without a display library and writes a still picture,
+# and promoscreen-render --web from the installed package writes a page; the README's
 # preview of a day as root, root's refusal of the board's configuration with what to run instead
 # and the run by hand as bbs that it names; the documents the installed README links to are
 # there; autopkgtest runs debian/tests there; a purge leaves nothing of the packages', not even
@@ -54,7 +55,7 @@ timeout 3600 chroot "$build" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:
 version=$(cd "$tree" && dpkg-parsechangelog -S Version)
 mkdir "$work/debs"
 cp "$build"/build/kalendix_"$version"_*.deb "$build"/build/promoscreen_"$version"_*.deb \
-  "$build"/build/bbs-door-kit_"$version"_all.deb "$work/debs/" || fail "the build made other packages: $(ls "$build/build")"
+  "$build"/build/promoscreen-door_"$version"_*.deb "$build"/build/bbs-door-kit_"$version"_all.deb "$work/debs/" || fail "the build made other packages: $(ls "$build/build")"
 
 # The install, in a fresh chroot: kalendix alone needs no display and no codec.
 new_root install
@@ -94,6 +95,16 @@ in_root "$install" sh -c "cd /srv/bbs && exec setpriv --reuid=bbs --regid=bbs --
 [ "$(in_root "$install" stat -c %U /srv/bbs/TODAY.TXT)" = bbs ] || fail "the bulletin is not bbs's"
 in_root "$install" bulletin-view /srv/bbs/TODAY.TXT >"$work/shown" 2>&1 || fail "bulletin-view: $(cat "$work/shown")"
 grep -q "$(date +%Y)" "$work/shown" || fail "the bulletin shows no year: $(cat "$work/shown")"
+
+# The door alone, as on a board's headless server: no display or codec library, and a still
+# picture of the shipped message.
+installed >"$work/before-door"
+step "apt-get install promoscreen-door"
+apt_in "$install" "$work/install.log" install "$(deb promoscreen-door)"
+brought=$(comm -13 "$work/before-door" <(installed))
+! echo "$brought" | grep -Eq '^lib(sdl|x11|xext|av|sw|png)' || fail "promoscreen-door brought libraries of a display or a codec"
+in_root "$install" promoscreen-door --frame 400 >"$work/still.ans" 2>"$work/door.log" || fail "promoscreen-door: $(cat "$work/door.log")"
+[ "$(wc -c <"$work/still.ans")" -gt 2000 ] || fail "promoscreen-door wrote no picture"
 
 # promoscreen and the metapackage, and the web page from the installed renderer.
 step "apt-get install promoscreen bbs-door-kit"
@@ -138,9 +149,11 @@ done
 if command -v autopkgtest >/dev/null; then
   step "autopkgtest"
   timeout 1200 autopkgtest --output-dir "$work/autopkgtest" "$work/debs/kalendix_${version}_"*.deb \
-    "$work/debs/promoscreen_${version}_"*.deb "$build/build/src" -- chroot "$install" >"$work/autopkgtest.log" 2>&1 ||
+    "$work/debs/promoscreen_${version}_"*.deb "$work/debs/promoscreen-door_${version}_"*.deb "$build/build/src" \
+    -- chroot "$install" >"$work/autopkgtest.log" 2>&1 ||
     { tail -n 30 "$work/autopkgtest.log"; fail "autopkgtest (log above)"; }
-  grep -Eq '^bulletin +PASS' "$work/autopkgtest/summary" && grep -Eq '^web-page +PASS' "$work/autopkgtest/summary" ||
+  grep -Eq '^bulletin +PASS' "$work/autopkgtest/summary" && grep -Eq '^web-page +PASS' "$work/autopkgtest/summary" &&
+    grep -Eq '^door-still +PASS' "$work/autopkgtest/summary" ||
     fail "autopkgtest: $(cat "$work/autopkgtest/summary")"
   autopkgtest_said="autopkgtest passed"
 else
@@ -159,9 +172,9 @@ bbs_uid=$(in_root "$install" id -u bbs)
 for folder in /run/kalendix "/run/lock/kalendix-$bbs_uid"; do
   [ -d "$install$folder" ] || fail "the runs kept no lock folder $folder"
 done
-in_root "$install" dpkg-query -L kalendix promoscreen bbs-door-kit | sort -u >"$work/package-files"
+in_root "$install" dpkg-query -L kalendix promoscreen promoscreen-door bbs-door-kit | sort -u >"$work/package-files"
 step "apt-get purge"
-apt_in "$install" "$work/install.log" purge bbs-door-kit promoscreen kalendix
+apt_in "$install" "$work/install.log" purge bbs-door-kit promoscreen-door promoscreen kalendix
 for folder in /run/kalendix "/run/lock/kalendix-$bbs_uid"; do
   [ ! -e "$install$folder" ] || fail "the purge left $folder"
 done
