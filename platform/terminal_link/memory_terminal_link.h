@@ -20,7 +20,9 @@ class MemoryTerminalLink final : public TerminalLink {
   explicit MemoryTerminalLink(std::optional<LinkTime> statusDelay) : statusDelay_(statusDelay) {}
 
   // `bytes` arrive at `when`; the input ends at `hangUpAt` (when given).
-  void ArriveAt(LinkTime when, std::string bytes) { arrivals_.emplace_back(when, std::move(bytes)); }
+  void ArriveAt(LinkTime when, std::string bytes) {
+    arrivals_.emplace_back(when, std::move(bytes));
+  }
   void HangUpAt(LinkTime when) { hangUpAt_ = when; }
 
   Status Send(std::string_view bytes) override;

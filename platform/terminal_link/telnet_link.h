@@ -21,7 +21,14 @@ class TelnetInput {
   std::string Data(std::string_view received);
 
  private:
-  enum class Reading : std::uint8_t { Data, Command, Option, Subnegotiation, SubnegotiationIac, Cr };
+  enum class Reading : std::uint8_t {
+    Data,
+    Command,
+    Option,
+    Subnegotiation,
+    SubnegotiationIac,
+    Cr
+  };
   Reading reading_ = Reading::Data;
 };
 

@@ -20,7 +20,8 @@ struct Scanned {
 };
 
 std::optional<TerminalReply> CsiReply(char marker, std::string_view parameters, char final) {
-  if (final == 'c' && marker == '?') return TerminalReply{ReplyKind::DeviceAttributes, std::string(parameters)};
+  if (final == 'c' && marker == '?')
+    return TerminalReply{ReplyKind::DeviceAttributes, std::string(parameters)};
   if (final == 'c' && marker == '>')
     return TerminalReply{ReplyKind::SecondaryDeviceAttributes, std::string(parameters)};
   if (final == 'c' && marker == '<')

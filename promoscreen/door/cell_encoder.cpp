@@ -19,7 +19,8 @@ void AppendColour(std::string& out, CellColours colours, std::uint32_t colour, b
     case CellColours::Console: {
       const int ansi = platform::AnsiColourOf(static_cast<int>(colour));
       const bool bright = (colour & 8) != 0;
-      AppendNumber(out, static_cast<unsigned>((foreground ? (bright ? 90 : 30) : (bright ? 100 : 40)) + ansi));
+      AppendNumber(out, static_cast<unsigned>(
+                            (foreground ? (bright ? 90 : 30) : (bright ? 100 : 40)) + ansi));
       return;
     }
     case CellColours::Xterm:

@@ -56,7 +56,8 @@ void CellPicture::MakePoints(const platform::VgaCard& card, CellScreen& screen) 
       Sum halves[2];
       for (unsigned y = 0; y < CELL_HEIGHT; ++y) {
         const std::uint8_t* pixels =
-            &card.frameBuffer[(row * CELL_HEIGHT + y) * platform::SCREEN_WIDTH + column * CELL_WIDTH];
+            &card.frameBuffer[(row * CELL_HEIGHT + y) * platform::SCREEN_WIDTH +
+                              column * CELL_WIDTH];
         for (unsigned x = 0; x < CELL_WIDTH; ++x) halves[y / 4].Add(palette_[pixels[x]]);
       }
       screen[row * CELL_COLUMNS + column] = {Match(halves[0].Mean()), Match(halves[1].Mean()), 0,
@@ -71,15 +72,15 @@ void CellPicture::MakeText(const platform::VgaCard& card, unsigned row, unsigned
   Sum all;
   for (unsigned y = 0; y < CELL_HEIGHT; ++y) {
     for (unsigned x = 0; x < CELL_WIDTH; ++x) {
-      const std::uint8_t index =
-          card.frameBuffer[(row * CELL_HEIGHT + y) * platform::SCREEN_WIDTH + column * CELL_WIDTH + x];
+      const std::uint8_t index = card.frameBuffer[(row * CELL_HEIGHT + y) * platform::SCREEN_WIDTH +
+                                                  column * CELL_WIDTH + x];
       all.Add(palette_[index]);
       if (index != colourIndex) behind.Add(palette_[index]);
     }
   }
   screen[row * CELL_COLUMNS + column] = {Match(palette_[colourIndex]),
-                                         Match(behind.count > 0 ? behind.Mean() : all.Mean()), glyph,
-                                         true};
+                                         Match(behind.count > 0 ? behind.Mean() : all.Mean()),
+                                         glyph, true};
 }
 
 void CellPicture::Make(const platform::VgaCard& card, unsigned number, CellScreen& screen) {

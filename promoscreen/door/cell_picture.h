@@ -30,10 +30,10 @@ enum class CellColours {
 };
 
 struct Cell {
-  std::uint32_t upper = 0;   // a picture cell's upper point; a text cell's character colour
-  std::uint32_t lower = 0;   // its lower point; the background behind the character
-  std::uint8_t glyph = 0;    // 0: a picture cell; else the intro's glyph byte of the character
-  bool text = false;         // a character of the slogan or the scroller (perhaps a blank)
+  std::uint32_t upper = 0;  // a picture cell's upper point; a text cell's character colour
+  std::uint32_t lower = 0;  // its lower point; the background behind the character
+  std::uint8_t glyph = 0;   // 0: a picture cell; else the intro's glyph byte of the character
+  bool text = false;        // a character of the slogan or the scroller (perhaps a blank)
   bool operator==(const Cell&) const = default;
 };
 

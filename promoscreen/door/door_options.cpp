@@ -42,7 +42,8 @@ platform::Status TakeValue(std::string_view name, std::string_view value, DoorOp
                    shown};
   }
   if (name == "--charset") {
-    if (value != "cp437" && value != "utf8") return Failure{"--charset wants cp437 or utf8, not " + shown};
+    if (value != "cp437" && value != "utf8")
+      return Failure{"--charset wants cp437 or utf8, not " + shown};
     options.charset = value == "utf8" ? Charset::Utf8 : Charset::Cp437;
   } else if (name == "--seconds") {
     options.seconds = Number(value);
@@ -54,7 +55,8 @@ platform::Status TakeValue(std::string_view name, std::string_view value, DoorOp
   } else if (name == "--frames") {
     const auto dash = value.find('-');
     const auto first = Number(value.substr(0, dash));
-    const auto last = dash == std::string_view::npos ? std::nullopt : Number(value.substr(dash + 1));
+    const auto last =
+        dash == std::string_view::npos ? std::nullopt : Number(value.substr(dash + 1));
     if (!first || !last || *first > *last)
       return Failure{"--frames wants A-B, 0 <= A <= B <= 9999999, not " + shown};
     options.firstFrame = first;

@@ -25,8 +25,8 @@ enum class Encoding { Auto, Ansi16, Ansi256, Truecolor, Sixel, Sixel2x };
 struct DoorOptions {
   Encoding encoding = Encoding::Auto;
   Charset charset = Charset::Cp437;
-  std::optional<unsigned> seconds;  // none: one pass of the message; 0: no limit
-  std::string door32File;           // empty: standard input and output
+  std::optional<unsigned> seconds;     // none: one pass of the message; 0: no limit
+  std::string door32File;              // empty: standard input and output
   std::optional<unsigned> firstFrame;  // --frame N or --frames A-B: written unpaced, then the end
   unsigned lastFrame = 0;
   std::string messageFile;

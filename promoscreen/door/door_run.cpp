@@ -42,7 +42,8 @@ std::unique_ptr<FrameEncoder> MakeEncoder(const DoorState& state) {
     case Encoding::Sixel2x:
       return std::make_unique<SixelEncoder>(2);
     case Encoding::Ansi256:
-      return std::make_unique<CellEncoder>(CellColours::Xterm, state.options.charset, state.message);
+      return std::make_unique<CellEncoder>(CellColours::Xterm, state.options.charset,
+                                           state.message);
     case Encoding::Truecolor:
       return std::make_unique<CellEncoder>(CellColours::Rgb, state.options.charset, state.message);
     case Encoding::Auto:
@@ -58,7 +59,8 @@ std::span<const std::uint8_t> Glyphs(const std::string& message) {
 
 // --frame and --frames: the frames one after another on standard output, unpaced.
 int WriteFrames(DoorState& state) {
-  state.encoding = state.options.encoding == Encoding::Auto ? Encoding::Ansi16 : state.options.encoding;
+  state.encoding =
+      state.options.encoding == Encoding::Auto ? Encoding::Ansi16 : state.options.encoding;
   const std::unique_ptr<FrameEncoder> encoder = MakeEncoder(state);
   IntroFrames frames(Glyphs(state.message));
   if (Status started = frames.Start(); !started) return Fail(started.Why());
@@ -82,7 +84,8 @@ Status OpenLink(DoorState& state) {
     const std::string& path = state.options.door32File;
     const auto bytes = platform::ReadFileBytes(path, DROP_FILE_LIMIT, platform::FileKind::Any);
     if (!bytes) return Failure{bytes.Why()};
-    auto parsed = ParseDoor32(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    auto parsed =
+        ParseDoor32(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed) return Failure{path + ": " + parsed.Why()};
     door32 = *parsed;
   }
@@ -105,8 +108,8 @@ void ChooseEncoding(DoorState& state) {
 }
 
 void ChooseTimeLimit(DoorState& state) {
-  const unsigned seconds = state.options.seconds ? *state.options.seconds
-                                                 : DefaultSeconds(state.message.size());
+  const unsigned seconds =
+      state.options.seconds ? *state.options.seconds : DefaultSeconds(state.message.size());
   state.lastFrame = seconds == 0 ? 0 : DueFrame(platform::LinkTime{seconds} * 1'000'000);
 }
 
@@ -127,8 +130,7 @@ int RunDoor(DoorState& state) {
   platform::ReplySplitter splitter;
   const std::string_view query =
       state.options.encoding == Encoding::Auto ? FULL_QUERY : STATUS_QUERY;
-  if (const Asked asked = AskTerminal(link, splitter, query, state.terminal); asked.ended)
-    return 0;
+  if (const Asked asked = AskTerminal(link, splitter, query, state.terminal); asked.ended) return 0;
   ChooseEncoding(state);
   ChooseTimeLimit(state);
   IntroFrames frames(Glyphs(state.message));

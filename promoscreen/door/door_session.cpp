@@ -22,7 +22,8 @@ struct Heard {
 
 Heard Listen(platform::TerminalLink& link, platform::ReplySplitter& splitter, LinkTime until,
              TerminalTraits* traits) {
-  if (const LinkTime deadline = splitter.Deadline(); deadline != 0) until = std::min(until, deadline);
+  if (const LinkTime deadline = splitter.Deadline(); deadline != 0)
+    until = std::min(until, deadline);
   const platform::LinkInput input = link.Receive(until);
   const LinkTime now = link.Now();
   platform::SplitInput split = splitter.Feed(input.bytes, now);
@@ -40,7 +41,8 @@ Heard Listen(platform::TerminalLink& link, platform::ReplySplitter& splitter, Li
 }  // namespace
 
 unsigned DueFrame(LinkTime elapsed) {
-  return static_cast<unsigned>(std::floor(static_cast<double>(elapsed) * platform::RETRACE_HZ / 1e6));
+  return static_cast<unsigned>(
+      std::floor(static_cast<double>(elapsed) * platform::RETRACE_HZ / 1e6));
 }
 
 LinkTime FrameTime(unsigned frame) {

@@ -36,7 +36,7 @@ Asked AskTerminal(platform::TerminalLink& link, platform::ReplySplitter& splitte
                   std::string_view query, TerminalTraits& traits);
 
 struct Pacing {
-  bool answers = false;  // the terminal answers status requests
+  bool answers = false;    // the terminal answers status requests
   unsigned lastFrame = 0;  // the time limit as a frame; 0: none
 };
 

@@ -13,13 +13,13 @@ namespace promoscreen {
 
 struct DoorState {
   DoorOptions options;
-  std::string message;                   // the glyph bytes the scroller shows
+  std::string message;                              // the glyph bytes the scroller shows
   std::unique_ptr<platform::TerminalLink> carrier;  // the descriptors
   std::unique_ptr<platform::TerminalLink> telnet;   // over them, for a telnet socket
   platform::TerminalLink* link = nullptr;           // the one the intro is sent on
-  TerminalTraits terminal;               // what the terminal said of itself
-  Encoding encoding = Encoding::Ansi16;  // the one chosen
-  unsigned lastFrame = 0;                // the time limit as a frame number; 0: none
+  TerminalTraits terminal;                          // what the terminal said of itself
+  Encoding encoding = Encoding::Ansi16;             // the one chosen
+  unsigned lastFrame = 0;                           // the time limit as a frame number; 0: none
 };
 
 }  // namespace promoscreen

@@ -42,8 +42,8 @@ bool SixelEncoder::BandChanged(unsigned band) const {
 }
 
 void SixelEncoder::StartImage(unsigned firstBand, std::string& out) {
-  out += "\x1B[H\x1BP0;1;0q\"1;1;" + std::to_string(320 * scale_) + ";" +
-         std::to_string(200 * scale_);
+  out +=
+      "\x1B[H\x1BP0;1;0q\"1;1;" + std::to_string(320 * scale_) + ";" + std::to_string(200 * scale_);
   out.append(firstBand, '-');
   register_.fill(-1);
   registerCount_ = 0;

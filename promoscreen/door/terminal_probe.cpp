@@ -12,7 +12,8 @@ void NoteReply(const platform::TerminalReply& reply, TerminalTraits& traits) {
   switch (reply.kind) {
     case ReplyKind::DeviceAttributes:
       // The first number is the terminal's class; the features follow.
-      traits.sixel = traits.sixel || std::find(numbers.begin() + 1, numbers.end(), 4) != numbers.end();
+      traits.sixel =
+          traits.sixel || std::find(numbers.begin() + 1, numbers.end(), 4) != numbers.end();
       break;
     case ReplyKind::CtermDeviceAttributes:
       traits.cterm = true;
@@ -36,7 +37,8 @@ void NoteReply(const platform::TerminalReply& reply, TerminalTraits& traits) {
 }
 
 Encoding AutoEncoding(const TerminalTraits& traits) {
-  if (traits.sixel && traits.pixelHeight >= 440 && traits.pixelWidth >= 640) return Encoding::Sixel2x;
+  if (traits.sixel && traits.pixelHeight >= 440 && traits.pixelWidth >= 640)
+    return Encoding::Sixel2x;
   if (traits.sixel) return Encoding::Sixel;
   if (!traits.version.empty() && !traits.cterm) return Encoding::Truecolor;
   return Encoding::Ansi16;

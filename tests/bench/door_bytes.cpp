@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/vga/vga.h"
 #include "promoscreen/door/cell_encoder.h"
 #include "promoscreen/door/door_message.h"
 #include "promoscreen/door/intro_frames.h"
 #include "promoscreen/door/sixel_encoder.h"
-#include "platform/vga/vga.h"
 
 namespace {
 

@@ -12,7 +12,12 @@ namespace {
 using namespace std::string_literals;
 
 TEST(Telnet, DoublesEveryIacOnTheWayOut) {
-  EXPECT_EQ(TelnetEscaped(std::string("a\xFF\xFF" "b", 4)), std::string("a\xFF\xFF\xFF\xFF" "b", 6));
+  EXPECT_EQ(TelnetEscaped(std::string("a\xFF\xFF"
+                                      "b",
+                                      4)),
+            std::string("a\xFF\xFF\xFF\xFF"
+                        "b",
+                        6));
   MemoryTerminalLink memory(std::nullopt);
   TelnetLink link(memory);
   ASSERT_TRUE(link.Send("\xDF\xFF"));
@@ -25,13 +30,18 @@ TEST(Telnet, ReadsPastCommandsInAnyPieces) {
     std::string data;
   };
   const std::vector<Case> cases = {
-      {{"\xFF\xFB\x01" "a"}, "a"},                           // WILL ECHO
-      {{"\xFF", "\xFD", "\x03" "b"}, "b"},                   // DO SGA, split
-      {{"x\xFF\xFA\x18\x00VT100\xFF\xF0y"s}, "xy"},           // a subnegotiation
-      {{"\xFF\xFA\x18\xFF\xFF\xFF", "\xF0z"}, "z"},          // IAC IAC inside it
-      {{"\xFF\xFF"}, "\xFF"},                                // a data 0xFF
-      {{"\xFF\xF1q"}, "q"},                                  // NOP
-      {{"\r", std::string(1, '\0'), "\rn"}, "\r\rn"},        // CR NUL is CR
+      {{"\xFF\xFB\x01"
+        "a"},
+       "a"},  // WILL ECHO
+      {{"\xFF", "\xFD",
+        "\x03"
+        "b"},
+       "b"},                                           // DO SGA, split
+      {{"x\xFF\xFA\x18\x00VT100\xFF\xF0y"s}, "xy"},    // a subnegotiation
+      {{"\xFF\xFA\x18\xFF\xFF\xFF", "\xF0z"}, "z"},    // IAC IAC inside it
+      {{"\xFF\xFF"}, "\xFF"},                          // a data 0xFF
+      {{"\xFF\xF1q"}, "q"},                            // NOP
+      {{"\r", std::string(1, '\0'), "\rn"}, "\r\rn"},  // CR NUL is CR
   };
   for (const Case& c : cases) {
     TelnetInput input;

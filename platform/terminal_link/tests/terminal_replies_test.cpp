@@ -10,8 +10,7 @@ namespace {
 TEST(ReplySplitter, TellsEachReplyFromTheKeysAroundIt) {
   ReplySplitter splitter;
   const SplitInput got = splitter.Feed(
-      "a\x1B[?62;4;22c\x1B[>41;379;0c\x1B[<0;1c\x1B[0n\x1B[4;400;640t\x1BP>|XTerm(379)\x1B\\b",
-      0);
+      "a\x1B[?62;4;22c\x1B[>41;379;0c\x1B[<0;1c\x1B[0n\x1B[4;400;640t\x1BP>|XTerm(379)\x1B\\b", 0);
   ASSERT_EQ(got.replies.size(), 6u);
   EXPECT_EQ(got.replies[0].kind, ReplyKind::DeviceAttributes);
   EXPECT_EQ(got.replies[0].parameters, "62;4;22");

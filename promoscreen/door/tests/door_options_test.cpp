@@ -36,10 +36,17 @@ TEST(DoorOptions, DefaultsAndValues) {
 }
 
 TEST(DoorOptions, RefusesWhatCannotRun) {
-  for (const auto& args : std::vector<std::vector<std::string_view>>{
-           {"--encoding", "ansi"}, {"--charset", "latin1"}, {"--seconds", "-1"},
-           {"--frame", "x"}, {"--frames", "9-3"}, {"--frame", "1", "--door32", "f"},
-           {"--frame", "1", "--seconds", "3"}, {"--bytes"}, {"--message"}, {"--what"}})
+  for (const auto& args :
+       std::vector<std::vector<std::string_view>>{{"--encoding", "ansi"},
+                                                  {"--charset", "latin1"},
+                                                  {"--seconds", "-1"},
+                                                  {"--frame", "x"},
+                                                  {"--frames", "9-3"},
+                                                  {"--frame", "1", "--door32", "f"},
+                                                  {"--frame", "1", "--seconds", "3"},
+                                                  {"--bytes"},
+                                                  {"--message"},
+                                                  {"--what"}})
     EXPECT_FALSE(Parse(args)) << args[0];
 }
 

@@ -70,7 +70,8 @@ TEST(PlayIntro, ASlowTerminalGetsTheDueFrameOnceItHasAnswered) {
   // One request after each frame, and no frame sent before the last request was answered.
   const std::string& bytes = run.link.Sent();
   std::size_t requests = 0;
-  for (std::size_t at = bytes.find("\x1B[5n"); at != std::string::npos; at = bytes.find("\x1B[5n", at + 1))
+  for (std::size_t at = bytes.find("\x1B[5n"); at != std::string::npos;
+       at = bytes.find("\x1B[5n", at + 1))
     ++requests;
   EXPECT_EQ(requests, sent.size());
 }
@@ -85,7 +86,8 @@ TEST(PlayIntro, ALargeFrameGoesInPiecesEachAnswered) {
   EXPECT_LE(sent.size(), 8u);
   const std::string& bytes = run.link.Sent();
   std::size_t piece = 0;
-  for (std::size_t at = 0, next; (next = bytes.find("\x1B[5n", at)) != std::string::npos; at = next + 4)
+  for (std::size_t at = 0, next; (next = bytes.find("\x1B[5n", at)) != std::string::npos;
+       at = next + 4)
     piece = std::max(piece, next - at);
   EXPECT_LE(piece, PIECE_BYTES + 100);
 }

@@ -56,7 +56,8 @@ TEST(EncoderGolden, EachEncodingGivesItsBytes) {
     const std::string got = Stream(c);
     if (update) std::ofstream(path, std::ios::binary) << got;
     std::ifstream in(path, std::ios::binary);
-    const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string expected{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
     EXPECT_TRUE(got == expected) << c.file << ": " << got.size() << " bytes, the golden file has "
                                  << expected.size();
   }

@@ -16,7 +16,8 @@ namespace {
 // percent, bands, repeats, carriage returns; pixels not set stay as they were.
 class SixelScreen {
  public:
-  SixelScreen(unsigned width, unsigned height) : width_(width), height_(height), pixels_(width * height, 0xFFFFFFFF) {}
+  SixelScreen(unsigned width, unsigned height)
+      : width_(width), height_(height), pixels_(width * height, 0xFFFFFFFF) {}
 
   void Apply(std::string_view bytes) {
     std::size_t at = 0;
@@ -33,7 +34,8 @@ class SixelScreen {
  private:
   static unsigned Number(std::string_view text, std::size_t& i) {
     unsigned value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+      value = value * 10 + (text[i++] - '0');
     return value;
   }
   void Image(std::string_view text) {
@@ -76,7 +78,8 @@ class SixelScreen {
         const unsigned bits = static_cast<unsigned>(text[i++] - '?');
         for (unsigned k = 0; k < repeat; ++k, ++x)
           for (unsigned r = 0; r < 6; ++r)
-            if ((bits & (1u << r)) && band * 6 + r < height_) pixels_[(band * 6 + r) * width_ + x] = colours.at(colour);
+            if ((bits & (1u << r)) && band * 6 + r < height_)
+              pixels_[(band * 6 + r) * width_ + x] = colours.at(colour);
       }
     }
   }
