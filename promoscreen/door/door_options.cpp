@@ -3,8 +3,9 @@
 #include "promoscreen/door/door_options.h"
 
 #include <array>
-#include <charconv>
 #include <utility>
+
+#include "promoscreen/tools/option_walk.h"
 
 namespace promoscreen {
 namespace {
@@ -22,13 +23,12 @@ constexpr std::array<std::pair<std::string_view, Encoding>, 6> ENCODINGS = {{
     {"sixel2x", Encoding::Sixel2x},
 }};
 
-std::optional<unsigned> Number(std::string_view text) {
-  unsigned value = 0;
-  const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result != std::errc() || end != text.data() + text.size() || value > LONGEST)
-    return std::nullopt;
-  return value;
-}
+constexpr std::array<std::string_view, 1> ALONE = {"--bytes"};
+constexpr std::array<std::string_view, 8> WITH_VALUES = {"--encoding", "--charset", "--seconds",
+                                                         "--frame",    "--frames",  "--door32",
+                                                         "--message",  "--exe"};
+
+std::optional<unsigned> Number(std::string_view text) { return WholeNumber(text, LONGEST); }
 
 platform::Status TakeValue(std::string_view name, std::string_view value, DoorOptions& options) {
   const std::string shown(value);
@@ -53,51 +53,31 @@ platform::Status TakeValue(std::string_view name, std::string_view value, DoorOp
     if (!options.firstFrame) return Failure{"--frame wants a frame number, not " + shown};
     options.lastFrame = *options.firstFrame;
   } else if (name == "--frames") {
-    const auto dash = value.find('-');
-    const auto first = Number(value.substr(0, dash));
-    const auto last =
-        dash == std::string_view::npos ? std::nullopt : Number(value.substr(dash + 1));
-    if (!first || !last || *first > *last)
-      return Failure{"--frames wants A-B, 0 <= A <= B <= 9999999, not " + shown};
-    options.firstFrame = first;
-    options.lastFrame = *last;
+    const auto frames = FrameNumbersOf(value, LONGEST, false);
+    if (!frames) return Failure{"--frames wants A-B, 0 <= A <= B <= 9999999, not " + shown};
+    options.firstFrame = frames->first;
+    options.lastFrame = frames->last;
   } else if (name == "--door32") {
     options.door32File = value;
   } else if (name == "--message") {
     options.messageFile = value;
-  } else {
+  } else if (name == "--exe") {
     options.exe = value;
+  } else {
+    options.messageBytes = true;
   }
   return platform::Done{};
 }
 
-bool TakesValue(std::string_view name) {
-  return name == "--encoding" || name == "--charset" || name == "--seconds" || name == "--frame" ||
-         name == "--frames" || name == "--door32" || name == "--message" || name == "--exe";
-}
-
 }  // namespace
-
-std::string_view EncodingName(Encoding encoding) {
-  for (const auto& [text, value] : ENCODINGS)
-    if (value == encoding) return text;
-  return "auto";
-}
 
 platform::Result<DoorOptions> ParseDoorOptions(std::span<const std::string_view> args) {
   DoorOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view name = args[i];
-    if (name == "--bytes") {
-      options.messageBytes = true;
-      continue;
-    }
-    if (!TakesValue(name)) return Failure{"unknown argument " + std::string(name)};
-    if (i + 1 >= args.size() || args[i + 1].empty())
-      return Failure{std::string(name) + " needs a value"};
-    if (platform::Status taken = TakeValue(name, args[++i], options); !taken)
-      return Failure{taken.Why()};
-  }
+  const platform::Status walked =
+      WalkOptions(args, {ALONE, WITH_VALUES}, [&](std::string_view name, std::string_view value) {
+        return TakeValue(name, value, options);
+      });
+  if (!walked) return Failure{walked.Why()};
   if (options.messageBytes && options.messageFile.empty())
     return Failure{"--bytes goes with --message"};
   if (options.firstFrame && (!options.door32File.empty() || options.seconds))

@@ -36,7 +36,4 @@ struct DoorOptions {
 
 platform::Result<DoorOptions> ParseDoorOptions(std::span<const std::string_view> args);
 
-// The name of an encoding as the command line has it.
-std::string_view EncodingName(Encoding encoding);
-
 }  // namespace promoscreen

@@ -2,20 +2,18 @@
 // Parses promoscreen-render's options; the files they name are checked later, by the run.
 #include "promoscreen/tools/render_options.h"
 
-#include <charconv>
+#include <array>
+
+#include "promoscreen/tools/option_walk.h"
 
 namespace promoscreen {
 namespace {
 
 using platform::Failure;
 
-std::optional<unsigned> Number(std::string_view text, unsigned largest) {
-  unsigned value = 0;
-  const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result != std::errc() || end != text.data() + text.size() || value > largest)
-    return std::nullopt;
-  return value;
-}
+constexpr std::array<std::string_view, 2> ALONE = {"--bytes", "--quiet"};
+constexpr std::array<std::string_view, 7> WITH_VALUES = {
+    "--frames", "--out", "--video", "--web", "--scale", "--message", "--exe"};
 
 // "A-B", "N" (the one frame N) or "loop".
 bool ParseFrames(std::string_view text, RenderOptions& options) {
@@ -23,14 +21,11 @@ bool ParseFrames(std::string_view text, RenderOptions& options) {
     options.loop = true;
     return true;
   }
-  const auto dash = text.find('-');
-  const auto first = Number(text.substr(0, dash), LAST_RENDER_FRAME);
-  const auto last =
-      dash == std::string_view::npos ? first : Number(text.substr(dash + 1), LAST_RENDER_FRAME);
-  if (!first || !last || *first > *last) return false;
+  const auto frames = FrameNumbersOf(text, LAST_RENDER_FRAME, true);
+  if (!frames) return false;
   options.loop = false;
-  options.firstFrame = *first;
-  options.lastFrame = *last;
+  options.firstFrame = frames->first;
+  options.lastFrame = frames->last;
   return true;
 }
 
@@ -40,7 +35,7 @@ platform::Status TakeValue(std::string_view name, std::string_view value, Render
       return Failure{"--frames wants A-B (0 <= A <= B <= 9999999), a single frame N or loop, not " +
                      std::string(value)};
   } else if (name == "--scale") {
-    const auto scale = Number(value, 1u << 30);
+    const auto scale = WholeNumber(value, 1u << 30);
     if (!scale) return Failure{"--scale wants a whole number, not " + std::string(value)};
     options.scale = *scale;
   } else if (name == "--out") {
@@ -51,15 +46,14 @@ platform::Status TakeValue(std::string_view name, std::string_view value, Render
     options.webDir = value;
   } else if (name == "--message") {
     options.messageFile = value;
-  } else {
+  } else if (name == "--exe") {
     options.exe = value;
+  } else if (name == "--quiet") {
+    options.quiet = true;
+  } else {
+    options.messageBytes = true;
   }
   return platform::Done{};
-}
-
-bool TakesValue(std::string_view name) {
-  return name == "--frames" || name == "--out" || name == "--video" || name == "--web" ||
-         name == "--scale" || name == "--message" || name == "--exe";
 }
 
 }  // namespace
@@ -67,19 +61,12 @@ bool TakesValue(std::string_view name) {
 platform::Result<RenderOptions> ParseRenderOptions(std::span<const std::string_view> args) {
   RenderOptions options;
   bool framesGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view name = args[i];
-    if (name == "--bytes" || name == "--quiet") {
-      (name == "--bytes" ? options.messageBytes : options.quiet) = true;
-      continue;
-    }
-    if (!TakesValue(name)) return Failure{"unknown argument " + std::string(name)};
-    if (i + 1 >= args.size() || args[i + 1].empty())
-      return Failure{std::string(name) + " needs a value"};
-    if (platform::Status taken = TakeValue(name, args[++i], options); !taken)
-      return Failure{taken.Why()};
-    framesGiven |= name == "--frames";
-  }
+  const platform::Status walked =
+      WalkOptions(args, {ALONE, WITH_VALUES}, [&](std::string_view name, std::string_view value) {
+        framesGiven |= name == "--frames";
+        return TakeValue(name, value, options);
+      });
+  if (!walked) return Failure{walked.Why()};
   if (!options.webDir.empty()) {
     if (framesGiven || !options.outDir.empty() || !options.videoFile.empty() || options.scale)
       return Failure{"--web goes without --frames, --out, --video and --scale"};
