@@ -3,7 +3,9 @@
 """Sixel in a real terminal: Debian's xterm as a VT340 under Xvfb shows promoscreen-door's
 --frame N at 320x200 and 640x400, and a screenshot of it is compared pixel for pixel with
 promoscreen-render's picture of the frame. Sixel gives colours in percent, which xterm turns
-into 8-bit values again: each channel may be off by what that rounding takes (at most 3)."""
+into 8-bit values again: each channel may be off by what that rounding takes (at most 3).
+Then the door runs as a caller starts it, with --encoding auto: it finds sixel from xterm's
+answers, plays the intro there, and ends on a key."""
 import os
 import subprocess
 
@@ -81,6 +83,50 @@ def main():
                 term.kill()
                 term.wait()
     print("sixel and sixel2x frames match promoscreen-render's pictures pixel for pixel")
+    play_with_auto(message_file)
+
+
+def title_pixels(shot):
+    """The pixels of the title's red-to-yellow colours in its rows 26-37 of a sixel picture,
+    where text cells would show the dark rows above the title."""
+    width, raw = shot
+    count = 0
+    for y in range(26, 38):
+        for x in range(320):
+            at = ((y + BORDER) * width + x + BORDER) * 3
+            r, g, b = raw[at:at + 3]
+            count += r >= 250 and 8 <= b <= 16 and 8 <= g <= 250
+    return count
+
+
+def play_with_auto(message_file):
+    title = "door-auto"
+    stopped = os.path.join(WORK, "auto.rc")
+    term = subprocess.Popen(
+        ["xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256",
+         "-xrm", "XTerm*allowSendEvents: true", "-geometry", "80x30+0+0",
+         "-title", title, "-hold", "-e", "sh", "-c",
+         f"'{DOOR}' --seconds 0 --message '{message_file}'; echo $? >'{stopped}'"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = wait_for(60, lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+            capture_output=True, text=True).stdout.split())
+        if not window:
+            fail("auto: no xterm window")
+        path = os.path.join(WORK, "auto.png")
+        if not wait_for(60, lambda: (lambda shot: shot and title_pixels(shot) >= 500)(
+                screenshot(window[0], path))):
+            fail("auto: xterm shows no sixel picture of the intro")
+        subprocess.run(["xdotool", "key", "--window", window[0], "space"], check=True)
+        if not wait_for(60, lambda: os.path.exists(stopped) and open(stopped).read().strip()):
+            fail("auto: the door did not end on a key")
+        if open(stopped).read().strip() != "0":
+            fail(f"auto: the door ended with {open(stopped).read().strip()}")
+    finally:
+        term.kill()
+        term.wait()
+    print("auto picked sixel in xterm and ended on a key")
 
 
 main()
