@@ -67,16 +67,27 @@ void SixelEncoder::Band(unsigned band, std::string& out) {
         used.push_back(index);
       }
       masks_[index * 640u + x] |= static_cast<std::uint8_t>(1u << r);
+      ++pixelCount_[index];
     }
   }
-  bool first = true;
+  // The commonest colour first, over the whole band, in one run; the others then paint over it.
+  const std::uint8_t commonest = *std::max_element(
+      used.begin(), used.end(),
+      [&](std::uint8_t a, std::uint8_t b) { return pixelCount_[a] < pixelCount_[b]; });
+  out += '#';
+  out += std::to_string(register_[commonest]);
+  AppendRun(out, width, static_cast<char>('?' + (1u << rows) - 1));
   for (const std::uint8_t index : used) {
     std::uint8_t* mask = &masks_[index * 640u];
+    pixelCount_[index] = 0;
+    isUsed_[index] = false;
+    if (index == commonest) {
+      std::fill(mask, mask + width, 0);
+      continue;
+    }
     unsigned last = width;
     while (last > 0 && mask[last - 1] == 0) --last;
-    if (!first) out += '$';
-    first = false;
-    out += '#';
+    out += "$#";
     out += std::to_string(register_[index]);
     for (unsigned x = 0; x < last;) {
       unsigned run = 1;
@@ -85,7 +96,6 @@ void SixelEncoder::Band(unsigned band, std::string& out) {
       x += run;
     }
     std::fill(mask, mask + width, 0);
-    isUsed_[index] = false;
   }
   out += '-';
 }

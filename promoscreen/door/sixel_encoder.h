@@ -43,6 +43,7 @@ class SixelEncoder final : public FrameEncoder {
   // Per canonical entry and column of the band being written: the rows it has, as sixel bits.
   std::vector<std::uint8_t> masks_;
   std::array<bool, 256> isUsed_{};
+  std::array<unsigned, 256> pixelCount_{};
 };
 
 // A colour's sixel introducer part "#N;2;R;G;B", in percent, rounded.
