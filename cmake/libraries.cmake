@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The optional libraries, found through pkg-config, and one line for each part left out without
 # them. promoscreen needs SDL2 and X11 for its window; promoscreen-render also libpng for its
-# pictures and FFmpeg for its animations.
+# pictures and FFmpeg for its animations. promoscreen-door needs none of them.
 find_package(PkgConfig)
 if(PKG_CONFIG_FOUND)
   pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
