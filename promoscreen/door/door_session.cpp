@@ -53,12 +53,15 @@ Asked AskTerminal(platform::TerminalLink& link, platform::ReplySplitter& splitte
                   std::string_view query, TerminalTraits& traits) {
   if (!link.Send(query)) return {DoorEnd::HangUp, true};
   const LinkTime deadline = link.Now() + QUERY_WAIT;
+  Asked asked;
+  // A key ends the intro before it starts, but the answers still to come are read first, so
+  // that none reaches what the caller runs next.
   while (!traits.answers && link.Now() < deadline) {
     const Heard heard = Listen(link, splitter, deadline, &traits);
-    if (heard.key) return {DoorEnd::Key, true};
     if (heard.hungUp) return {DoorEnd::HangUp, true};
+    if (heard.key) asked = {DoorEnd::Key, true};
   }
-  return {};
+  return asked;
 }
 
 Played PlayIntro(platform::TerminalLink& link, platform::ReplySplitter& splitter,

@@ -159,6 +159,18 @@ TEST(AskTerminal, ReadsTheRepliesUntilTheStatusReport) {
   EXPECT_EQ(AutoEncoding(traits), Encoding::Sixel2x);
 }
 
+TEST(AskTerminal, AKeyBeforeTheAnswersEndsItOnceTheyCame) {
+  MemoryTerminalLink link(std::nullopt);
+  link.ArriveAt(10'000, "x");
+  link.ArriveAt(30'000, "\x1B[?1;2c\x1B[0n");
+  platform::ReplySplitter splitter;
+  TerminalTraits traits;
+  const Asked asked = AskTerminal(link, splitter, FULL_QUERY, traits);
+  EXPECT_TRUE(asked.ended);
+  EXPECT_EQ(asked.end, DoorEnd::Key);
+  EXPECT_EQ(link.Now(), 30'000);
+}
+
 TEST(AskTerminal, GivesUpAfterHalfASecondOfSilence) {
   MemoryTerminalLink link(std::nullopt);
   platform::ReplySplitter splitter;
