@@ -176,11 +176,14 @@ def expected_cells(pixels, frame, message, encoding, charset="utf8"):
 # ---------------------------------------------------------------- tmux
 
 class Tmux:
-    """A tmux server of this test's own, with one 80x25 pane."""
+    """A tmux server of this test's own, with one 80x25 pane; each on a socket of its own, so
+    that a new one never meets one still ending."""
+    servers = 0
 
     def __init__(self, command, columns=COLUMNS, rows=ROWS):
         needs("tmux", "Debian package tmux")
-        self.socket = os.path.join(WORK, "tmux.sock")
+        Tmux.servers += 1
+        self.socket = os.path.join(WORK, f"tmux-{Tmux.servers}.sock")
         atexit.register(self.kill)
         self.run("-f", "/dev/null", "new-session", "-d", "-x", str(columns), "-y", str(rows),
                  "-c", WORK, command)
