@@ -3,8 +3,9 @@
 # Bash completion as a sysop meets it: an interactive bash in a real terminal (tmux) with the
 # completion files of COMPLETION_DIR loaded, Tab pressed after the start of a command line, and
 # the line the shell completed to (or the choices it listed) read back from the screen. Covers
-# each program's options, the words show and set, --frames loop, and file names: a configuration,
-# a message file, a video's kinds only, folders only for --out.
+# each program's options, the words show and set, --frames loop, the door's encodings and
+# charsets, and file names: a configuration, a message file, a video's kinds only, folders only
+# for --out.
 # shellcheck disable=SC2154  # $work is set by temporary_folder (tests/e2e/lib.sh)
 source "$(dirname "$0")/lib.sh"
 needs_command tmux "the test group of .ci/debian-packages"
@@ -20,7 +21,7 @@ socket="$work/tmux.sock"
 at_exit "tmux -S $(printf %q "$socket") kill-server 2>/dev/null"
 {
   echo "PS1='$ '"
-  for program in kalendix bulletin-view promoscreen promoscreen-message promoscreen-render; do
+  for program in kalendix bulletin-view promoscreen promoscreen-message promoscreen-render promoscreen-door; do
     printf "source %q\n" "$COMPLETION_DIR/$program"
   done
 } >"$work/bashrc"
@@ -71,4 +72,11 @@ completes 'promoscreen-render --frames l' 1 '$ promoscreen-render --frames loop'
 completes 'promoscreen-render --frames loop --video in' 1 '$ promoscreen-render --frames loop --video intro.mp4'
 completes 'promoscreen-render --frames loop --out ' 1 '$ promoscreen-render --frames loop --out bull/'
 completes 'promoscreen-render --message ms' 1 '$ promoscreen-render --message msg.txt'
+completes 'promoscreen-door --enc' 1 '$ promoscreen-door --encoding'
+completes 'promoscreen-door --encoding tr' 1 '$ promoscreen-door --encoding truecolor'
+completes 'promoscreen-door --encoding sixel' 2 '$ promoscreen-door --encoding sixel
+sixel    sixel2x
+$ promoscreen-door --encoding sixel'
+completes 'promoscreen-door --charset u' 1 '$ promoscreen-door --charset utf8'
+completes 'promoscreen-door --door32 kal' 1 '$ promoscreen-door --door32 kalendix.cfg'
 echo "ok: bash completion"
