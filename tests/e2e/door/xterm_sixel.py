@@ -18,6 +18,22 @@ TOLERANCE = 3
 BORDER = 2  # xterm's inner border
 
 
+def open_xterm(title, geometry, resources, command):
+    """An xterm as a VT340 with 256 colour registers running command, and its window id."""
+    args = ["xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256"]
+    for resource in resources:
+        args += ["-xrm", resource]
+    term = subprocess.Popen(args + ["-geometry", geometry, "-title", title, "-hold", "-e", *command],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = wait_for(60, lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+        capture_output=True, text=True).stdout.split())
+    if not window:
+        term.kill()
+        fail(f"{title}: no xterm window")
+    return term, window[0]
+
+
 def screenshot(window, path):
     shot = subprocess.run(["import", "-window", window, path], capture_output=True)
     if shot.returncode != 0:
@@ -58,23 +74,15 @@ def main():
     for encoding, scale in (("sixel", 1), ("sixel2x", 2)):
         for frame in FRAMES:
             title = f"door-{encoding}-{frame}"
-            term = subprocess.Popen(
-                ["xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256",
-                 "-xrm", "XTerm*maxGraphicSize: 1024x1024", "-geometry", "110x40+0+0",
-                 "-title", title, "-hold", "-e", DOOR, "--frame", str(frame),
-                 "--encoding", encoding, "--message", message_file],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            term, window = open_xterm(
+                title, "110x40+0+0", ["XTerm*maxGraphicSize: 1024x1024"],
+                [DOOR, "--frame", str(frame), "--encoding", encoding, "--message", message_file])
             try:
-                window = wait_for(60, lambda: subprocess.run(
-                    ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                    capture_output=True, text=True).stdout.split())
-                if not window:
-                    fail(f"{encoding} frame {frame}: no xterm window")
                 path = os.path.join(WORK, f"{title}.png")
                 faults = []
 
                 def matches():
-                    shot = screenshot(window[0], path)
+                    shot = screenshot(window, path)
                     faults[:] = differences(shot, pictures[frame], scale) if shot else ["no shot"]
                     return not faults
                 if not wait_for(60, matches):
@@ -102,23 +110,15 @@ def title_pixels(shot):
 def play_with_auto(message_file):
     title = "door-auto"
     stopped = os.path.join(WORK, "auto.rc")
-    term = subprocess.Popen(
-        ["xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256",
-         "-xrm", "XTerm*allowSendEvents: true", "-geometry", "80x30+0+0",
-         "-title", title, "-hold", "-e", "sh", "-c",
-         f"'{DOOR}' --seconds 0 --message '{message_file}'; echo $? >'{stopped}'"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    term, window = open_xterm(
+        title, "80x30+0+0", ["XTerm*allowSendEvents: true"],
+        ["sh", "-c", f"'{DOOR}' --seconds 0 --message '{message_file}'; echo $? >'{stopped}'"])
     try:
-        window = wait_for(60, lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-            capture_output=True, text=True).stdout.split())
-        if not window:
-            fail("auto: no xterm window")
         path = os.path.join(WORK, "auto.png")
         if not wait_for(60, lambda: (lambda shot: shot and title_pixels(shot) >= 500)(
-                screenshot(window[0], path))):
+                screenshot(window, path))):
             fail("auto: xterm shows no sixel picture of the intro")
-        subprocess.run(["xdotool", "key", "--window", window[0], "space"], check=True)
+        subprocess.run(["xdotool", "key", "--window", window, "space"], check=True)
         if not wait_for(60, lambda: os.path.exists(stopped) and open(stopped).read().strip()):
             fail("auto: the door did not end on a key")
         if open(stopped).read().strip() != "0":
