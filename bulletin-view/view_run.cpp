@@ -9,6 +9,7 @@
 #include "bulletin-view/html_page.h"
 #include "bulletin-view/terminal_text.h"
 #include "platform/file_services/i_file_services.h"
+#include "platform/host_files/i_host_paths.h"
 #include "platform/stdio/i_stdio.h"
 
 namespace bulletin_view {
@@ -44,13 +45,21 @@ std::string Written(const ViewState& state, const std::vector<ColourLine>& lines
   return AnsiText(lines);
 }
 
+// The file's bytes. Run as root, the file is reached and refused as kalendix's files are
+// (platform/host_files/i_host_paths.h): a cron job of root's shows nothing that another user's
+// link, hard link, pipe or FUSE mount put in the bulletin's place.
+platform::Result<std::vector<std::uint8_t>> ReadShownFile(const std::string& path) {
+  const auto fd = platform::OpenHostFileToRead(path);
+  if (!fd) return platform::Failure{fd.Why()};
+  return platform::ReadOpenFileBytes(fd->Get(), path, FILE_LIMIT, platform::FileKind::Any);
+}
+
 }  // namespace
 
 int RunView(const ViewState& state) {
   const bool fromInput = state.options.file == STANDARD_INPUT;
   const auto bytes =
-      fromInput ? platform::ReadStandardInputBytes(FILE_LIMIT)
-                : platform::ReadFileBytes(state.options.file, FILE_LIMIT, platform::FileKind::Any);
+      fromInput ? platform::ReadStandardInputBytes(FILE_LIMIT) : ReadShownFile(state.options.file);
   if (!bytes) return Fail(bytes.Why());
   const std::vector<ColourLine> lines = ParseColourText(*bytes);
   const platform::Status written = platform::WriteStandardOutputAndClose(Written(state, lines));

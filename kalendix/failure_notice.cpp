@@ -119,4 +119,11 @@ std::string failureNotice(const KalendixState& state) {
   return notice;
 }
 
+std::string runNotes(const platform::Dos& dos) {
+  std::string lines;
+  for (const std::string& note : dos.RunNotes())
+    lines += std::string(PROGRAM) + platform::Cp437GlyphsEscaped(note) + "\n";
+  return lines;
+}
+
 }  // namespace kalendix

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The one line that names a failed run in English, for standard error and cron's mail.
+// The one line that names a failed run in English, and the lines that say how a run's bulletin
+// was written where that is not as usual, for standard error and cron's mail.
 
 #include <string>
 
 #include "kalendix/kalendix_state.h"
+#include "platform/dos/dos.h"
 
 namespace kalendix {
 
@@ -18,5 +20,13 @@ namespace kalendix {
 // refused for being another user's adds how to run as that user ("runuser -u bbs -- kalendix
 // /srv/bbs/kalendix.cfg") and, for a kalendix.cfg, the board's service to start.
 std::string failureNotice(const KalendixState& state);
+
+}  // namespace kalendix
+
+namespace kalendix {
+
+// "kalendix: /srv/bbs/bull/TODAY.TXT was written in place, as ...\n", one line for each note of
+// the run (platform::Dos::RunNotes), as UTF-8 text without control characters; empty as a rule.
+std::string runNotes(const platform::Dos& dos);
 
 }  // namespace kalendix

@@ -22,7 +22,7 @@ constexpr const char* PROGRAM = "kalendix";
 
 // The run that writes the bulletin and shows its report.
 int Run(int argc, char** argv) {
-  auto dos = platform::MakeLinuxDos(argc, argv);
+  auto dos = platform::MakeLinuxDos(argc, argv, PROGRAM);
   auto device = platform::MakeConsoleDevice();
   auto speaker = platform::MakeSpeaker();
   platform::Console console(*device);
@@ -35,6 +35,9 @@ int Run(int argc, char** argv) {
       !shown && exitCode == 0)
     platform::WriteStandardError("kalendix: " + shown.Why() +
                                  "; the bulletin was written, its report is lost\n");
+  // After success, how the bulletin was written where that is not as usual; after a failure,
+  // the line naming it stays the last.
+  if (exitCode == 0) platform::WriteStandardError(kalendix::runNotes(*dos));
   return exitCode;
 }
 
@@ -51,7 +54,7 @@ int Preview(const kalendix::PreviewAsked& preview, std::span<char*> arguments) {
   std::vector<char*> configuration{arguments.front()};
   configuration.insert(configuration.end(), arguments.begin() + 2, arguments.end());
   auto dos = platform::MakePreviewDos(
-      platform::MakeLinuxDos(static_cast<int>(configuration.size()), configuration.data()),
+      platform::MakeLinuxDos(static_cast<int>(configuration.size()), configuration.data(), PROGRAM),
       preview.day, platform::WriteStandardOutput);
   auto device = platform::MakeNoticeOnlyConsoleDevice();
   platform::SilentSpeaker speaker;

@@ -75,17 +75,26 @@ Status CopyKeptAttributes(int from, int to, const std::string& shownPath) {
 }
 
 Status KeepOwnerAndPermissions(int from, const struct stat& old, int to,
-                               const std::string& shownPath) {
+                               const std::string& shownPath, SpecialBits special) {
   // Keeping the owner is a courtesy; the content and permissions are what matter. Only what
   // differs is asked for, so that a replacement by the file's own user, in its own group, needs
   // no change of owner at all (a sandboxed service may not be allowed one).
   const bool root = ::geteuid() == 0;
   struct stat made {};
-  if (::fstat(to, &made) == 0 &&
-      (made.st_gid != old.st_gid || (root && made.st_uid != old.st_uid))) {
+  if (::fstat(to, &made) != 0)
+    return Failure{"cannot write " + shownPath + ": " + std::strerror(errno)};
+  if (made.st_gid != old.st_gid || (root && made.st_uid != old.st_uid)) {
     Ignore(::fchown(to, root ? old.st_uid : static_cast<uid_t>(-1), old.st_gid));
+    if (::fstat(to, &made) != 0)
+      return Failure{"cannot write " + shownPath + ": " + std::strerror(errno)};
   }
-  if (::fchmod(to, old.st_mode & 07777) != 0)
+  const bool ownerKept = made.st_uid == old.st_uid;
+  const bool groupKept = made.st_gid == old.st_gid;
+  mode_t mode = old.st_mode & 0777;
+  if (!groupKept) mode &= ~static_cast<mode_t>(S_IRWXG);
+  if (special == SpecialBits::WhereOwnerKept && ownerKept && groupKept)
+    mode |= old.st_mode & (S_ISUID | S_ISGID | S_ISVTX);
+  if (::fchmod(to, mode) != 0)
     return Failure{"cannot write " + shownPath + ": " + std::strerror(errno)};
   return CopyKeptAttributes(from, to, shownPath);
 }

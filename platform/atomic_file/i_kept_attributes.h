@@ -16,11 +16,21 @@ namespace platform {
 // attribute that could not be read or given, and `shownPath`.
 Status CopyKeptAttributes(int from, int to, const std::string& shownPath);
 
+// Whether a replacement may carry the set-user-ID, set-group-ID and sticky bits of the file it
+// replaces.
+enum class SpecialBits {
+  WhereOwnerKept,  // only where its owner and group really are the old file's
+  Never,           // a file that others write, as a bulletin is, never carries them
+};
+
 // Gives the open new file `to` what the replaced file `from` (whose status is `old`) keeps: its
 // owner and group (the group alone when not run as root, where the system lets it), its
-// permissions and every kept attribute. Called once the content is written, since a write drops
-// the capabilities and a change of owner the set-user-ID bits. A failure names `shownPath`.
+// permissions and every kept attribute. What could not be kept is not pretended: a new file with
+// another group has no permissions for its group, and the special bits go as `special` says.
+// Called once the content is written, since a write drops the capabilities and a change of owner
+// the set-user-ID bits. A failure names `shownPath`.
 Status KeepOwnerAndPermissions(int from, const struct stat& old, int to,
-                               const std::string& shownPath);
+                               const std::string& shownPath,
+                               SpecialBits special = SpecialBits::WhereOwnerKept);
 
 }  // namespace platform

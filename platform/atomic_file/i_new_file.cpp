@@ -21,6 +21,7 @@
 
 #include "platform/atomic_file/i_replaceable_name.h"
 #include "platform/host_files/i_same_file.h"
+#include "platform/host_files/i_user_file_systems.h"
 #include "platform/host_files/path_parts.h"
 #include "platform/io/i_posix_io.h"
 
@@ -77,13 +78,15 @@ bool IsTemporaryNameOf(std::string_view entry, const std::string& name) {
                      IsNameCharacter);
 }
 
-// Removes `entry` if it is a regular file that nobody holds locked. The checks are made on the
-// opened file and the name is checked again before it goes, so a name swapped in between is
-// left alone.
+// Removes `entry` if it is a regular file that nobody holds locked. Nothing is asked of it before
+// it is known to lie on its folder's own mount (a file system mounted there, which another user
+// may answer for, or never answer, is left alone). The checks are made on the opened file and
+// the name is checked again before it goes, so a name swapped in between is left alone.
 void RemoveIfLeftOver(int directory, const char* entry) {
+  const UniqueFd held(::openat(directory, entry, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!held || !OnOneMount(held.Get(), directory)) return;
   struct stat seen {};
-  if (::fstatat(directory, entry, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode))
-    return;
+  if (::fstat(held.Get(), &seen) != 0 || !S_ISREG(seen.st_mode)) return;
   const UniqueFd file(
       ::openat(directory, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat opened {};

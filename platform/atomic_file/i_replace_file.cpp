@@ -33,14 +33,19 @@ bool StillTheSameFile(int directory, const std::string& name, const struct stat&
 
 Status ReplaceFileContents(const std::string& path, const ReadLimit& limit,
                            const ContentChange& change) {
-  auto place = ReachFileToReplace(path);
-  if (!place) return Failure{place.Why()};
-  const std::string name = place->name;
-  const auto directory = Directory::Adopt(std::move(place->directory), SplitPath(path).directory);
-  const UniqueFd file(::openat(directory.Descriptor(), name.c_str(),
-                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  auto opened = OpenHostFileWithPlace(path);
+  if (!opened) return Failure{opened.Why()};
+  return ReplaceFileContents(std::move(*opened), path, limit, change);
+}
+
+Status ReplaceFileContents(OpenedHostFile opened, const std::string& path, const ReadLimit& limit,
+                           const ContentChange& change) {
+  const UniqueFd file = std::move(opened.file);
+  const std::string name = opened.place.name;
+  const auto directory =
+      Directory::Adopt(std::move(opened.place.directory), SplitPath(path).directory);
   struct stat old {};
-  if (!file || ::fstat(file.Get(), &old) != 0) return Failure{path + ": " + ErrnoText()};
+  if (::fstat(file.Get(), &old) != 0) return Failure{path + ": " + ErrnoText()};
   const auto current = ReadOpenFileBytes(file.Get(), path, limit, FileKind::Regular);
   if (!current) return Failure{current.Why()};
   const auto changed = change(*current);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/run_time_error/run_time_error.h"
 
@@ -71,6 +72,10 @@ class Dos {
   // on disk (an absolute path, in the host's bytes), for the notice of a failure; empty when
   // there is none there, or no host.
   virtual std::string HostNameOf(std::string_view /*name*/) { return {}; }
+
+  // What the run's report is to say of how the files were written (code page 437, one line
+  // each): a file written in place and why, a run without the runs' lock. None as a rule.
+  virtual std::vector<std::string> RunNotes() const { return {}; }
 };
 
 }  // namespace platform

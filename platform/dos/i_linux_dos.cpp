@@ -87,7 +87,9 @@ std::string DosDirectoryOf(std::string directory) {
 
 class LinuxDos final : public Dos {
  public:
-  LinuxDos(int argc, char** argv) : startDirectory_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+  LinuxDos(int argc, char** argv, std::string program)
+      : program_(std::move(program)),
+        startDirectory_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
     for (int i = 1; i < argc; ++i) {
       if (i > 1) {
         typedTail_ += ' ';
@@ -120,6 +122,7 @@ class LinuxDos final : public Dos {
   std::string CurrentDirectory() override;
   void ChangeDirectory(std::string_view path) override;
   std::string HostNameOf(std::string_view name) override;
+  std::vector<std::string> RunNotes() const override { return notes_; }
 
  private:
   std::optional<DosPath> TypedPathOf(std::string_view name) const;
@@ -128,6 +131,8 @@ class LinuxDos final : public Dos {
   bool NamesReportedDirectory(std::string_view name) const;
   void ReturnToReportedDirectory() const;
 
+  std::string program_;  // names the runs' lock
+  std::vector<std::string> notes_;
   std::string typedTail_;  // the arguments in the bytes the shell gave
   std::string commandTail_;
   // The bulletins being written, by handle.
@@ -195,7 +200,9 @@ FileHandle LinuxDos::OpenForReading(std::string_view name) {
     throw RunTimeError(ACCESS_DENIED, "is no regular file");  // a directory, device or FIFO
   }
   UniqueFd fd = OpenReached(*entry, O_RDONLY);
-  RequireTrustedToRead(entry->status);
+  struct stat opened {};  // the names it has now, not when it was reached
+  if (fstat(fd.Get(), &opened) != 0) throw FileFailure(errno);
+  RequireTrustedToRead(opened);
   return fd.Release();
 }
 
@@ -204,7 +211,9 @@ FileHandle LinuxDos::OpenForReading(std::string_view name) {
 FileHandle LinuxDos::CreateFile(std::string_view name) {
   const FileLocation location = LocateFile(name);
   if (WritesToNulDevice(location.name)) return OpenNulDevice();
-  std::unique_ptr<FileBeingWritten> file = OpenForWriting(location.directory, location.name);
+  std::unique_ptr<FileBeingWritten> file =
+      OpenForWriting(location.directory, location.name, program_);
+  for (std::string& note : file->Notes()) notes_.push_back(std::move(note));
   const FileHandle handle = file->Descriptor();
   beingWritten_[handle] = std::move(file);
   return handle;
@@ -335,8 +344,8 @@ std::string LinuxDos::HostNameOf(std::string_view name) {
 
 }  // namespace
 
-std::unique_ptr<Dos> MakeLinuxDos(int argc, char** argv) {
-  return std::make_unique<LinuxDos>(argc, argv);
+std::unique_ptr<Dos> MakeLinuxDos(int argc, char** argv, const std::string& program) {
+  return std::make_unique<LinuxDos>(argc, argv, program);
 }
 
 }  // namespace platform

@@ -33,20 +33,45 @@ void RequireSafeToWrite(const struct stat& status) {
   }
 }
 
-UniqueFd OpenReached(const HostEntry& entry, int flags) {
+UniqueFd TryOpenReached(const HostEntry& entry, int flags) {
   UniqueFd fd(openat(entry.directory.handle.Get(), entry.name.c_str(),
                      flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) throw FileFailure(errno);
+  if (!fd) {
+    // Gone, or a link by now (O_NOFOLLOW).
+    if (errno == ENOENT || errno == ELOOP) return UniqueFd();
+    throw FileFailure(errno);
+  }
   struct stat status {};
   if (fstat(fd.Get(), &status) != 0) throw FileFailure(errno);
-  if (!SameFile(status, entry.status)) {
-    throw RunTimeError(ACCESS_DENIED, "was replaced while it was being opened");
-  }
+  if (!SameFile(status, entry.status)) return UniqueFd();
   return fd;
+}
+
+UniqueFd OpenReached(const HostEntry& entry, int flags) {
+  UniqueFd fd = TryOpenReached(entry, flags);
+  if (!fd) throw RunTimeError(ACCESS_DENIED, "was replaced while it was being opened");
+  return fd;
+}
+
+void RequireSafeToReadAsRoot(const struct stat& status) {
+  if (geteuid() != 0) return;
+  if (S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode))
+    throw RunTimeError(ACCESS_DENIED, "is a device; root reads none");
+  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    throw RunTimeError(ACCESS_DENIED, "is a pipe of " + OwnerText(status.st_uid) +
+                                          "; root reads none, as its writer decides whether it "
+                                          "ever answers");
+  }
+  if (!S_ISDIR(status.st_mode) && status.st_nlink > 1) {
+    throw RunTimeError(ACCESS_DENIED, "has " + std::to_string(status.st_nlink) +
+                                          " hard links and belongs to " + OwnerText(status.st_uid) +
+                                          "; root reads no file with more than one name");
+  }
 }
 
 void RequireTrustedToRead(const struct stat& status) {
   if (geteuid() != 0) return;
+  RequireSafeToReadAsRoot(status);
   if (status.st_uid != 0) {
     RunTimeError refused(ACCESS_DENIED, "belongs to " + OwnerText(status.st_uid) + ", not to root");
     refused.runAs = AccountName(status.st_uid).value_or("");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/cp437/shown_text.h"
+#include "platform/host_files/i_file_policy.h"
 #include "platform/host_files/i_file_system.h"
 #include "platform/host_files/i_host_walk.h"
 #include "platform/host_files/path_parts.h"
@@ -112,15 +113,15 @@ HostEntry WalkToEntry(const std::string& path) {
   return std::move(*entry);
 }
 
-UniqueFd OpenWalked(const std::string& path) {
-  const HostEntry entry = WalkToEntry(path);
-  UniqueFd fd(::openat(entry.directory.handle.Get(), entry.name.c_str(), READ_FLAGS | O_NOFOLLOW));
-  if (!fd) throw FileFailure(errno);
+// The file that `path` names, opened as the entry that was walked to and checked: nothing that
+// root may not read (platform/host_files/i_file_policy.h) is opened, and its names are checked
+// again once it is open.
+UniqueFd OpenWalked(const HostEntry& entry) {
+  RequireSafeToReadAsRoot(entry.status);
+  UniqueFd fd = OpenReached(entry, O_RDONLY);
   struct stat opened {};
   if (::fstat(fd.Get(), &opened) != 0) throw FileFailure(errno);
-  if (opened.st_dev != entry.status.st_dev || opened.st_ino != entry.status.st_ino)
-    throw RunTimeError(run_time_error_number::ACCESS_DENIED,
-                       "was replaced while it was being opened");
+  RequireSafeToReadAsRoot(opened);
   return fd;
 }
 
@@ -169,7 +170,24 @@ bool HoldsLinksToTheirOwners() { return ::geteuid() == 0; }
 
 Result<UniqueFd> OpenHostFileToRead(const std::string& path) {
   if (!HoldsLinksToTheirOwners() || IsOwnDescriptor(path)) return OpenAsNamed(path);
-  return Walked("", path, [&] { return Blocking(OpenWalked(path)); });
+  auto opened = OpenHostFileWithPlace(path);
+  if (!opened) return Failure{opened.Why()};
+  return std::move(opened->file);
+}
+
+Result<OpenedHostFile> OpenHostFileWithPlace(const std::string& path) {
+  if (!HoldsLinksToTheirOwners()) {
+    auto place = FileAsNamed(path);
+    if (!place) return Failure{place.Why()};
+    UniqueFd fd(::openat(place->directory.Get(), place->name.c_str(), READ_FLAGS | O_NOFOLLOW));
+    if (!fd) return Failure{path + ": " + ErrnoText()};
+    return OpenedHostFile{Blocking(std::move(fd)), std::move(*place)};
+  }
+  return Walked("", path, [&] {
+    const HostEntry entry = WalkToEntry(path);
+    UniqueFd fd = Blocking(OpenWalked(entry));
+    return OpenedHostFile{std::move(fd), HeldPlace{Readable(entry.directory), entry.name}};
+  });
 }
 
 Result<HeldPlace> ReachPlaceToWrite(const std::string& path) {

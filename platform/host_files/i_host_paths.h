@@ -25,9 +25,23 @@ struct HeldPlace {
 bool HoldsLinksToTheirOwners();
 
 // The file at `path`, opened for reading without waiting for a FIFO's writer (reads then block
-// as usual). The process's own descriptors (/dev/stdin, /dev/fd/N, /proc/self/fd/N) are opened
-// as named.
+// as usual). Run as root, a file with more than one name, a FIFO, a socket or a device is
+// refused, named with the reason (platform/host_files/i_file_policy.h). The process's own
+// descriptors (/dev/stdin, /dev/fd/N, /proc/self/fd/N) are opened as named: what they hold is
+// the caller's own choice.
 Result<UniqueFd> OpenHostFileToRead(const std::string& path);
+
+// A file opened for reading, and the folder that holds it (its links followed) with its name
+// there: what a check of the folder and the file is made on, and what the file is then read from
+// and replaced in, so that nothing is reached by name a second time.
+struct OpenedHostFile {
+  UniqueFd file;
+  HeldPlace place;
+};
+
+// The file at `path` opened as OpenHostFileToRead opens it (the process's own descriptors
+// excepted), with its place.
+Result<OpenedHostFile> OpenHostFileWithPlace(const std::string& path);
 
 // The directory that holds the last component of `path`, and that component as spelled: where a
 // new file takes the name (a link standing at the name itself is replaced, not followed).

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The runs' lock: flock on a file of the running user's, in a folder of that user's alone.
+// The runs' lock: flock on a file of the running user's, in a folder that only that user may write.
 #include "platform/host_files/i_run_lock.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 #include "platform/host_files/i_same_file.h"
 #include "platform/run_time_error/error_mapping.h"
@@ -23,48 +26,89 @@ constexpr int LOCK_TRIES = 500;
 constexpr long LOCK_RETRY_NANOSECONDS = 10'000'000;
 constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// The running user's own: owned by them, and no one else may write it (a private folder is also
-// closed to others' reading, so that no one else can open a lock file in it).
+// The running user's own: owned by them, and no one else may write it (nor, with `closedTo`
+// holding the read bits too, list or enter it).
 bool IsOwnFolder(const struct stat& status, mode_t closedTo) {
   return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & closedTo) == 0;
 }
 
+constexpr mode_t WRITABLE_BY_OTHERS = S_IWGRP | S_IWOTH;
+constexpr mode_t OPEN_TO_OTHERS = S_IRWXG | S_IRWXO;
+
+// A place for the lock: a folder `name` (made, mode 700, when missing) in `parent`, a folder of
+// the running user's that no one else may write; or, with an empty `name`, `parent` itself (a
+// runtime folder that the service manager made for the unit).
 struct PrivatePlace {
   std::string parent;
   std::string name;
-  bool parentMustBeOwn;  // else a sticky folder that every user may write, as /run/lock
 };
 
-std::optional<PrivatePlace> PrivatePlaceOfUser() {
-  if (geteuid() == 0) return PrivatePlace{"/run", "kalendix", true};
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') return PrivatePlace{runtime, "kalendix", true};
-  return PrivatePlace{"/run/lock", "kalendix-" + std::to_string(geteuid()), false};
+// The first folder of systemd's RUNTIME_DIRECTORY (a list separated by ':').
+std::optional<std::string> UnitRuntimeFolder() {
+  const char* list = std::getenv("RUNTIME_DIRECTORY");
+  if (list == nullptr || list[0] != '/') return std::nullopt;
+  const std::string folders = list;
+  return folders.substr(0, folders.find(':'));
 }
 
-// The private folder, made (mode 700) when missing; none when it is missing and cannot be made,
-// or what stands there is not the running user's alone.
-std::optional<std::pair<UniqueFd, std::string>> OpenPrivateFolder() {
-  const std::optional<PrivatePlace> place = PrivatePlaceOfUser();
-  if (!place) return std::nullopt;
-  const UniqueFd parent(::open(place->parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+std::optional<std::string> HomeFolder() {
+  const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+  passwd account{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &account, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] != '/')
+    return std::nullopt;
+  return std::string(found->pw_dir);
+}
+
+// Where the running user's lock may lie, best first.
+std::vector<PrivatePlace> PrivatePlacesOfUser(const std::string& program) {
+  if (geteuid() == 0) return {{"/run", program}};
+  std::vector<PrivatePlace> places;
+  if (const auto unit = UnitRuntimeFolder()) places.push_back({*unit, ""});
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') places.push_back({runtime, program});
+  if (const auto home = HomeFolder()) places.push_back({*home, "." + program});
+  return places;
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  if (name.empty()) return folder;
+  return folder + (folder.ends_with('/') ? "" : "/") + name;
+}
+
+// The place's folder, made when missing; none (an empty handle) when it cannot be, or what stands
+// there is not the running user's alone.
+UniqueFd OpenPlace(const PrivatePlace& place) {
+  UniqueFd parent(::open(place.parent.c_str(), FOLDER_FLAGS));
   struct stat parentStatus {};
-  if (!parent || fstat(parent.Get(), &parentStatus) != 0) return std::nullopt;
-  const bool trustedParent = place->parentMustBeOwn ? IsOwnFolder(parentStatus, S_IWGRP | S_IWOTH)
-                                                    : S_ISDIR(parentStatus.st_mode) &&
-                                                          (parentStatus.st_mode & S_ISVTX) != 0 &&
-                                                          parentStatus.st_uid == 0;
-  if (!trustedParent) return std::nullopt;
-  if (mkdirat(parent.Get(), place->name.c_str(), 0700) != 0 && errno != EEXIST) {
-    return std::nullopt;
-  }
-  UniqueFd folder(openat(parent.Get(), place->name.c_str(), FOLDER_FLAGS));
+  if (!parent || fstat(parent.Get(), &parentStatus) != 0 ||
+      !IsOwnFolder(parentStatus, WRITABLE_BY_OTHERS))
+    return UniqueFd();
+  if (place.name.empty()) return parent;
+  if (mkdirat(parent.Get(), place.name.c_str(), 0700) != 0 && errno != EEXIST) return UniqueFd();
+  UniqueFd folder(openat(parent.Get(), place.name.c_str(), FOLDER_FLAGS));
   struct stat status {};
-  if (!folder || fstat(folder.Get(), &status) != 0 || !IsOwnFolder(status, S_IRWXG | S_IRWXO)) {
-    return std::nullopt;
+  if (!folder || fstat(folder.Get(), &status) != 0 || !IsOwnFolder(status, OPEN_TO_OTHERS))
+    return UniqueFd();
+  return folder;
+}
+
+// The first place that is the running user's own, and its path.
+std::optional<std::pair<UniqueFd, std::string>> OpenPrivateFolder(const std::string& program) {
+  for (const PrivatePlace& place : PrivatePlacesOfUser(program)) {
+    if (UniqueFd folder = OpenPlace(place)) return std::pair{std::move(folder), Joined(place.parent, place.name)};
   }
-  const std::string separator = place->parent.ends_with('/') ? "" : "/";
-  return std::pair{std::move(folder), place->parent + separator + place->name};
+  return std::nullopt;
+}
+
+// The places tried, for the report of a run without a lock.
+std::string PlacesTried(const std::string& program) {
+  std::string tried;
+  for (const PrivatePlace& place : PrivatePlacesOfUser(program))
+    tried += (tried.empty() ? "" : ", ") + Joined(place.parent, place.name);
+  return tried.empty() ? "no place" : tried;
 }
 
 std::string LockFileName(const struct stat& folder) {
@@ -79,10 +123,14 @@ void PauseBeforeTheNextTry() {
 
 }  // namespace
 
-RunLock RunLock::Take(const struct stat& folder) {
+RunLock RunLock::Take(const struct stat& folder, const std::string& program) {
   RunLock lock;
-  auto place = OpenPrivateFolder();
-  if (!place) return lock;
+  auto place = OpenPrivateFolder(program);
+  if (!place) {
+    lock.whyUnlocked_ = "ran without the runs' lock: none of " + PlacesTried(program) +
+                        " is a folder of the running user's alone, or can be made one";
+    return lock;
+  }
   lock.folder_ = std::move(place->first);
   lock.name_ = LockFileName(folder);
   for (int attempt = 0;; ++attempt) {
@@ -114,8 +162,8 @@ RunLock::~RunLock() {
   if (file_) unlinkat(folder_.Get(), name_.c_str(), 0);
 }
 
-std::optional<std::string> RunLockPath(const struct stat& folder) {
-  const auto place = OpenPrivateFolder();
+std::optional<std::string> RunLockPath(const struct stat& folder, const std::string& program) {
+  const auto place = OpenPrivateFolder(program);
   if (!place) return std::nullopt;
   return place->second + "/" + LockFileName(folder);
 }

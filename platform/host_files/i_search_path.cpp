@@ -27,26 +27,32 @@ bool OnlyRootMayChange(const struct stat& status) {
          (status.st_mode & WRITABLE_BY_OTHERS) == 0;
 }
 
-// As root: the folder reached through the walk, and both it and the program only root's to
-// change.
-bool IsTrustedProgram(const std::string& folder, const std::string& path) {
-  const auto held = ReachDirectoryToWrite(folder, false);
+bool IsOnlyRootsFolder(int folder) {
   struct stat status {};
-  if (!held || ::fstat(held->Get(), &status) != 0 || !OnlyRootMayChange(status)) return false;
-  const auto program = OpenHostFileToRead(path);
-  return program && ::fstat(program->Get(), &status) == 0 && IsProgram(status) &&
-         OnlyRootMayChange(status);
+  return ::fstat(folder, &status) == 0 && OnlyRootMayChange(status);
 }
 
-bool IsUsableProgram(const std::string& folder, const std::string& path) {
-  if (HoldsLinksToTheirOwners()) return IsTrustedProgram(folder, path);
+// The program `folder/name`, opened once: the file, and the folder that holds it where its links
+// led, are checked on what was opened, and the caller reads it from there. As root, the folder
+// on the search path, that folder and the program must each be only root's to change.
+std::optional<OpenedHostFile> UsableProgram(const std::string& folder, const std::string& path) {
+  if (HoldsLinksToTheirOwners()) {
+    const auto listed = ReachDirectoryToWrite(folder, false);
+    if (!listed || !IsOnlyRootsFolder(listed->Get())) return std::nullopt;
+  }
+  auto opened = OpenHostFileWithPlace(path);
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && IsProgram(status);
+  if (!opened || ::fstat(opened->file.Get(), &status) != 0 || !IsProgram(status))
+    return std::nullopt;
+  if (HoldsLinksToTheirOwners() &&
+      (!OnlyRootMayChange(status) || !IsOnlyRootsFolder(opened->place.directory.Get())))
+    return std::nullopt;
+  return std::move(*opened);
 }
 
 }  // namespace
 
-std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_view searchPath) {
+std::optional<FoundProgram> FindOnSearchPath(std::string_view name, std::string_view searchPath) {
   std::size_t start = 0;
   while (start <= searchPath.size()) {
     std::size_t end = searchPath.find(':', start);
@@ -55,7 +61,7 @@ std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_v
     start = end + 1;
     if (!folder.starts_with('/')) continue;
     const std::string path = folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
-    if (IsUsableProgram(folder, path)) return path;
+    if (auto program = UsableProgram(folder, path)) return FoundProgram{path, std::move(*program)};
   }
   return std::nullopt;
 }
@@ -67,7 +73,7 @@ bool LeadToTheSameFile(const std::string& a, const std::string& b) {
          SameFile(first, second);
 }
 
-std::optional<std::string> FindOnPath(std::string_view name) {
+std::optional<FoundProgram> FindOnPath(std::string_view name) {
   const char* searchPath = std::getenv("PATH");
   if (searchPath == nullptr) return std::nullopt;
   return FindOnSearchPath(name, searchPath);

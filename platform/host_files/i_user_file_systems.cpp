@@ -157,4 +157,9 @@ std::optional<UserFileSystem> UserFileSystemOf(int fd) {
   return UserFileSystem{kind->type, UserIdOption(kind->options)};
 }
 
+bool OnOneMount(int fd, int other) {
+  const std::optional<std::string> first = MountIdOf(fd);
+  return first && first == MountIdOf(other);
+}
+
 }  // namespace platform

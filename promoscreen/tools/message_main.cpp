@@ -4,7 +4,8 @@
 //   promoscreen-message show [--bytes] [EXECUTABLE]
 //   promoscreen-message set [--bytes] [--quiet] FILE [EXECUTABLE] [--to PATH]
 //
-// Messages are UTF-8 text; with --bytes, the glyph bytes as stored.
+// Messages are UTF-8 text; with --bytes, the glyph bytes as stored. show ends with a line end,
+// which set drops again.
 // EXECUTABLE defaults to the promoscreen that PATH finds first, else the one beside this tool. A
 // program that a package owns is left alone: --to writes the changed program to PATH instead.
 
@@ -33,7 +34,7 @@ constexpr std::string_view ABOUT =
     "Shows or replaces the message that promoscreen scrolls. EXECUTABLE defaults to the\n"
     "promoscreen that PATH finds first, else the one beside this tool; FILE holds one line of\n"
     "at most 5000 characters, UTF-8 text, or with --bytes the glyph bytes themselves (show\n"
-    "--bytes prints them as stored).\n"
+    "--bytes prints them as stored and then one line end, which set drops again).\n"
     "With --to, set leaves EXECUTABLE as it is and writes the changed program to PATH; a\n"
     "promoscreen that a package installed is changed only that way.\n"
     "set says in one line on standard output which program now holds the message; --quiet\n"
@@ -46,19 +47,21 @@ int Fail(const std::string& why) {
 
 int Print(std::string_view text) { return platform::PrintAndEnd(PROGRAM, text); }
 
+using promoscreen::ChosenPromoscreen;
+
 // The promoscreen named, else the one a shell runs (which one, when not the one beside this tool).
-platform::Result<std::string> ExecutableNamed(const std::optional<std::string>& named) {
-  if (named) return *named;
+platform::Result<ChosenPromoscreen> ExecutableNamed(const std::optional<std::string>& named) {
+  if (named) return ChosenPromoscreen{*named, "", std::nullopt};
   auto chosen = promoscreen::DefaultPromoscreen();
   if (!chosen) return platform::Failure{chosen.Why()};
   if (!chosen->note.empty()) platform::WriteErrorLine(PROGRAM, chosen->note);
-  return chosen->path;
+  return chosen;
 }
 
 using promoscreen::MessageEncoding;
 
-int Show(const std::string& executablePath, MessageEncoding encoding) {
-  const auto executable = promoscreen::ReadIntactPromoscreen(executablePath);
+int Show(ChosenPromoscreen& chosen, MessageEncoding encoding) {
+  const auto executable = promoscreen::ReadIntactPromoscreen(chosen.path, &chosen.opened);
   if (!executable) return Fail(executable.Why());
   const std::string_view stored = promoscreen::StoredMessage(*executable);
   return Print((encoding == MessageEncoding::Utf8 ? promoscreen::Utf8FromGlyphBytes(stored)
@@ -100,25 +103,31 @@ int Written(bool quiet, const std::string& written, const std::string& messagePa
 }
 
 int SetInPlace(const std::string& messagePath, const std::string& message,
-               const std::string& executablePath, bool quiet) {
+               ChosenPromoscreen& chosen, bool quiet) {
+  const std::string& executablePath = chosen.path;
   if (const auto owned = OwningPackage(executablePath))
     return Fail(*owned + ", which would put its own message back; write a changed copy instead: " +
                 "promoscreen-message set " + messagePath + " " + executablePath +
                 " --to /usr/local/bin/promoscreen");
-  const platform::Status replaced = platform::ReplaceFileContents(
-      executablePath, promoscreen::EXECUTABLE_LIMIT, [&](std::span<const std::uint8_t> executable) {
-        return Changed(executablePath, executable, message);
-      });
+  const auto change = [&](std::span<const std::uint8_t> executable) {
+    return Changed(executablePath, executable, message);
+  };
+  const platform::Status replaced =
+      chosen.opened
+          ? platform::ReplaceFileContents(std::move(*chosen.opened), executablePath,
+                                          promoscreen::EXECUTABLE_LIMIT, change)
+          : platform::ReplaceFileContents(executablePath, promoscreen::EXECUTABLE_LIMIT, change);
   return replaced ? Written(quiet, executablePath, messagePath, message) : Fail(replaced.Why());
 }
 
 // A new program at `toPath`, executable by everyone, with `message`; the source stays as it is.
-int SetTo(const std::string& messagePath, const std::string& message,
-          const std::string& executablePath, const std::string& toPath, bool quiet) {
+int SetTo(const std::string& messagePath, const std::string& message, ChosenPromoscreen& chosen,
+          const std::string& toPath, bool quiet) {
+  const std::string& executablePath = chosen.path;
   if (const auto owned = OwningPackage(toPath))
     return Fail(*owned + "; write the changed copy to a place of your own, such as " +
                 "/usr/local/bin/promoscreen");
-  const auto executable = promoscreen::ReadIntactPromoscreen(executablePath);
+  const auto executable = promoscreen::ReadIntactPromoscreen(executablePath, &chosen.opened);
   if (!executable) return Fail(executable.Why());
   const auto changed = Changed(executablePath, *executable, message);
   if (!changed) return Fail(changed.Why());
@@ -129,13 +138,12 @@ int SetTo(const std::string& messagePath, const std::string& message,
   return committed ? Written(quiet, toPath, messagePath, message) : Fail(committed.Why());
 }
 
-int Set(const promoscreen::MessageOptions& options, const std::string& executablePath) {
+int Set(const promoscreen::MessageOptions& options, ChosenPromoscreen& chosen) {
   const std::string& messagePath = options.messageFile;
   const auto message = promoscreen::ReadMessageFile(messagePath, options.encoding);
   if (!message) return Fail(message.Why());
-  return options.toPath
-             ? SetTo(messagePath, *message, executablePath, *options.toPath, options.quiet)
-             : SetInPlace(messagePath, *message, executablePath, options.quiet);
+  return options.toPath ? SetTo(messagePath, *message, chosen, *options.toPath, options.quiet)
+                        : SetInPlace(messagePath, *message, chosen, options.quiet);
 }
 
 }  // namespace
@@ -149,7 +157,7 @@ int main(int argc, char** argv) {
     return *answered;
   const auto options = promoscreen::ParseMessageOptions(args);
   if (!options) return platform::UsageFailure(PROGRAM, promoscreen::MESSAGE_USAGE);
-  const auto executable = ExecutableNamed(options->executable);
+  auto executable = ExecutableNamed(options->executable);
   if (!executable) return Fail(executable.Why());
   if (options->action == promoscreen::MessageOptions::Action::Show)
     return Show(*executable, options->encoding);

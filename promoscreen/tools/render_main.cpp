@@ -40,6 +40,6 @@ int main(int argc, char** argv) {
     return *answered;
   auto options = promoscreen::ParseRenderOptions(args);
   if (!options) return platform::UsageFailure(PROGRAM, promoscreen::RENDER_USAGE, options.Why());
-  promoscreen::RenderState state{std::move(*options), {}, {}};
+  promoscreen::RenderState state{std::move(*options), std::nullopt, {}, {}};
   return promoscreen::RunRender(state);
 }

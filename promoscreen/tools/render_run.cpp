@@ -31,7 +31,7 @@ int Fail(const std::string& why) {
 // The executable to run: the chosen one, with the chosen message put into its block.
 Status ChooseExecutable(RenderState& state) {
   const RenderOptions& options = state.options;
-  auto bytes = ReadIntactPromoscreen(options.exe);
+  auto bytes = ReadIntactPromoscreen(options.exe, &state.chosenExecutable);
   if (!bytes) return Failure{bytes.Why()};
   state.executable = std::move(*bytes);
   if (options.messageFile.empty()) return platform::Done{};
@@ -128,6 +128,7 @@ int RunRender(RenderState& state) {
     if (!chosen) return Fail(chosen.Why());
     if (!chosen->note.empty()) platform::WriteErrorLine(PROGRAM, chosen->note);
     state.options.exe = std::move(chosen->path);
+    state.chosenExecutable = std::move(chosen->opened);
   }
   if (Status chosen = ChooseExecutable(state); !chosen) return Fail(chosen.Why());
   if (!state.options.webDir.empty()) {

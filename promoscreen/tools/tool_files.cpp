@@ -39,16 +39,17 @@ platform::Result<std::string> PromoscreenBesideThisTool() {
 
 platform::Result<ChosenPromoscreen> DefaultPromoscreen() {
   const auto beside = PromoscreenBesideThisTool();
-  const std::optional<std::string> onPath = platform::FindOnPath("promoscreen");
+  std::optional<platform::FoundProgram> onPath = platform::FindOnPath("promoscreen");
   if (!onPath) {
     if (!beside) return platform::Failure{beside.Why()};
-    return ChosenPromoscreen{*beside, ""};
+    return ChosenPromoscreen{*beside, "", std::nullopt};
   }
-  if (beside && platform::LeadToTheSameFile(*beside, *onPath))
-    return ChosenPromoscreen{*beside, ""};
-  return ChosenPromoscreen{*onPath,
-                           "using " + *onPath + ", the promoscreen found first on PATH" +
-                               (beside ? ", not " + *beside + " beside this tool" : std::string())};
+  if (beside && platform::LeadToTheSameFile(*beside, onPath->path))
+    return ChosenPromoscreen{*beside, "", std::move(onPath->opened)};
+  return ChosenPromoscreen{onPath->path,
+                           "using " + onPath->path + ", the promoscreen found first on PATH" +
+                               (beside ? ", not " + *beside + " beside this tool" : std::string()),
+                           std::move(onPath->opened)};
 }
 
 platform::Status CheckIntactPromoscreen(const std::string& path,
@@ -58,8 +59,14 @@ platform::Status CheckIntactPromoscreen(const std::string& path,
   return platform::Done{};
 }
 
-platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(const std::string& path) {
-  auto bytes = ReadToolFile(path, EXECUTABLE_LIMIT, platform::FileKind::Regular);
+platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(
+    const std::string& path, std::optional<platform::OpenedHostFile>* opened) {
+  auto bytes =
+      opened && *opened
+          ? platform::ReadOpenFileBytes((*opened)->file.Get(), path, EXECUTABLE_LIMIT,
+                                        platform::FileKind::Regular)
+          : ReadToolFile(path, EXECUTABLE_LIMIT, platform::FileKind::Regular);
+  if (opened) opened->reset();
   if (!bytes) return bytes;
   if (const auto intact = CheckIntactPromoscreen(path, *bytes); !intact)
     return platform::Failure{intact.Why()};

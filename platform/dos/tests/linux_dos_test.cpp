@@ -112,14 +112,14 @@ class LinuxDosTest : public ::testing::Test {
 
   fs::path root;
   fs::path startDirectory;
-  std::unique_ptr<Dos> dos = MakeLinuxDos(0, nullptr);
+  std::unique_ptr<Dos> dos = MakeLinuxDos(0, nullptr, "kalendix");
 };
 
 TEST(LinuxDosCommandTail, JoinsTheArgumentsWithSingleBlanks) {
   std::array<char*, 4> argv = {const_cast<char*>("kalendix"), const_cast<char*>("  my.cfg"),
                                const_cast<char*>("b"), nullptr};
-  EXPECT_EQ(MakeLinuxDos(3, argv.data())->CommandTail(), "  my.cfg b");
-  EXPECT_EQ(MakeLinuxDos(1, argv.data())->CommandTail(), "");
+  EXPECT_EQ(MakeLinuxDos(3, argv.data(), "kalendix")->CommandTail(), "  my.cfg b");
+  EXPECT_EQ(MakeLinuxDos(1, argv.data(), "kalendix")->CommandTail(), "");
 }
 
 TEST_F(LinuxDosTest, CreatedFileKeepsItsSpellingAndIsFoundInAnyCase) {
@@ -398,7 +398,7 @@ TEST_F(LinuxDosTest, ABulletinIsWrittenOnlyOnceNoOtherRunHoldsTheRunsLock) {
   WriteHostFile(root / "today.txt", "another run's bulletin");
   struct stat folder {};
   ASSERT_EQ(stat(root.c_str(), &folder), 0);
-  const std::optional<std::string> lockPath = RunLockPath(folder);
+  const std::optional<std::string> lockPath = RunLockPath(folder, "kalendix");
   if (!lockPath) GTEST_SKIP() << "the running user has no private folder for the runs' lock";
   const int holder = ::open(lockPath->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(holder, 0);
@@ -519,7 +519,7 @@ TEST_F(LinuxDosTest, WhatAKilledRunLeftBesideTheBulletinIsRemoved) {
 TEST_F(LinuxDosTest, AnUnfinishedBulletinLeavesTheNameAsItWas) {
   WriteHostFile(root / "today.txt", "old");
   {
-    const std::unique_ptr<Dos> run = MakeLinuxDos(0, nullptr);
+    const std::unique_ptr<Dos> run = MakeLinuxDos(0, nullptr, "kalendix");
     run->Write(run->CreateFile("TODAY.TXT"), "half");
   }  // ended without Close, as after a run-time error
   EXPECT_EQ(ReadHostFile(root / "today.txt"), "old");
@@ -556,18 +556,18 @@ TEST_F(LinuxDosTest, TheConfigurationNameAsTypedComesBeforeItsCodePage437Bytes) 
   WriteHostFile(root / "t\x84glich.cfg", "its code page 437 twin");
   std::array<char*, 3> argv = {const_cast<char*>("kalendix"), const_cast<char*>("täglich.cfg"),
                                nullptr};
-  dos = MakeLinuxDos(2, argv.data());
+  dos = MakeLinuxDos(2, argv.data(), "kalendix");
   const std::string name = dos->CommandTail();
   EXPECT_TRUE(dos->FindFirstOrdinaryFile(name));
   EXPECT_EQ(ReadThrough(name), "typed");
-  dos = MakeLinuxDos(0, nullptr);
+  dos = MakeLinuxDos(0, nullptr, "kalendix");
   EXPECT_EQ(ReadThrough(name), "its code page 437 twin") << "a name that was not typed";
 }
 
 TEST_F(LinuxDosTest, TheStartDirectoryIsReenteredThroughItsHandle) {
   fs::create_directories(root / "start");
   fs::current_path(root / "start");
-  const std::unique_ptr<Dos> started = MakeLinuxDos(0, nullptr);
+  const std::unique_ptr<Dos> started = MakeLinuxDos(0, nullptr, "kalendix");
   const std::string reported = "C:\\" + started->CurrentDirectory();
   started->ChangeDirectory(DosName(root / "Srv"));
   fs::rename(root / "start", root / "moved");  // the reported path leads nowhere now
@@ -578,7 +578,7 @@ TEST_F(LinuxDosTest, TheStartDirectoryIsReenteredThroughItsHandle) {
 TEST_F(LinuxDosTest, AStartDirectoryWithoutAPathIsStillReenteredThroughItsHandle) {
   fs::create_directories(root / "start");
   fs::current_path(root / "start");
-  const std::unique_ptr<Dos> started = MakeLinuxDos(0, nullptr);
+  const std::unique_ptr<Dos> started = MakeLinuxDos(0, nullptr, "kalendix");
   fs::remove(root / "start");  // getcwd fails from now on
   const std::string reported = "C:\\" + started->CurrentDirectory();
   started->ChangeDirectory(DosName(root / "Srv"));
@@ -609,7 +609,7 @@ TEST_F(LinuxDosTest, NamesMatchUnderTheCodePageFold) {
 TEST_F(LinuxDosTest, TheCommandTailArrivesAsCodePage437) {
   std::array<char*, 3> argv = {const_cast<char*>("kalendix"), const_cast<char*>("täglich.cfg"),
                                nullptr};
-  EXPECT_EQ(MakeLinuxDos(2, argv.data())->CommandTail(), "t\x84glich.cfg");
+  EXPECT_EQ(MakeLinuxDos(2, argv.data(), "kalendix")->CommandTail(), "t\x84glich.cfg");
 }
 
 TEST_F(LinuxDosTest, EveryByteIsWrittenAndReadBack) {

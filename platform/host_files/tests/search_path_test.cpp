@@ -34,7 +34,7 @@ TEST_F(SearchPathTest, TakesTheFirstEntryThatHoldsAProgram) {
   const auto found = FindOnSearchPath(
       "promoscreen", plain + ":" + At("missing") + ":" + empty + ":" + first + ":" + second);
   ASSERT_TRUE(found);
-  EXPECT_EQ(*found, first + "/promoscreen");
+  EXPECT_EQ(found->path, first + "/promoscreen");
   EXPECT_FALSE(FindOnSearchPath("promoscreen", empty + ":" + plain));
   EXPECT_FALSE(FindOnSearchPath("promoscreen", ""));
 }
@@ -45,7 +45,7 @@ TEST_F(SearchPathTest, PassesOverEntriesThatAreNotAbsolute) {
   const auto found = FindOnSearchPath("promoscreen", "::.:bin:./bin:" + absolute + "/");
   ASSERT_EQ(::chdir("/"), 0);
   ASSERT_TRUE(found);
-  EXPECT_EQ(*found, absolute + "/promoscreen");
+  EXPECT_EQ(found->path, absolute + "/promoscreen");
 }
 
 TEST_F(SearchPathTest, AsRootPassesOverWhatAnotherUserCouldChange) {
@@ -62,7 +62,7 @@ TEST_F(SearchPathTest, AsRootPassesOverWhatAnotherUserCouldChange) {
       FindOnSearchPath("promoscreen", shared + ":" + sticky + ":" + writable + ":" + users + ":" +
                                           At("linked") + ":" + trusted);
   ASSERT_TRUE(found);
-  EXPECT_EQ(*found, trusted + "/promoscreen");
+  EXPECT_EQ(found->path, trusted + "/promoscreen");
 }
 
 TEST_F(SearchPathTest, TellsWhetherTwoPathsLeadToOneFile) {
