@@ -3,6 +3,7 @@
 // that was read is replaced.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -60,7 +61,11 @@ TEST_F(ReplaceFileTest, AReplacementThatCannotBeMadeLeavesTheFileAsItWas) {
        },
        "not an intact promoscreen"},
       {"too large", At("big"), unchanged, At("big") + ": larger than 10 bytes"},
-      {"a FIFO", At("fifo"), unchanged, At("fifo") + ": not a regular file"},
+      // Root opens no FIFO at all; another user finds it is no regular file.
+      {"a FIFO", At("fifo"), unchanged,
+       At("fifo") + (::geteuid() == 0 ? " is a pipe of user 0 (root); root reads none, as its "
+                                        "writer decides whether it ever answers"
+                                      : ": not a regular file")},
       {"missing", At("missing"), unchanged, At("missing") + ": No such file or directory"},
       // Someone swaps another file in while the new content is made: it is not replaced.
       {"swapped meanwhile", At("promoscreen"),

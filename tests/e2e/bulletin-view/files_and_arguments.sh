@@ -53,9 +53,20 @@ head -c $((1024 * 1024)) /dev/zero >BIG.TXT
 run_view BIG.TXT --text
 expect_success "a file of 1 MiB"
 [ "$(wc -l <"$WORK/stdout")" -eq 1 ] || fail "a file of 1 MiB of zero bytes is not one line"
-# An endless input is cut off at the limit, not read until the memory is full.
-run_view /dev/zero
-expect_failure 1 'bulletin-view: /dev/zero: larger than 1 MiB' "an endless device"
+# An endless input is cut off at the limit, not read until the memory is full. Root reads no
+# named device, only its own descriptors.
+if [ "$(id -u)" -eq 0 ]; then
+  run_view /dev/zero
+  expect_failure 1 'bulletin-view: /dev/zero is a device; root reads none' "a device, as root"
+  set +e
+  "$VIEW" /dev/stdin </dev/zero >"$WORK/stdout" 2>"$WORK/stderr"
+  status=$?
+  set -e
+  expect_failure 1 'bulletin-view: /dev/stdin: larger than 1 MiB' "an endless input"
+else
+  run_view /dev/zero
+  expect_failure 1 'bulletin-view: /dev/zero: larger than 1 MiB' "an endless device"
+fi
 
 # Standard input and a pipe are files too.
 set +e

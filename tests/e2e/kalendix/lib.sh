@@ -88,9 +88,10 @@ show_output() {
 
 # Sorts out the output of the last run, whose exit code is in $status. Nothing may show a
 # sanitizer report, an escaped exception or a signal. After success the screen is all of
-# standard output and standard error stays empty; after a failure standard output stays empty
-# and standard error holds the screen and then one line naming the failure. The screen goes
-# to $WORK/screen, that line to $WORK/notice.
+# standard output and standard error stays empty, unless EXPECT_NOTES is set: then it holds the
+# lines that say how the bulletin was written, which go to $WORK/notes. After a failure standard
+# output stays empty and standard error holds the screen and then one line naming the failure.
+# The screen goes to $WORK/screen, that line to $WORK/notice.
 sort_output() {
   local what=$1
   if grep -q -E 'runtime error|Sanitizer|terminate called' "$WORK/stderr" || [ "$status" -gt 128 ]; then
@@ -98,7 +99,12 @@ sort_output() {
     fail "$what: exit code $status, with a sanitizer report, an exception or a signal"
   fi
   if [ "$status" -eq 0 ]; then
-    [ ! -s "$WORK/stderr" ] || { show_output; fail "$what: a successful run wrote to standard error"; }
+    tr -d '\r' <"$WORK/stderr" >"$WORK/notes"
+    if [ -z "${EXPECT_NOTES:-}" ]; then
+      [ ! -s "$WORK/stderr" ] || { show_output; fail "$what: a successful run wrote to standard error"; }
+    else
+      ! grep -qv '^kalendix: ' "$WORK/notes" || { show_output; fail "$what: standard error holds more than notes"; }
+    fi
     cp "$WORK/stdout" "$WORK/screen"
     : >"$WORK/notice"
     return
@@ -134,13 +140,26 @@ with_terminal_stderr() {
     /dev/null >"$WORK/stderr" </dev/null
 }
 
-# The same as the user $1 (a number), in the working directory; needs root and setpriv.
+# The runtime folder that a login gives the user $1 (a number), made for it in $WORK.
+user_runtime_folder() {
+  local folder=$WORK/runtime-$1
+  if [ ! -d "$folder" ]; then
+    mkdir -m 700 "$folder"
+    chown "$1:$1" "$folder"
+  fi
+  printf '%s' "$folder"
+}
+
+# The same as the user $1 (a number), in the working directory, with a runtime folder of its own
+# (XDG_RUNTIME_DIR), as a login gives one; needs root and setpriv.
 run_kalendix_as() {
   local user=$1
   shift
+  local runtime
+  runtime=$(user_runtime_folder "$user")
   set +e
   with_terminal_stderr "${HANG_LIMIT[@]}" setpriv --reuid="$user" --regid="$user" --clear-groups \
-    "$AT_FIXED_DATE" "$KALENDIX" "$@"
+    env -u RUNTIME_DIRECTORY XDG_RUNTIME_DIR="$runtime" "$AT_FIXED_DATE" "$KALENDIX" "$@"
   status=$?
   set -e
   sort_output "kalendix $* as user $user"
@@ -168,17 +187,19 @@ wait_until() {
 }
 
 # The lock file that a run of the running user takes for the bulletin folder $1: named after the
-# folder's device and inode, in root's /run/kalendix, or else the user's $XDG_RUNTIME_DIR/kalendix
-# or /run/lock/kalendix-UID.
+# folder's device and inode, in root's /run/kalendix, or else the unit's $RUNTIME_DIRECTORY, the
+# user's $XDG_RUNTIME_DIR/kalendix or ~/.kalendix.
 run_lock_path() {
   local key
   key=$(stat -c '%d.%i' "$1")
   if [ "$(id -u)" -eq 0 ]; then
     printf '/run/kalendix/%s.lock' "$key"
+  elif [[ "${RUNTIME_DIRECTORY:-}" == /* ]]; then
+    printf '%s/%s.lock' "${RUNTIME_DIRECTORY%%:*}" "$key"
   elif [[ "${XDG_RUNTIME_DIR:-}" == /* ]]; then
     printf '%s/kalendix/%s.lock' "$XDG_RUNTIME_DIR" "$key"
   else
-    printf '/run/lock/kalendix-%s/%s.lock' "$(id -u)" "$key"
+    printf '%s/.kalendix/%s.lock' "$(getent passwd "$(id -u)" | cut -d: -f6)" "$key"
   fi
 }
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Files that are no promoscreen or no message file: endless devices, FIFOs without a writer, a
 # huge file, a directory. The message tool refuses each at once with exit code 1 and a message
-# naming it, never waits, never reads more than it needs, and leaves the program as it was.
+# naming it, never waits, never reads more than it needs, and leaves the program as it was. Run
+# as root, it reads from no named device or FIFO at all, only from its own descriptors.
 source "$(dirname "$0")/lib.sh"
 
 tool=$PROMOSCREEN_MESSAGE exe="$work/promoscreen"
@@ -26,15 +27,31 @@ refused() {
   cmp -s "$exe" "$work/before" || fail "$tool $*: the program changed"
 }
 
-for executable in /dev/zero "$work/fifo" "$work/directory"; do
-  refused "$executable: not a regular file" show "$executable"
-  refused "$executable: not a regular file" set "$work/message.txt" "$executable"
-done
+if [ "$(id -u)" -eq 0 ]; then
+  device_refused="/dev/zero is a device; root reads none"
+  fifo_refused="$work/fifo is a pipe of user 0 (root); root reads none, as its writer decides whether it ever answers"
+  endless=/dev/stdin
+else
+  device_refused="/dev/zero: not a regular file"
+  fifo_refused="$work/fifo: not a regular file"
+  endless=/dev/zero
+fi
+refused "$device_refused" show /dev/zero
+refused "$device_refused" set "$work/message.txt" /dev/zero
+[ "$(id -u)" -eq 0 ] || refused "$work/fifo: not a regular file" show "$work/fifo"
+refused "$fifo_refused" set "$work/message.txt" "$work/fifo"
+refused "$work/directory: not a regular file" show "$work/directory"
+refused "$work/directory: not a regular file" set "$work/message.txt" "$work/directory"
 refused "$work/huge: larger than 64 MiB" show "$work/huge"
 refused "$work/huge: larger than 64 MiB" set "$work/message.txt" "$work/huge"
-refused "/dev/zero: the message has more than 5000 characters" set /dev/zero "$exe"
-refused "/dev/zero: the message has more than 5000 bytes" set --bytes /dev/zero "$exe"
-refused "$work/fifo: a pipe that nothing was written to" set "$work/fifo" "$exe"
+refused "$endless: the message has more than 5000 characters" set "$endless" "$exe" </dev/zero
+refused "$endless: the message has more than 5000 bytes" set --bytes "$endless" "$exe" </dev/zero
+if [ "$(id -u)" -eq 0 ]; then
+  refused "$fifo_refused" show "$work/fifo"
+  refused "$fifo_refused" set "$work/fifo" "$exe"
+else
+  refused "$work/fifo: a pipe that nothing was written to" set "$work/fifo" "$exe"
+fi
 
 # A message that does come through a pipe is taken.
 printf 'Piped message\r\n' | "$tool" set /dev/stdin "$exe" || fail "a piped message was refused"
