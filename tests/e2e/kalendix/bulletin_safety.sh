@@ -78,10 +78,8 @@ rm -f "$LOCK"
 # it owns on the bulletin's path. Root's bulletin goes to $BOARD/bull (named BULL in the
 # configuration); $PRIVATE/TODAY.TXT and $WORK/victim are root's and must never change.
 READER=
-PROTECTED_HARDLINKS=
 LOOP_DEVICE=
 at_exit '[ -z "$READER" ] || kill "$READER"
-  [ -z "$PROTECTED_HARDLINKS" ] || echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks
   [ -z "$LOOP_DEVICE" ] || losetup -d "$LOOP_DEVICE"'
 BOARD=$WORK/board
 PRIVATE=$WORK/private  # made, mode 700, by the case of another user's link above
@@ -110,16 +108,12 @@ plant_locked_bulletin() {
   READER=$!
   wait_until "the board user holds the bulletin locked" sh -c '! flock -n "$1" true' _ "$BOARD/bull/TODAY.TXT"
 }
-# Only where the kernel's fs.protected_hardlinks can be switched off; it is on again at once,
-# before kalendix runs (the setting binds only the making of the link). `ln -P` links a symbolic
-# link itself.
+# What the board's user can do where the kernel's fs.protected_hardlinks is off: link root's
+# file into its folder. Root makes the link for it (the setting does not bind root), and the
+# machine's setting is left alone; a link has no owner, so the result is the same. `ln -P` links
+# a symbolic link itself.
 link_as_board_user() {
-  PROTECTED_HARDLINKS=$(cat /proc/sys/fs/protected_hardlinks)
-  echo 0 >/proc/sys/fs/protected_hardlinks
-  as_user $NOBODY ln -P "$1" "$BOARD/bull/TODAY.TXT" || true
-  echo "$PROTECTED_HARDLINKS" >/proc/sys/fs/protected_hardlinks
-  PROTECTED_HARDLINKS=
-  [ -e "$BOARD/bull/TODAY.TXT" ] || [ -L "$BOARD/bull/TODAY.TXT" ] || fail "the board user could not link $1"
+  ln -P "$1" "$BOARD/bull/TODAY.TXT"
 }
 plant_hard_link() { link_as_board_user "$WORK/victim"; }
 # Root's own link to root's file, as the alternatives system keeps them.
@@ -146,11 +140,6 @@ can_use_a_loop_device() {
   LOOP_DEVICE=$(losetup -f --show "$WORK/disk.img" 2>/dev/null) || LOOP_DEVICE=
   [ -n "$LOOP_DEVICE" ]
 }
-can_switch_hardlink_protection() {
-  local protected
-  protected=$(cat /proc/sys/fs/protected_hardlinks 2>/dev/null) &&
-    (echo "$protected" >/proc/sys/fs/protected_hardlinks) 2>/dev/null
-}
 
 # what | planted by | exit code | what the failure line says after the name that failed
 ATTACKS=(
@@ -174,10 +163,6 @@ if can_run_as_root "attacks by the board's user"; then
   write_config KALENDIX.CFG "${config[@]}"
   for attack in "${ATTACKS[@]}"; do
     IFS='|' read -r what plant number notice <<<"$attack"
-    if [[ "$plant" == plant_hard_link* ]] && ! can_switch_hardlink_protection; then
-      skip_case "$what" "fs.protected_hardlinks cannot be switched here"
-      continue
-    fi
     if [ "$plant" = plant_hard_link_to_roots_disk ] && ! can_use_a_loop_device; then
       skip_case "$what" "no loop device can be set up here"
       continue

@@ -37,6 +37,13 @@ plant_link_to_roots() {
   write_config "$WORK/roots.cfg" "${GERMAN[@]}"
   attackers_link kalendix.cfg "$WORK/roots.cfg"
 }
+# A root-only file linked in as the configuration, as the other user can where the kernel's
+# fs.protected_hardlinks is off: root makes the link for it, leaving the setting alone.
+plant_hard_link_to_roots() {
+  write_config "$PRIVATE/secret.cfg" "${GERMAN[@]}"
+  chmod 600 "$PRIVATE/secret.cfg"
+  ln "$PRIVATE/secret.cfg" kalendix.cfg
+}
 plant_roots_link() {
   write_config "$WORK/roots.cfg" "${GERMAN[@]}"
   ln -s "$WORK/roots.cfg" kalendix.cfg
@@ -49,6 +56,7 @@ CASES=(
   "only the other user's KALENDIX.CFG|plant_only_the_twin|75|kalendix: error 75 (path/file access error): $SHARED/KALENDIX.CFG belongs to $(owner_text $NOBODY), not to root; run kalendix as the board's user: runuser -u $(id -nu $NOBODY) -- kalendix $SHARED/KALENDIX.CFG, or start the board's service: systemctl start kalendix@$(systemd-escape --path "$SHARED").service"
   "a configuration its group may write|plant_group_writable|75|kalendix: error 75 (path/file access error): $SHARED/kalendix.cfg may be written by its group or by others"
   "a configuration others may write|plant_world_writable|75|kalendix: error 75 (path/file access error): $SHARED/kalendix.cfg may be written by its group or by others"
+  "a hard link to a root-only file|plant_hard_link_to_roots|75|kalendix: error 75 (path/file access error): $SHARED/kalendix.cfg has 2 hard links and belongs to $(owner_text 0); root reads no file with more than one name"
   "the other user's link to root's configuration|plant_link_to_roots|75|kalendix: error 75 (path/file access error): KALENDIX.CFG $(refused_link "$SHARED/kalendix.cfg" $NOBODY)"
 )
 

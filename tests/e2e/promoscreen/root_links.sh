@@ -68,6 +68,33 @@ if [ -f "$BUILD_DIR/share/promoscreen/promoscreen-page.html" ]; then
 fi
 [ ! -e frames ] && [ ! -e site ] || fail "a refused render left output behind"
 
+# A second name of a root-only file (which the board's user can make where the kernel's
+# fs.protected_hardlinks is off; root makes it here, leaving the setting alone), and the board
+# user's FIFO that it holds open and never writes: refused at once, with the reason.
+refused_because() {
+  local why=$1 rc=0
+  shift
+  timeout 60 "$@" >stdout 2>stderr || rc=$?
+  [ "$rc" -eq 1 ] || fail "$*: exit code $rc, expected 1 (stderr: $(cat stderr))"
+  [ "$(wc -l <stderr)" -eq 1 ] && grep -qF "$why" stderr || fail "$*: the failure does not say '$why': $(cat stderr)"
+  cmp -s prog prog.before || fail "$*: root's program changed"
+  ! grep -rqa ROOT-ONLY-SECRET --exclude=secret.txt --exclude=hard.txt . || fail "$*: the root-only text came out"
+}
+ln secret.txt u/hard.txt
+refused_because "u/hard.txt has 2 hard links and belongs to user 0 (root); root reads no file with more than one name" \
+  "$message" set u/hard.txt prog
+rm u/hard.txt
+as_board_user mkfifo u/fifo
+setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
+  sh -c 'exec 8<>u/fifo; exec sleep 600' </dev/null >/dev/null 2>&1 &
+holder=$!
+at_exit "kill $holder 2>/dev/null"
+wait_for 60 test -e "/proc/$holder/fd/8" || fail "the board user's holder never opened its pipe"
+refused_because "u/fifo is a pipe of $owner; root reads none, as its writer decides whether it ever answers" \
+  "$message" set u/fifo prog
+kill "$holder"
+wait "$holder" || true
+
 # What the board's user owns, and root's own links, are used as ever; a link standing where a
 # new file goes is replaced, never followed.
 as_board_user sh -c 'printf "From the board\n" >u/own.txt'
