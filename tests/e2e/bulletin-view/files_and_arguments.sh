@@ -4,16 +4,6 @@
 # output; and what it reads besides regular files.
 source "$(dirname "$0")/lib.sh"
 
-# Expects the last run to have failed with exit code $1, nothing on standard output and the one
-# line $2 on standard error.
-expect_failure() {
-  local code=$1 line=$2 what=$3
-  [ "$status" -eq "$code" ] || fail "$what: exit code $status, expected $code"
-  [ ! -s "$WORK/stdout" ] || fail "$what: a failed run wrote to standard output"
-  [ "$(head -n 1 "$WORK/stderr")" = "$line" ] ||
-    fail "$what: standard error says '$(head -n 1 "$WORK/stderr")', expected '$line'"
-}
-
 USAGE='usage: bulletin-view [FILE] [--ansi | --html [--fragment | --title TEXT] | --text]'
 printf '@X0Ehi\r\n' >T.TXT
 

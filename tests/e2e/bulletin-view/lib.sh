@@ -28,6 +28,16 @@ expect_success() {
   [ ! -s "$WORK/stderr" ] || fail "$1: a successful run wrote to standard error: $(cat "$WORK/stderr")"
 }
 
+# Expects the last run to have failed with exit code $1, nothing on standard output and the one
+# line $2 on standard error.
+expect_failure() {
+  local code=$1 line=$2 what=$3
+  [ "$status" -eq "$code" ] || fail "$what: exit code $status, expected $code"
+  [ ! -s "$WORK/stdout" ] || fail "$what: a failed run wrote to standard output"
+  [ "$(head -n 1 "$WORK/stderr")" = "$line" ] ||
+    fail "$what: standard error says '$(head -n 1 "$WORK/stderr")', expected '$line'"
+}
+
 # The cells of a file read back in the way $1 (ansi, html, expected) names; see cells.py.
 cells() {
   python3 "$HERE/cells.py" "$1" "$2"
