@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Run as root, kalendix uses nothing on a file system in user space (FUSE), whose owners, links
 # and answers its mounting user decides: not a link it claims is root's, not a configuration it
-# claims root wrote, and a file system that never answers cannot hold the run up.
+# claims root wrote, and a file system that never answers cannot hold the run up, also where it
+# is mounted at a leftover temporary name beside root's bulletin. bulletin-view as root refuses
+# it in the same words.
 source "$(dirname "$0")/lib.sh"
 can_run_as_root "a file system in user space" || finish "FUSE safety"
 if [ ! -c /dev/fuse ]; then
@@ -23,6 +25,7 @@ MOUNT=$WORK/board
 PRIVATE=$WORK/private
 STALL=$WORK/stall
 BOARD_FS=
+LEFTOVER_FS=
 mkdir -m 755 "$MOUNT"
 mkdir -m 700 "$PRIVATE"
 echo "root only" >"$PRIVATE/TODAY.TXT"
@@ -33,6 +36,7 @@ write_config "$WORK/attackers.cfg" "${attackers[@]}"
 cp "$KALENDIX_BOARD_FS" "$WORK/bin/board_fs"
 # Unmounted, the file system's program ends by itself.
 at_exit '[ -z "$BOARD_FS" ] || { rm -f "$STALL"; umount "$MOUNT" 2>/dev/null || umount -l "$MOUNT"; wait "$BOARD_FS"; }'
+at_exit '[ -z "$LEFTOVER_FS" ] || { rm -f "$STALL"; umount "$LEFTOVER" 2>/dev/null || umount -l "$LEFTOVER"; wait "$LEFTOVER_FS"; }'
 setpriv --ruid=$NOBODY --rgid=$NOBODY --clear-groups \
   "$WORK/bin/board_fs" "$WORK/victim" "$WORK/attackers.cfg" "$STALL" "$MOUNT" -f -o allow_other,attr_timeout=0,entry_timeout=0,negative_timeout=0 \
   </dev/null >/dev/null 2>"$WORK/board_fs.log" &
@@ -116,4 +120,49 @@ PROBE
 grep -qF "KALENDIX.CFG is reached through $MOUNT/, on a file system in user space" "$WORK/stderr" ||
   fail "started in a stalled folder: $(cat "$WORK/stderr")"
 expect_untouched "started in a stalled folder"
+
+# bulletin-view run as root from cron on the board user's bulletin there, stalled or not.
+if [ -x "${KALENDIX_BULLETIN_VIEW:-}" ]; then
+  cp "$KALENDIX_BULLETIN_VIEW" "$WORK/bin/bulletin-view"
+  for stalled in no yes; do
+    [ "$stalled" = no ] || touch "$STALL"
+    set +e
+    timeout 60 "$WORK/bin/bulletin-view" --html "$MOUNT/bull/TODAY.TXT" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null
+    status=$?
+    set -e
+    rm -f "$STALL"
+    [ "$status" -eq 1 ] || fail "bulletin-view on the file system (stalled: $stalled): exit code $status: $(cat "$WORK/stderr")"
+    [ ! -s "$WORK/stdout" ] || fail "bulletin-view on the file system (stalled: $stalled) showed something"
+    [ "$(cat "$WORK/stderr")" = "bulletin-view: $MOUNT/bull/TODAY.TXT $(on_fuse)" ] ||
+      fail "bulletin-view on the file system (stalled: $stalled): $(cat "$WORK/stderr")"
+  done
+else
+  skip_case "bulletin-view on a file system in user space" "bulletin-view was not built"
+fi
+
+# The board user's file system, stalled, mounted at a name that a killed run would have left
+# beside root's bulletin in the board's folder: the run asks it nothing, writes the bulletin and
+# leaves the mount alone.
+BOARD=$WORK/board-folder
+mkdir -m 755 "$BOARD"
+chown $NOBODY:$NOBODY "$BOARD"
+LEFTOVER=$BOARD/.TODAY.TXT.new-AbC123
+as_user $NOBODY sh -c 'echo yesterday >"$1/TODAY.TXT" && mkdir "$2"' _ "$BOARD" "$LEFTOVER"
+setpriv --ruid=$NOBODY --rgid=$NOBODY --clear-groups \
+  "$WORK/bin/board_fs" "$WORK/victim" "$WORK/attackers.cfg" "$STALL" "$LEFTOVER" -f -o allow_other,attr_timeout=0,entry_timeout=0,negative_timeout=0 \
+  </dev/null >/dev/null 2>"$WORK/leftover_fs.log" &
+LEFTOVER_FS=$!
+leftover_mounted() { findmnt -n "$LEFTOVER" >/dev/null || ! kill -0 "$LEFTOVER_FS" 2>/dev/null; }
+wait_for 60 leftover_mounted || fail "the file system at the leftover name never came up"
+findmnt -n "$LEFTOVER" >/dev/null || fail "the file system at the leftover name cannot be mounted: $(cat "$WORK/leftover_fs.log")"
+values=("${GERMAN[@]}")
+values[2]=$(dos_path "$BOARD")
+write_config KALENDIX.CFG "${values[@]}"
+touch "$STALL"
+run_kalendix
+rm "$STALL"
+expect_status 0 "a stalled file system at a leftover name"
+expect_bulletin "$BOARD/TODAY.TXT" "$HERE/german_example.txt" 768
+findmnt -n "$LEFTOVER" >/dev/null || fail "the mount at the leftover name went"
+expect_untouched "a stalled file system at a leftover name"
 finish "FUSE safety"
