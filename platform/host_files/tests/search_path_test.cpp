@@ -65,6 +65,25 @@ TEST_F(SearchPathTest, AsRootPassesOverWhatAnotherUserCouldChange) {
   EXPECT_EQ(found->path, trusted + "/promoscreen");
 }
 
+// What was checked is what is read: a folder swapped for another one after the search changes
+// nothing that the caller reads from the program found, nor where it would be replaced.
+TEST_F(SearchPathTest, TheProgramFoundIsReadFromWhatWasChecked) {
+  const std::string bin = Program("bin");
+  const auto found = FindOnSearchPath("promoscreen", bin);
+  ASSERT_TRUE(found);
+  fs::rename(bin, At("checked"));
+  Program("bin");
+  Put(At("bin/promoscreen"), "swapped in");
+  char bytes[32] = {};
+  const ssize_t got = ::read(found->opened.file.Get(), bytes, sizeof bytes);
+  EXPECT_EQ(std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0), "program");
+  struct stat place {}, checked{};
+  ASSERT_EQ(::fstat(found->opened.place.directory.Get(), &place), 0);
+  ASSERT_EQ(::stat(At("checked").c_str(), &checked), 0);
+  EXPECT_EQ(place.st_ino, checked.st_ino);
+  EXPECT_EQ(found->opened.place.name, "promoscreen");
+}
+
 TEST_F(SearchPathTest, TellsWhetherTwoPathsLeadToOneFile) {
   const std::string bin = Program("bin");
   fs::create_symlink(bin + "/promoscreen", At("link"));
