@@ -84,7 +84,7 @@ bool IsTemporaryNameOf(std::string_view entry, const std::string& name) {
 // the name is checked again before it goes, so a name swapped in between is left alone.
 void RemoveIfLeftOver(int directory, const char* entry) {
   const UniqueFd held(::openat(directory, entry, O_PATH | O_NOFOLLOW | O_CLOEXEC));
-  if (!held || !OnOneMount(held.Get(), directory)) return;
+  if (!held || OnAnotherMount(held.Get(), directory)) return;
   struct stat seen {};
   if (::fstat(held.Get(), &seen) != 0 || !S_ISREG(seen.st_mode)) return;
   const UniqueFd file(

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "platform/host_files/i_user_file_systems.h"
 #include "platform/host_files/path_parts.h"
 #include "platform/io/i_unique_fd.h"
 
@@ -53,8 +54,13 @@ Status CheckReplaceableName(int directory, const std::string& name, NewFileNamin
   const std::string cannot = "cannot put a new file at " + shownPath + ": ";
   struct stat folder {};
   if (::fstat(directory, &folder) != 0) return Done{};  // the rename itself will tell
+  // Held before anything is asked of it: a file system mounted at the name (which another user
+  // may answer for, or never answer) is not asked anything, and no rename replaces it.
+  const UniqueFd held(::openat(directory, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (held && OnAnotherMount(held.Get(), directory))
+    return Failure{cannot + "a file system is mounted there"};
   struct stat target {};
-  const bool exists = ::fstatat(directory, name.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool exists = held && ::fstat(held.Get(), &target) == 0;
   const int folderFlags = InodeFlags(directory);
   if (folderFlags & FS_IMMUTABLE_FL)
     return Failure{cannot + "its folder " + FolderOf(shownPath) + " is " + *Fixed(folderFlags)};

@@ -157,9 +157,10 @@ std::optional<UserFileSystem> UserFileSystemOf(int fd) {
   return UserFileSystem{kind->type, UserIdOption(kind->options)};
 }
 
-bool OnOneMount(int fd, int other) {
+bool OnAnotherMount(int fd, int other) {
   const std::optional<std::string> first = MountIdOf(fd);
-  return first && first == MountIdOf(other);
+  const std::optional<std::string> second = MountIdOf(other);
+  return first && second && first != second;
 }
 
 }  // namespace platform

@@ -21,9 +21,9 @@ struct UserFileSystem {
 // (fstatfs), and its user is then unknown.
 std::optional<UserFileSystem> UserFileSystemOf(int fd);
 
-// True when the descriptors `fd` and `other` (open or O_PATH) lie on one mount, told from
-// /proc/self/fdinfo alone; false where /proc cannot tell. An entry that is a mount point is on
-// another mount than its folder, and what is mounted there is not asked anything.
-bool OnOneMount(int fd, int other);
+// True when the descriptors `fd` and `other` (open or O_PATH) lie on different mounts, told from
+// /proc/self/fdinfo alone (false where /proc cannot tell): an entry that is a mount point is on
+// another mount than its folder, and what is mounted there is not to be asked anything.
+bool OnAnotherMount(int fd, int other);
 
 }  // namespace platform
