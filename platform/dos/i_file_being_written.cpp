@@ -74,8 +74,7 @@ class WrittenInPlace final : public LockedFile {
   // report.
   void CutForWriting(const std::string& path, const std::string& why) {
     if (::ftruncate(fd_.Get(), 0) != 0) throw FileFailure(errno);
-    Note(path + " was written in place, as " + why +
-         "; a run that fails leaves it partly written");
+    Note(path + " was written in place, as " + why + "; a run that fails leaves it partly written");
     regular_ = true;
   }
   int Descriptor() const override { return fd_.Get(); }
@@ -174,8 +173,7 @@ std::string WhyWrittenInPlace(const HostEntry& entry) {
   if (!InOneOfOwnGroups(status.st_gid))
     return "its group " + std::to_string(status.st_gid) +
            " is none of the running user's, so a new file could not keep it";
-  if (faccessat(entry.directory.handle.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0 &&
-      errno == EACCES)
+  if (faccessat(entry.directory.handle.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES)
     return "the running user may not write its folder";
   return {};
 }
@@ -211,7 +209,7 @@ std::unique_ptr<FileBeingWritten> OpenWhatStands(const HostDirectory& directory,
   const std::optional<HostEntry> entry = ReachEntry(directory, *name);
   if (!entry) {
     if (!EntryExists(directory, *name)) return nullptr;  // replaced, or removed, meanwhile
-    throw FileFailure(ENOENT);                            // a link that leads nowhere
+    throw FileFailure(ENOENT);                           // a link that leads nowhere
   }
   RequireSafeToWrite(entry->status);
   if (S_ISREG(entry->status.st_mode)) return ReplaceEntry(*entry, lock);
@@ -230,8 +228,9 @@ std::unique_ptr<FileBeingWritten> OpenForWriting(const HostDirectory& directory,
   for (int attempt = 0; attempt < REPLACED_TRIES; ++attempt) {
     if (auto file = OpenWhatStands(directory, dosName, lock)) return file;
   }
-  throw RunTimeError(ACCESS_DENIED, "was replaced by another run, again and again, while it was "
-                                    "being opened");
+  throw RunTimeError(ACCESS_DENIED,
+                     "was replaced by another run, again and again, while it was "
+                     "being opened");
 }
 
 }  // namespace platform

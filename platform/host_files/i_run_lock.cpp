@@ -98,7 +98,8 @@ UniqueFd OpenPlace(const PrivatePlace& place) {
 // The first place that is the running user's own, and its path.
 std::optional<std::pair<UniqueFd, std::string>> OpenPrivateFolder(const std::string& program) {
   for (const PrivatePlace& place : PrivatePlacesOfUser(program)) {
-    if (UniqueFd folder = OpenPlace(place)) return std::pair{std::move(folder), Joined(place.parent, place.name)};
+    if (UniqueFd folder = OpenPlace(place))
+      return std::pair{std::move(folder), Joined(place.parent, place.name)};
   }
   return std::nullopt;
 }

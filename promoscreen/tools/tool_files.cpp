@@ -61,11 +61,10 @@ platform::Status CheckIntactPromoscreen(const std::string& path,
 
 platform::Result<std::vector<std::uint8_t>> ReadIntactPromoscreen(
     const std::string& path, std::optional<platform::OpenedHostFile>* opened) {
-  auto bytes =
-      opened && *opened
-          ? platform::ReadOpenFileBytes((*opened)->file.Get(), path, EXECUTABLE_LIMIT,
-                                        platform::FileKind::Regular)
-          : ReadToolFile(path, EXECUTABLE_LIMIT, platform::FileKind::Regular);
+  auto bytes = opened && *opened
+                   ? platform::ReadOpenFileBytes((*opened)->file.Get(), path, EXECUTABLE_LIMIT,
+                                                 platform::FileKind::Regular)
+                   : ReadToolFile(path, EXECUTABLE_LIMIT, platform::FileKind::Regular);
   if (opened) opened->reset();
   if (!bytes) return bytes;
   if (const auto intact = CheckIntactPromoscreen(path, *bytes); !intact)

@@ -77,7 +77,8 @@ TEST_F(SearchPathTest, TheProgramFoundIsReadFromWhatWasChecked) {
   char bytes[32] = {};
   const ssize_t got = ::read(found->opened.file.Get(), bytes, sizeof bytes);
   EXPECT_EQ(std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0), "program");
-  struct stat place {}, checked{};
+  struct stat place {
+  }, checked{};
   ASSERT_EQ(::fstat(found->opened.place.directory.Get(), &place), 0);
   ASSERT_EQ(::stat(At("checked").c_str(), &checked), 0);
   EXPECT_EQ(place.st_ino, checked.st_ino);

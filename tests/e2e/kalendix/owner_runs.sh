@@ -12,7 +12,6 @@ can_run_as_root "runs by the bulletin's own user" || finish "owner runs"
 
 write_config english.cfg "${ENGLISH[@]}"
 OWN=$WORK/own
-shown_dir() { dos_path "$1" | tr a-z A-Z; }
 # A folder of $2's (a number) with mode $3, and the configuration for a bulletin there.
 folder_of() {
   rm -rf "$1"
