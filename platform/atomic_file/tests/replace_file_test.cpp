@@ -40,6 +40,20 @@ TEST_F(ReplaceFileTest, ReplacingKeepsTheLinkThePermissionsAndNothingBeside) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "opt"), fs::directory_iterator()), 1);
 }
 
+// A program's set-user-ID and set-group-ID bits stay with its owner and group, as `cp -a`
+// keeps them (a bulletin, which others write, never keeps them: tests/e2e/kalendix/owner_runs.sh).
+TEST_F(ReplaceFileTest, TheSpecialBitsStayWithTheOwnerAndGroup) {
+  Put(folder / "promoscreen", "old");
+  ASSERT_EQ(::chmod(At("promoscreen").c_str(), 06755), 0);
+  const auto changed = [](std::span<const std::uint8_t>) {
+    return Result<std::vector<std::uint8_t>>(Bytes("new"));
+  };
+  ASSERT_TRUE(ReplaceFileContents(At("promoscreen"), ROOMY, changed));
+  struct stat status {};
+  ASSERT_EQ(::stat(At("promoscreen").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 06755u);
+}
+
 TEST_F(ReplaceFileTest, AReplacementThatCannotBeMadeLeavesTheFileAsItWas) {
   Put(folder / "promoscreen", "old");
   Put(folder / "big", std::string(11, 'x'));
