@@ -26,14 +26,12 @@ constexpr int LOCK_TRIES = 500;
 constexpr long LOCK_RETRY_NANOSECONDS = 10'000'000;
 constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// The running user's own: owned by them, and no one else may write it (nor, with `closedTo`
-// holding the read bits too, list or enter it).
+// The running user's own: owned by them, and no one else may write it.
 bool IsOwnFolder(const struct stat& status, mode_t closedTo) {
   return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & closedTo) == 0;
 }
 
 constexpr mode_t WRITABLE_BY_OTHERS = S_IWGRP | S_IWOTH;
-constexpr mode_t OPEN_TO_OTHERS = S_IRWXG | S_IRWXO;
 
 // A place for the lock: a folder `name` (made, mode 700, when missing) in `parent`, a folder of
 // the running user's that no one else may write; or, with an empty `name`, `parent` itself (a
@@ -64,9 +62,12 @@ std::optional<std::string> HomeFolder() {
 
 // Where the running user's lock may lie, best first.
 std::vector<PrivatePlace> PrivatePlacesOfUser(const std::string& program) {
-  if (geteuid() == 0) return {{"/run", program}};
   std::vector<PrivatePlace> places;
   if (const auto unit = UnitRuntimeFolder()) places.push_back({*unit, ""});
+  if (geteuid() == 0) {
+    places.push_back({"/run", program});
+    return places;
+  }
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && runtime[0] == '/') places.push_back({runtime, program});
   if (const auto home = HomeFolder()) places.push_back({*home, "." + program});
@@ -90,9 +91,19 @@ UniqueFd OpenPlace(const PrivatePlace& place) {
   if (mkdirat(parent.Get(), place.name.c_str(), 0700) != 0 && errno != EEXIST) return UniqueFd();
   UniqueFd folder(openat(parent.Get(), place.name.c_str(), FOLDER_FLAGS));
   struct stat status {};
-  if (!folder || fstat(folder.Get(), &status) != 0 || !IsOwnFolder(status, OPEN_TO_OTHERS))
+  if (!folder || fstat(folder.Get(), &status) != 0 || !IsOwnFolder(status, WRITABLE_BY_OTHERS))
     return UniqueFd();
   return folder;
+}
+
+// The lock file in `folder`, made when missing (mode 600: no one else can open it, and only the
+// running user can make a file there); an empty handle where none can be made (a folder that a
+// sandbox keeps read-only).
+UniqueFd OpenLockFile(int folder, const std::string& name) {
+  UniqueFd file(
+      openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+  if (!file && errno != EROFS && errno != EACCES && errno != EPERM) throw FileFailure(errno);
+  return file;
 }
 
 // The first place that is the running user's own, and its path.
@@ -122,21 +133,10 @@ void PauseBeforeTheNextTry() {
   }
 }
 
-}  // namespace
-
-RunLock RunLock::Take(const struct stat& folder, const std::string& program) {
-  RunLock lock;
-  auto place = OpenPrivateFolder(program);
-  if (!place) {
-    lock.whyUnlocked_ = "ran without the runs' lock: none of " + PlacesTried(program) +
-                        " is a folder of the running user's alone, or can be made one";
-    return lock;
-  }
-  lock.folder_ = std::move(place->first);
-  lock.name_ = LockFileName(folder);
+// The lock file `name` in `folder`, held by this run alone: `file` is its first opening.
+UniqueFd WaitForTheLock(int folder, const std::string& name, UniqueFd file) {
   for (int attempt = 0;; ++attempt) {
-    UniqueFd file(openat(lock.folder_.Get(), lock.name_.c_str(),
-                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!file) file = OpenLockFile(folder, name);
     if (!file) throw FileFailure(errno);
     if (flock(file.Get(), LOCK_EX | LOCK_NB) == 0) {
       // A run that finished meanwhile removed the file it held: this one must lock the file
@@ -144,19 +144,36 @@ RunLock RunLock::Take(const struct stat& folder, const std::string& program) {
       struct stat held {};
       struct stat named {};
       if (fstat(file.Get(), &held) == 0 &&
-          fstatat(lock.folder_.Get(), lock.name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-          SameFile(held, named)) {
-        lock.file_ = std::move(file);
-        return lock;
-      }
+          fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named))
+        return file;
     } else if (errno != EWOULDBLOCK && errno != EINTR) {
       throw FileFailure(errno);
     }
     if (attempt + 1 >= LOCK_TRIES) {
       throw RunTimeError(run_time_error_number::PERMISSION_DENIED, "is locked by another process");
     }
+    file.Reset();
     PauseBeforeTheNextTry();
   }
+}
+
+}  // namespace
+
+RunLock RunLock::Take(const struct stat& folder, const std::string& program) {
+  RunLock lock;
+  lock.name_ = LockFileName(folder);
+  for (const PrivatePlace& place : PrivatePlacesOfUser(program)) {
+    UniqueFd held = OpenPlace(place);
+    if (!held) continue;
+    UniqueFd file = OpenLockFile(held.Get(), lock.name_);
+    if (!file) continue;
+    lock.folder_ = std::move(held);
+    lock.file_ = WaitForTheLock(lock.folder_.Get(), lock.name_, std::move(file));
+    return lock;
+  }
+  lock.whyUnlocked_ = "ran without the runs' lock: none of " + PlacesTried(program) +
+                      " is a folder of the running user's alone that takes its file";
+  return lock;
 }
 
 RunLock::~RunLock() {

@@ -187,15 +187,15 @@ wait_until() {
 }
 
 # The lock file that a run of the running user takes for the bulletin folder $1: named after the
-# folder's device and inode, in root's /run/kalendix, or else the unit's $RUNTIME_DIRECTORY, the
+# folder's device and inode, in the unit's $RUNTIME_DIRECTORY, or else root's /run/kalendix, the
 # user's $XDG_RUNTIME_DIR/kalendix or ~/.kalendix.
 run_lock_path() {
   local key
   key=$(stat -c '%d.%i' "$1")
-  if [ "$(id -u)" -eq 0 ]; then
-    printf '/run/kalendix/%s.lock' "$key"
-  elif [[ "${RUNTIME_DIRECTORY:-}" == /* ]]; then
+  if [[ "${RUNTIME_DIRECTORY:-}" == /* ]]; then
     printf '%s/%s.lock' "${RUNTIME_DIRECTORY%%:*}" "$key"
+  elif [ "$(id -u)" -eq 0 ]; then
+    printf '/run/kalendix/%s.lock' "$key"
   elif [[ "${XDG_RUNTIME_DIR:-}" == /* ]]; then
     printf '%s/kalendix/%s.lock' "$XDG_RUNTIME_DIR" "$key"
   else

@@ -117,8 +117,25 @@ else
   set -e
   EXPECT_NOTES=1 sort_output "kalendix without a place for its lock"
   expect_status 0 "a run without a place for its lock"
-  [ "$(cat "$WORK/notes")" = "kalendix: ran without the runs' lock: none of $home/.kalendix is a folder of the running user's alone, or can be made one" ] ||
+  [ "$(cat "$WORK/notes")" = "kalendix: ran without the runs' lock: none of $home/.kalendix is a folder of the running user's alone that takes its file" ] ||
     fail "a run without a place for its lock says '$(cat "$WORK/notes")'"
+fi
+# A runtime folder whose lock folder takes no file (as a sandbox keeps one read-only): the run
+# goes on to the next place, and without one says so.
+if [ ! -e "$home" ]; then
+  readonly_runtime=$WORK/readonly-runtime
+  mkdir -m 700 "$readonly_runtime" "$readonly_runtime/kalendix"
+  chmod 500 "$readonly_runtime/kalendix"
+  chown -R $NOBODY:$NOBODY "$readonly_runtime"
+  set +e
+  with_terminal_stderr "${HANG_LIMIT[@]}" setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
+    env -u RUNTIME_DIRECTORY XDG_RUNTIME_DIR="$readonly_runtime" "$AT_FIXED_DATE" "$KALENDIX" owner.cfg
+  status=$?
+  set -e
+  EXPECT_NOTES=1 sort_output "kalendix with a lock folder that takes no file"
+  expect_status 0 "a lock folder that takes no file"
+  [ "$(cat "$WORK/notes")" = "kalendix: ran without the runs' lock: none of $readonly_runtime/kalendix, $home/.kalendix is a folder of the running user's alone that takes its file" ] ||
+    fail "a lock folder that takes no file: the run says '$(cat "$WORK/notes")'"
 fi
 # The unit's runtime folder (RuntimeDirectory=), mode 755 as systemd makes it, holds the lock.
 mkdir -m 755 "$WORK/unit"
