@@ -97,6 +97,14 @@ void RemoveIfLeftOver(int directory, const char* entry) {
     ::unlinkat(directory, entry, 0);
 }
 
+// True while `name` in `directory` is the open file `fd`.
+bool StillNamed(int directory, const std::string& name, int fd) {
+  struct stat named {};
+  struct stat open {};
+  return ::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
 // linkat(2) gives an open file a name through /proc.
 std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
@@ -185,6 +193,9 @@ Result<NewFile> NewFile::CreateNamed(int directory, const std::string& name,
     // writer's. One that is already locked is about to be removed by such a clean-up; where the
     // file system has no locks, no clean-up can lock it either.
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
+    // A clean-up that locked, removed and let go of the file before this lock leaves it without
+    // its name: another one is made.
+    if (!StillNamed(directory, temporary, file.Get())) continue;
     RemovalOnStop removal(directory, temporary);
     if (!removal) {
       ::unlinkat(directory, temporary.c_str(), 0);

@@ -27,11 +27,10 @@ constexpr long LOCK_RETRY_NANOSECONDS = 10'000'000;
 constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The running user's own: owned by them, and no one else may write it.
-bool IsOwnFolder(const struct stat& status, mode_t closedTo) {
-  return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & closedTo) == 0;
+bool IsOwnFolder(const struct stat& status) {
+  return S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+         (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
-
-constexpr mode_t WRITABLE_BY_OTHERS = S_IWGRP | S_IWOTH;
 
 // A place for the lock: a folder `name` (made, mode 700, when missing) in `parent`, a folder of
 // the running user's that no one else may write; or, with an empty `name`, `parent` itself (a
@@ -84,15 +83,13 @@ std::string Joined(const std::string& folder, const std::string& name) {
 UniqueFd OpenPlace(const PrivatePlace& place) {
   UniqueFd parent(::open(place.parent.c_str(), FOLDER_FLAGS));
   struct stat parentStatus {};
-  if (!parent || fstat(parent.Get(), &parentStatus) != 0 ||
-      !IsOwnFolder(parentStatus, WRITABLE_BY_OTHERS))
+  if (!parent || fstat(parent.Get(), &parentStatus) != 0 || !IsOwnFolder(parentStatus))
     return UniqueFd();
   if (place.name.empty()) return parent;
   if (mkdirat(parent.Get(), place.name.c_str(), 0700) != 0 && errno != EEXIST) return UniqueFd();
   UniqueFd folder(openat(parent.Get(), place.name.c_str(), FOLDER_FLAGS));
   struct stat status {};
-  if (!folder || fstat(folder.Get(), &status) != 0 || !IsOwnFolder(status, WRITABLE_BY_OTHERS))
-    return UniqueFd();
+  if (!folder || fstat(folder.Get(), &status) != 0 || !IsOwnFolder(status)) return UniqueFd();
   return folder;
 }
 

@@ -89,7 +89,7 @@ expect_bulletin "$OWN/TODAY.TXT" "$HERE/english_example.txt" 750
 folder_of "$OWN" $NOBODY 755
 as_user $NOBODY sh -c 'echo yesterday >"$1/TODAY.TXT"' _ "$OWN"
 runtime=$(user_runtime_folder $NOBODY)
-for round in $(seq 60); do
+for round in $(seq 100); do
   pids=()
   for run in 1 2 3; do
     "$AT_FIXED_DATE" "$KALENDIX" owner.cfg >/dev/null 2>"$WORK/err.root.$run" </dev/null &
