@@ -161,23 +161,19 @@ else
   echo "clean room: $autopkgtest_said"
 fi
 
-# Purged, the packages leave nothing of their own: not their files, and not the folders where
-# root's runs and other users' runs kept their locks.
+# Purged, the packages leave nothing of their own: not their files, and not the folder where
+# root's runs kept their locks (another user's runs keep theirs in that user's own runtime
+# folder or home).
 in_root "$install" sh -c 'mkdir -p /srv/root-board && cp /usr/share/doc/kalendix/examples/kalendix.cfg /srv/root-board/ &&
   mkdir -p -m 1777 /run/lock && cd /srv/root-board && kalendix kalendix.cfg' >"$work/root-run.log" 2>&1 ||
   fail "kalendix as root on a board of root's: $(cat "$work/root-run.log")"
 in_root "$install" sh -c "cd /srv/bbs && setpriv --reuid=bbs --regid=bbs --init-groups -- $command" >"$work/run.log" 2>&1 ||
   fail "the service's command as bbs: $(cat "$work/run.log")"
-bbs_uid=$(in_root "$install" id -u bbs)
-for folder in /run/kalendix "/run/lock/kalendix-$bbs_uid"; do
-  [ -d "$install$folder" ] || fail "the runs kept no lock folder $folder"
-done
+[ -d "$install/run/kalendix" ] || fail "root's run kept no lock folder /run/kalendix"
 in_root "$install" dpkg-query -L kalendix promoscreen promoscreen-door bbs-door-kit | sort -u >"$work/package-files"
 step "apt-get purge"
 apt_in "$install" "$work/install.log" purge bbs-door-kit promoscreen-door promoscreen kalendix
-for folder in /run/kalendix "/run/lock/kalendix-$bbs_uid"; do
-  [ ! -e "$install$folder" ] || fail "the purge left $folder"
-done
+[ ! -e "$install/run/kalendix" ] || fail "the purge left /run/kalendix"
 while read -r file; do
   [ -d "$install$file" ] || [ ! -e "$install$file" ] || fail "the purge left $file"
 done <"$work/package-files"
