@@ -92,8 +92,7 @@ as_user() {
 }
 
 # The folders of the runs' lock that kalendix's runs make outside the script's folder
-# (/run/kalendix for root, /run/lock/kalendix-UID or $XDG_RUNTIME_DIR/kalendix for another
-# user) are shared by every script that runs at the same time, here or from another checkout.
+# (/run/kalendix for root, $XDG_RUNTIME_DIR/kalendix or ~/.kalendix for another user) are shared by every script that runs at the same time, here or from another checkout.
 # Those that did not exist when the first of the scripts running together began are removed
 # (when empty) as the last of them ends: each script holds a shared lock on /run/lock while it
 # runs, taken by a small process of its own so that no program the script starts inherits a
@@ -110,8 +109,10 @@ kalendix_lock_folders() {
   local user users=("$@")
   printf '%s\n' /run/kalendix
   [ "$(id -u)" -eq 0 ] || users+=("$(id -u)")
+  local home
   for user in "${users[@]}"; do
-    printf '/run/lock/kalendix-%s\n' "$user"
+    home=$(getent passwd "$user" | cut -d: -f6) || continue
+    [[ "$home" != /* ]] || printf '%s/.kalendix\n' "${home%/}"
   done
   if [[ "${XDG_RUNTIME_DIR:-}" == /* ]]; then printf '%s/kalendix\n' "$XDG_RUNTIME_DIR"; fi
 }
@@ -163,7 +164,7 @@ end_lock_folders_count() {
     [ -f "$E2E_MISSING_NOTE" ] && missing_note_is_own; then
     while read -r folder; do
       case $folder in
-        /run/kalendix | /run/lock/kalendix-[0-9]* | "${XDG_RUNTIME_DIR:-/nowhere}/kalendix") rmdir "$folder" 2>/dev/null ;;
+        /run/kalendix | */.kalendix | "${XDG_RUNTIME_DIR:-/nowhere}/kalendix") rmdir "$folder" 2>/dev/null ;;
       esac
     done < <(sort -u "$E2E_MISSING_NOTE")
     rm -f "$E2E_MISSING_NOTE"
