@@ -14,8 +14,11 @@ extern const char* const SHIPPED_MESSAGE_UTF8;  // shipped_message.cpp, made fro
 
 namespace {
 
-platform::Result<std::string> MessageOfExecutable(const std::string& path) {
-  const auto bytes = ReadIntactPromoscreen(path);
+// The message of the promoscreen at `path`, read from `opened` when it was opened (and checked)
+// already.
+platform::Result<std::string> MessageOfExecutable(
+    const std::string& path, std::optional<platform::OpenedHostFile>* opened = nullptr) {
+  const auto bytes = ReadIntactPromoscreen(path, opened);
   if (!bytes) return platform::Failure{bytes.Why()};
   return std::string(StoredMessage(*bytes));
 }
@@ -35,9 +38,9 @@ platform::Result<std::string> ChooseMessage(const DoorOptions& options) {
                            options.messageBytes ? MessageEncoding::Bytes : MessageEncoding::Utf8);
   if (!options.exe.empty()) return MessageOfExecutable(options.exe);
   if (platform::FindOnPath("promoscreen")) {
-    const auto chosen = DefaultPromoscreen();
+    auto chosen = DefaultPromoscreen();
     if (!chosen) return platform::Failure{chosen.Why()};
-    return MessageOfExecutable(chosen->path);
+    return MessageOfExecutable(chosen->path, &chosen->opened);
   }
   // Not on PATH: the one beside the door where there is one, else the shipped message.
   if (const auto beside = PromoscreenBesideThisTool(); beside) {
