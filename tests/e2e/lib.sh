@@ -64,6 +64,20 @@ run_exit_commands() {
 }
 trap run_exit_commands EXIT
 
+# libfaketime keeps two names in /dev/shm for each process it is preloaded into, named after the
+# process's number; a process that ends without its exit handlers (killed, or through _exit)
+# leaves them behind, and a later process of the same number that starts with libfaketime then
+# fails ("shm_open failed: File exists"). forget_faketime_leftovers MARKER removes those of
+# processes that no longer run and that were made after the file MARKER.
+forget_faketime_leftovers() {
+  local name number
+  for name in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+    [ "$name" -nt "$1" ] || continue
+    number=${name##*_}
+    [ -e "/proc/$number" ] || rm -f "$name"
+  done
+}
+
 # temporary_folder NAME: sets NAME to a new folder (its real path, links resolved), removed with
 # all it holds when the script ends.
 temporary_folder() {

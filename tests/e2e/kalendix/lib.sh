@@ -6,6 +6,8 @@
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$HERE/../lib.sh"
 temporary_folder WORK
+touch "$WORK/started"
+at_exit 'forget_faketime_leftovers "$WORK/started"'
 FIXED_DATE='1998-01-05 12:00:00'
 mkdir -p "$WORK/start" "$WORK/BBS/BULL" "$WORK/bin"
 
@@ -37,8 +39,11 @@ set_fixed_date() {
   fi
   # Libraries named in PRELOAD_INTO_KALENDIX are preloaded with the clock's, into kalendix alone:
   # the tools that start it (script, setpriv, timeout, bash) may be of another architecture.
+  # What an earlier process of the wrapper's number left for libfaketime is removed before the
+  # program takes that number (forget_faketime_leftovers in ../lib.sh).
   cat >"$AT_FIXED_DATE" <<SCRIPT
 #!/usr/bin/env bash
+rm -f /dev/shm/faketime_shm_\$\$ /dev/shm/sem.faketime_sem_\$\$ 2>/dev/null
 LD_PRELOAD="\${PRELOAD_INTO_KALENDIX:+\$PRELOAD_INTO_KALENDIX:}$clock_library" $clock_setting exec "\$@"
 SCRIPT
   chmod 755 "$AT_FIXED_DATE"
