@@ -86,11 +86,25 @@ class LinuxDosTest : public ::testing::Test {
     root = pattern;
     startDirectory = fs::current_path();
     fs::create_directories(root / "Srv" / "bbs");
+    // The runs' lock in a runtime folder of the test's own (mode 700, as mkdtemp makes it), as a
+    // unit's service gets one, rather than in /run or the home folder.
+    std::string runtimePattern = (fs::temp_directory_path() / "kalendix-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(runtimePattern.data()), nullptr);
+    runtimeFolder = runtimePattern;
+    const char* runtime = std::getenv("RUNTIME_DIRECTORY");
+    if (runtime != nullptr) runtimeBefore = runtime;
+    ASSERT_EQ(setenv("RUNTIME_DIRECTORY", runtimeFolder.c_str(), 1), 0);
     fs::current_path(root);
   }
   void TearDown() override {
+    if (runtimeBefore) {
+      setenv("RUNTIME_DIRECTORY", runtimeBefore->c_str(), 1);
+    } else {
+      unsetenv("RUNTIME_DIRECTORY");
+    }
     fs::current_path(startDirectory);
     fs::remove_all(root);
+    if (!runtimeFolder.empty()) fs::remove_all(runtimeFolder);
   }
 
   std::string ReadThrough(const std::string& name) {
@@ -112,6 +126,8 @@ class LinuxDosTest : public ::testing::Test {
 
   fs::path root;
   fs::path startDirectory;
+  fs::path runtimeFolder;
+  std::optional<std::string> runtimeBefore;
   std::unique_ptr<Dos> dos = MakeLinuxDos(0, nullptr, "kalendix");
 };
 
