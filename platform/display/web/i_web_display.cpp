@@ -14,12 +14,14 @@ namespace {
 constexpr std::uint32_t OPAQUE_BLACK = 0xFF000000;
 
 // Rows first to last - 1 of the canvas from `pixels`, `width` pixels a row. The canvas is the
-// one the page handed to the module.
+// one the page handed to the module; every pixel put is opaque, so the canvas is opaque, which
+// spares the browser blending it with the page each frame it changes.
 // clang-format off
 EM_JS(void, PutCanvasRows, (const std::uint32_t* pixels, int width, int first, int last), {
   const rows = new Uint8ClampedArray(HEAPU8.buffer, pixels + first * width * 4,
                                      (last - first) * width * 4);
-  Module['canvas'].getContext('2d').putImageData(new ImageData(rows, width, last - first), 0, first);
+  const context = Module['canvas'].getContext('2d', {alpha: false});
+  context.putImageData(new ImageData(rows, width, last - first), 0, first);
 });
 // clang-format on
 
