@@ -107,35 +107,33 @@ done
 # No place for the lock: no runtime folder, a home that does not exist. The run still writes,
 # and says it ran without the lock.
 home=$(getent passwd $NOBODY | cut -d: -f6)
+# run_unlocked WHAT PLACES ENV-ARGUMENT...: a board user's run with the environment given finds no
+# place for its lock among PLACES: it writes all the same and says so.
+run_unlocked() {
+  local what=$1 places=$2
+  shift 2
+  set +e
+  with_terminal_stderr "${HANG_LIMIT[@]}" setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
+    env "$@" "$AT_FIXED_DATE" "$KALENDIX" owner.cfg
+  status=$?
+  set -e
+  EXPECT_NOTES=1 sort_output "kalendix: $what"
+  expect_status 0 "$what"
+  [ "$(cat "$WORK/notes")" = "kalendix: ran without the runs' lock: none of $places is a folder of the running user's alone that takes its file" ] ||
+    fail "$what: the run says '$(cat "$WORK/notes")'"
+}
 if [ -e "$home" ]; then
   skip_case "a run without a place for its lock" "the home of user $NOBODY, $home, exists here"
 else
-  set +e
-  with_terminal_stderr "${HANG_LIMIT[@]}" setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
-    env -u XDG_RUNTIME_DIR -u RUNTIME_DIRECTORY "$AT_FIXED_DATE" "$KALENDIX" owner.cfg
-  status=$?
-  set -e
-  EXPECT_NOTES=1 sort_output "kalendix without a place for its lock"
-  expect_status 0 "a run without a place for its lock"
-  [ "$(cat "$WORK/notes")" = "kalendix: ran without the runs' lock: none of $home/.kalendix is a folder of the running user's alone that takes its file" ] ||
-    fail "a run without a place for its lock says '$(cat "$WORK/notes")'"
-fi
-# A runtime folder whose lock folder takes no file (as a sandbox keeps one read-only): the run
-# goes on to the next place, and without one says so.
-if [ ! -e "$home" ]; then
+  run_unlocked "a run without a place for its lock" "$home/.kalendix" -u XDG_RUNTIME_DIR -u RUNTIME_DIRECTORY
+  # A runtime folder whose lock folder takes no file (as a sandbox keeps one read-only): the run
+  # goes on to the next place, and without one says so.
   readonly_runtime=$WORK/readonly-runtime
   mkdir -m 700 "$readonly_runtime" "$readonly_runtime/kalendix"
   chmod 500 "$readonly_runtime/kalendix"
   chown -R $NOBODY:$NOBODY "$readonly_runtime"
-  set +e
-  with_terminal_stderr "${HANG_LIMIT[@]}" setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
-    env -u RUNTIME_DIRECTORY XDG_RUNTIME_DIR="$readonly_runtime" "$AT_FIXED_DATE" "$KALENDIX" owner.cfg
-  status=$?
-  set -e
-  EXPECT_NOTES=1 sort_output "kalendix with a lock folder that takes no file"
-  expect_status 0 "a lock folder that takes no file"
-  [ "$(cat "$WORK/notes")" = "kalendix: ran without the runs' lock: none of $readonly_runtime/kalendix, $home/.kalendix is a folder of the running user's alone that takes its file" ] ||
-    fail "a lock folder that takes no file: the run says '$(cat "$WORK/notes")'"
+  run_unlocked "a lock folder that takes no file" "$readonly_runtime/kalendix, $home/.kalendix" \
+    -u RUNTIME_DIRECTORY XDG_RUNTIME_DIR="$readonly_runtime"
 fi
 # The unit's runtime folder (RuntimeDirectory=), mode 755 as systemd makes it, holds the lock.
 mkdir -m 755 "$WORK/unit"
