@@ -4,6 +4,7 @@
 #include "promoscreen/tools/offscreen_intro.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/console/headless_message_console.h"
@@ -13,15 +14,15 @@
 
 namespace promoscreen {
 
-int RunIntroOffScreen(const std::string& path, std::span<const std::uint8_t> executable,
-                      unsigned last, const FrameSink& frameShown) {
+int RunIntroOffScreen(const std::string& path, std::vector<std::uint8_t> executable, unsigned last,
+                      const FrameSink& frameShown) {
   platform::HeadlessDisplay* display = nullptr;
   platform::HeadlessDisplay headless(
       {true, last, [&](unsigned number, const platform::VgaCard& card) {
          if (number <= last && !frameShown(number, card)) display->PressKey();
        }});
   display = &headless;
-  platform::MemoryFileServices files(path, {executable.begin(), executable.end()});
+  platform::MemoryFileServices files(path, std::move(executable));
   platform::HeadlessMessageConsole console;  // the headless display never reports a missing VGA
   auto vga = std::make_unique<platform::Vga>(platform::Vga{{}, headless});
   IntroPlatform platform{*vga, files, console};

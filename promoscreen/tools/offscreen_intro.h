@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/vga/vga.h"
 
@@ -16,8 +16,8 @@ namespace promoscreen {
 using FrameSink = std::function<bool(unsigned number, const platform::VgaCard& card)>;
 
 // Runs the intro of `executable` (its own path is `path`) until frame `last` has been shown;
-// gives the intro's exit code.
-int RunIntroOffScreen(const std::string& path, std::span<const std::uint8_t> executable,
-                      unsigned last, const FrameSink& frameShown);
+// gives the intro's exit code. The intro's file services hold `executable` for the run.
+int RunIntroOffScreen(const std::string& path, std::vector<std::uint8_t> executable, unsigned last,
+                      const FrameSink& frameShown);
 
 }  // namespace promoscreen

@@ -3,6 +3,7 @@
 #include "promoscreen/tools/render_run.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/process/i_stop_signals.h"
 #include "platform/progress/i_progress_line.h"
@@ -107,7 +108,8 @@ Status RenderFrames(RenderState& state, FrameOutput& output) {
   if (ShowsProgress(state))
     progress = std::make_unique<platform::ProgressLine>(PROGRAM, frames.Count());
   Status taken = platform::Done{};
-  const int code = RunIntroOffScreen(state.options.exe, state.executable, frames.last,
+  // The run's only copy of the executable goes to the intro: frames are the last use of it.
+  const int code = RunIntroOffScreen(state.options.exe, std::move(state.executable), frames.last,
                                      [&](unsigned frame, const platform::VgaCard& card) {
                                        if (frame < frames.first || !taken)
                                          return static_cast<bool>(taken);

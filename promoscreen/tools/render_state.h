@@ -16,7 +16,8 @@ namespace promoscreen {
 struct RenderState {
   RenderOptions options;
   std::optional<platform::OpenedHostFile> chosenExecutable;  // options.exe as found on PATH
-  std::vector<std::uint8_t> executable;  // the promoscreen to run, with the chosen message
+  std::vector<std::uint8_t> executable;  // the promoscreen to run, with the chosen message;
+                                         // the intro holds it while the frames are rendered
   FrameRange frames;                     // the frames to write
 };
 
