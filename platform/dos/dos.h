@@ -54,6 +54,8 @@ class Dos {
   // Read (3Fh): up to `buffer.size()` bytes, fewer at the end of the file, 0 at its end.
   virtual std::size_t Read(FileHandle handle, std::span<std::uint8_t> buffer) = 0;
   // Write (40h): all bytes, going on after a short write; fails with 61 when the disk is full.
+  // Bytes for a new file that takes the name only at Close may reach it only then, so such a
+  // failure may come at Close instead.
   virtual void Write(FileHandle handle, std::string_view bytes) = 0;
   virtual void Close(FileHandle handle) = 0;
 

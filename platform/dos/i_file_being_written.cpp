@@ -19,6 +19,7 @@
 #include "platform/dos/i_dos_attributes.h"
 #include "platform/host_files/i_file_policy.h"
 #include "platform/host_files/i_run_lock.h"
+#include "platform/io/i_posix_io.h"
 #include "platform/run_time_error/error_mapping.h"
 
 namespace platform {
@@ -30,6 +31,9 @@ using platform::run_time_error_number::ACCESS_DENIED;
 // How often the name is reached again when another run (one of another user, which takes
 // another lock) replaced the file between its check and its opening.
 constexpr int REPLACED_TRIES = 100;
+
+// How many bytes a new file gathers before they are written.
+constexpr std::size_t GATHERED_BYTES = 64 * 1024;
 
 // A regular file that is read-only (no write permission bit at all, or the DOS read-only bit)
 // is refused with 75, also for root.
@@ -78,6 +82,9 @@ class WrittenInPlace final : public LockedFile {
     regular_ = true;
   }
   int Descriptor() const override { return fd_.Get(); }
+  bool Write(std::string_view bytes, int stallMilliseconds) override {
+    return WriteAll(fd_.Get(), bytes, stallMilliseconds);
+  }
   void Finish() override {
     if (regular_ && ::fsync(fd_.Get()) != 0 && errno != EINVAL) throw FileFailure(errno);
     if (::close(fd_.Release()) != 0 && errno != EINTR) throw FileFailure(errno);
@@ -125,7 +132,17 @@ class ReplacementBeingWritten final : public LockedFile {
 
   int Descriptor() const override { return file_->Descriptor(); }
 
+  bool Write(std::string_view bytes, int /*stallMilliseconds*/) override {
+    gathered_.append(bytes);
+    return gathered_.size() < GATHERED_BYTES || WriteGathered();
+  }
+
   void Finish() override {
+    if (!WriteGathered()) {
+      const int error = errno;
+      file_.reset();
+      throw FileFailure(error);
+    }
     if (old_) {
       const Status kept = KeepOwnerAndPermissions(old_.Get(), oldStatus_, file_->Descriptor(),
                                                   folder_.PathOf(name_), SpecialBits::Never);
@@ -144,11 +161,18 @@ class ReplacementBeingWritten final : public LockedFile {
   }
 
  private:
+  bool WriteGathered() {
+    const bool written = WriteAll(file_->Descriptor(), gathered_);
+    gathered_.clear();
+    return written;
+  }
+
   Directory folder_;  // outlives the new file, which refers to it
   std::string name_;
   UniqueFd old_;
   struct stat oldStatus_ {};
   std::optional<NewFile> file_;
+  std::string gathered_;  // taken, not yet written
 };
 
 bool InOneOfOwnGroups(gid_t group) {

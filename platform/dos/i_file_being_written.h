@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/i_host_names.h"
@@ -22,6 +23,11 @@ class FileBeingWritten {
  public:
   virtual ~FileBeingWritten() = default;  // unfinished: the new file goes, the name stays as it was
   virtual int Descriptor() const = 0;
+  // Takes `bytes` for the file: a new file gathers them and writes them in large pieces (the
+  // last at Finish), as nobody sees it before it is whole; a file or pipe written in place takes
+  // them at once, giving up when it takes nothing for `stallMilliseconds`. False with errno set
+  // when a write fails.
+  [[nodiscard]] virtual bool Write(std::string_view bytes, int stallMilliseconds) = 0;
   // Puts the new file under the name (or closes the pipe). Throws the run-time error of a
   // failure, after which the name still holds the old file and the new one is gone.
   virtual void Finish() = 0;

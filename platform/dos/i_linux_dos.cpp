@@ -239,7 +239,10 @@ std::size_t LinuxDos::Read(FileHandle handle, std::span<std::uint8_t> buffer) {
 // A failed write gives up the new file at once: the name keeps the old one.
 void LinuxDos::Write(FileHandle handle, std::string_view bytes) {
   if (nulDevices_.contains(handle)) return;
-  if (WriteAll(handle, bytes, STALLED_WRITE_MILLISECONDS)) return;
+  const auto written = beingWritten_.find(handle);
+  if (written != beingWritten_.end() ? written->second->Write(bytes, STALLED_WRITE_MILLISECONDS)
+                                     : WriteAll(handle, bytes, STALLED_WRITE_MILLISECONDS))
+    return;
   const int error = errno;
   beingWritten_.erase(handle);
   if (error == ETIMEDOUT) {
