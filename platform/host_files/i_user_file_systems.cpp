@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// File systems in user space told apart through /proc/self/fdinfo (the descriptor's mount) and
-// /proc/self/mountinfo (that mount's type and its user_id option), with fstatfs where /proc is
-// missing. The mount table is read once and kept open: the kernel marks it when a mount is made,
-// removed or changed, and only then is it read again.
+// File systems in user space told apart through statx or /proc/self/fdinfo (the descriptor's
+// mount) and /proc/self/mountinfo (that mount's type and its user_id option), with fstatfs where
+// /proc is missing. The mount table is read once and kept open: the kernel marks it when a mount is
+// made, removed or changed, and only then is it read again.
 #include "platform/host_files/i_user_file_systems.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -43,8 +44,8 @@ std::optional<std::string> ReadRest(int fd) {
   }
 }
 
-// The mount ID that /proc gives for the descriptor; none when /proc cannot tell.
-std::optional<std::string> MountIdOf(int fd) {
+// The mount ID that /proc/self/fdinfo gives for the descriptor; none when /proc cannot tell.
+std::optional<std::string> MountIdInProc(int fd) {
   const UniqueFd info(
       open(("/proc/self/fdinfo/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC));
   if (!info) return std::nullopt;
@@ -57,6 +58,17 @@ std::optional<std::string> MountIdOf(int fd) {
     if (key == "mnt_id:") return value;
   }
   return std::nullopt;
+}
+
+// The mount ID of the descriptor: from statx, which asks for nothing but the mount and tells the
+// file system not to be asked (a FUSE file system that does not let the caller in refuses it
+// outright), else from /proc; none when neither can tell.
+std::optional<std::string> MountIdOf(int fd) {
+  struct statx status {};
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &status) == 0 &&
+      (status.stx_mask & STATX_MNT_ID) != 0)
+    return std::to_string(status.stx_mnt_id);
+  return MountIdInProc(fd);
 }
 
 // The user_id= value among a mount's comma-separated options.

@@ -16,14 +16,16 @@ struct UserFileSystem {
 };
 
 // The file system in user space that holds the open (or O_PATH) descriptor `fd`; none when it is
-// another kind. Read from /proc/self/fdinfo and /proc/self/mountinfo, so that a file system that
-// never answers cannot hold the caller up; only where /proc cannot tell is the file system asked
+// another kind. Its mount is told by statx (which asks the file system nothing) or
+// /proc/self/fdinfo, the mount's kind by /proc/self/mountinfo, so that a file system that never
+// answers cannot hold the caller up; only where /proc cannot tell is the file system asked
 // (fstatfs), and its user is then unknown.
 std::optional<UserFileSystem> UserFileSystemOf(int fd);
 
-// True when the descriptors `fd` and `other` (open or O_PATH) lie on different mounts, told from
-// /proc/self/fdinfo alone (false where /proc cannot tell): an entry that is a mount point is on
-// another mount than its folder, and what is mounted there is not to be asked anything.
+// True when the descriptors `fd` and `other` (open or O_PATH) lie on different mounts, told as
+// above without asking either file system (false where neither statx nor /proc can tell): an entry
+// that is a mount point is on another mount than its folder, and what is mounted there is not to be
+// asked anything.
 bool OnAnotherMount(int fd, int other);
 
 }  // namespace platform
