@@ -11,9 +11,10 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
-#include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/io/i_unique_fd.h"
@@ -44,6 +45,25 @@ std::optional<std::string> ReadRest(int fd) {
   }
 }
 
+// The next blank-separated word of `rest`, which moves past it; empty at the end.
+std::string_view NextWord(std::string_view& rest) {
+  constexpr std::string_view BLANKS = " \t\n\v\f\r";
+  const std::size_t start = std::min(rest.find_first_not_of(BLANKS), rest.size());
+  rest.remove_prefix(start);
+  const std::size_t end = std::min(rest.find_first_of(BLANKS), rest.size());
+  const std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end);
+  return word;
+}
+
+// The next line of `rest` (without its line feed), which moves past it.
+std::string_view NextLine(std::string_view& rest) {
+  const std::size_t end = std::min(rest.find('\n'), rest.size());
+  const std::string_view line = rest.substr(0, end);
+  rest.remove_prefix(std::min(end + 1, rest.size()));
+  return line;
+}
+
 // The mount ID that /proc/self/fdinfo gives for the descriptor; none when /proc cannot tell.
 std::optional<std::string> MountIdInProc(int fd) {
   const UniqueFd info(
@@ -51,13 +71,13 @@ std::optional<std::string> MountIdInProc(int fd) {
   if (!info) return std::nullopt;
   const std::optional<std::string> text = ReadRest(info.Get());
   if (!text) return std::nullopt;
-  std::istringstream fields(*text);
-  std::string key;
-  std::string value;
-  while (fields >> key >> value) {
-    if (key == "mnt_id:") return value;
+  std::string_view rest = *text;
+  for (;;) {
+    const std::string_view key = NextWord(rest);
+    const std::string_view value = NextWord(rest);
+    if (value.empty()) return std::nullopt;
+    if (key == "mnt_id:") return std::string(value);
   }
-  return std::nullopt;
 }
 
 // The mount ID of the descriptor: from statx, which asks for nothing but the mount and tells the
@@ -73,12 +93,14 @@ std::optional<std::string> MountIdOf(int fd) {
 
 // The user_id= value among a mount's comma-separated options.
 std::optional<uid_t> UserIdOption(const std::string& options) {
-  std::istringstream list(options);
-  std::string option;
-  while (std::getline(list, option, ',')) {
+  std::string_view rest = options;
+  while (!rest.empty()) {
+    const std::size_t comma = std::min(rest.find(','), rest.size());
+    const std::string_view option = rest.substr(0, comma);
+    rest.remove_prefix(std::min(comma + 1, rest.size()));
     if (!option.starts_with(USER_ID_OPTION)) continue;
     try {
-      return static_cast<uid_t>(std::stoul(option.substr(USER_ID_OPTION.size())));
+      return static_cast<uid_t>(std::stoul(std::string(option.substr(USER_ID_OPTION.size()))));
     } catch (const std::exception&) {
       return std::nullopt;
     }
@@ -95,20 +117,17 @@ struct MountKind {
 // mountinfo line, and the first and third fields after its " - ".
 std::unordered_map<std::string, MountKind> ParseMountTable(const std::string& text) {
   std::unordered_map<std::string, MountKind> kinds;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::string id;
-    std::string field;
-    if (!(fields >> id)) continue;
-    while (fields >> field && field != "-") {
-    }
-    MountKind kind;
-    std::string source;
-    if (!(fields >> kind.type)) continue;
-    fields >> source >> kind.options;
-    kinds.try_emplace(id, std::move(kind));
+  std::string_view lines = text;
+  while (!lines.empty()) {
+    std::string_view fields = NextLine(lines);
+    const std::string_view id = NextWord(fields);
+    if (id.empty()) continue;
+    for (std::string_view field = NextWord(fields); !field.empty() && field != "-";)
+      field = NextWord(fields);
+    const std::string_view type = NextWord(fields);
+    if (type.empty()) continue;
+    NextWord(fields);  // the source
+    kinds.try_emplace(std::string(id), MountKind{std::string(type), std::string(NextWord(fields))});
   }
   return kinds;
 }
