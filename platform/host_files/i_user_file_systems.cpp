@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // File systems in user space told apart through statx or /proc/self/fdinfo (the descriptor's
 // mount) and /proc/self/mountinfo (that mount's type and its user_id option), with fstatfs where
-// /proc is missing. The mount table is read once and kept open: the kernel marks it when a mount is
-// made, removed or changed, and only then is it read again.
+// /proc is missing; where the kernel has statmount, the mount table is read only for a FUSE mount.
+// The mount table is read once and kept open: the kernel marks it when a mount is made, removed or
+// changed, and only then is it read again.
 #include "platform/host_files/i_user_file_systems.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -89,6 +92,64 @@ std::optional<std::string> MountIdOf(int fd) {
       (status.stx_mask & STATX_MNT_ID) != 0)
     return std::to_string(status.stx_mnt_id);
   return MountIdInProc(fd);
+}
+
+// What the kernel's statmount (Linux 6.8 on) tells of a mount, asking its file system nothing.
+struct MountBasics {
+  std::uint64_t magic = 0;        // the file system's, as fstatfs would give it
+  std::uint32_t mountinfoId = 0;  // the mount's ID in /proc/self/mountinfo
+};
+
+#if defined(__NR_statmount)
+constexpr long STATMOUNT_CALL = __NR_statmount;
+#elif defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__) || \
+    defined(__riscv) || defined(__s390__) || defined(__powerpc__)
+constexpr long STATMOUNT_CALL = 457;  // one number on these architectures
+#else
+constexpr long STATMOUNT_CALL = -1;
+#endif
+constexpr unsigned STATX_UNIQUE_MOUNT_ID = 0x4000;    // STATX_MNT_ID_UNIQUE
+constexpr std::uint64_t STATMOUNT_SUPER_BLOCK = 0x1;  // STATMOUNT_SB_BASIC
+constexpr std::uint64_t STATMOUNT_MOUNT = 0x2;        // STATMOUNT_MNT_BASIC
+
+// The request and the start of the answer, laid out as <linux/mount.h> has them.
+struct MountIdRequest {
+  std::uint32_t size;
+  std::uint32_t spare;
+  std::uint64_t mountId;
+  std::uint64_t parameter;
+};
+struct MountStatus {
+  std::uint32_t size;
+  std::uint32_t options;
+  std::uint64_t mask;
+  std::uint32_t deviceMajor;
+  std::uint32_t deviceMinor;
+  std::uint64_t magic;
+  std::uint32_t flags;
+  std::uint32_t type;
+  std::uint64_t mountId;
+  std::uint64_t parentId;
+  std::uint32_t mountinfoId;
+  std::uint32_t mountinfoParentId;
+  std::uint64_t rest[56];  // to the 512 bytes of the kernel's struct, before its strings
+};
+
+// The basics of the mount that holds `fd`; none where the kernel cannot tell them (an older one,
+// a filter that refuses the call, a FUSE file system that does not let the caller in).
+std::optional<MountBasics> MountBasicsOf(int fd) {
+  if (STATMOUNT_CALL < 0) return std::nullopt;
+  struct statx status {};
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_UNIQUE_MOUNT_ID, &status) != 0 ||
+      (status.stx_mask & STATX_UNIQUE_MOUNT_ID) == 0)
+    return std::nullopt;
+  const MountIdRequest request{sizeof(MountIdRequest), 0, status.stx_mnt_id,
+                               STATMOUNT_SUPER_BLOCK | STATMOUNT_MOUNT};
+  MountStatus answer{};
+  if (syscall(STATMOUNT_CALL, &request, &answer, sizeof answer, 0) != 0) return std::nullopt;
+  const std::uint64_t wanted = STATMOUNT_SUPER_BLOCK | STATMOUNT_MOUNT;
+  if ((answer.mask & wanted) != wanted) return std::nullopt;
+  return MountBasics{answer.magic, answer.mountinfoId};
 }
 
 // The user_id= value among a mount's comma-separated options.
@@ -178,7 +239,13 @@ MountTable& Mounts() {
 
 std::optional<UserFileSystem> UserFileSystemOf(int fd) {
   std::optional<MountKind> kind;
-  if (const std::optional<std::string> id = MountIdOf(fd)) kind = Mounts().KindOf(*id);
+  if (const std::optional<MountBasics> basics = MountBasicsOf(fd)) {
+    if (basics->magic != FUSE_MAGIC) return std::nullopt;
+    kind = Mounts().KindOf(std::to_string(basics->mountinfoId));
+    if (!kind) return UserFileSystem{"fuse", std::nullopt};
+  } else if (const std::optional<std::string> id = MountIdOf(fd)) {
+    kind = Mounts().KindOf(*id);
+  }
   if (!kind) {
     struct statfs status {};
     if (fstatfs(fd, &status) != 0 || status.f_type != FUSE_MAGIC) return std::nullopt;
