@@ -135,21 +135,33 @@ struct MountStatus {
   std::uint64_t rest[56];  // to the 512 bytes of the kernel's struct, before its strings
 };
 
-// The basics of the mount that holds `fd`; none where the kernel cannot tell them (an older one,
-// a filter that refuses the call, a FUSE file system that does not let the caller in).
-std::optional<MountBasics> MountBasicsOf(int fd) {
-  if (STATMOUNT_CALL < 0) return std::nullopt;
-  struct statx status {};
-  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_UNIQUE_MOUNT_ID, &status) != 0 ||
-      (status.stx_mask & STATX_UNIQUE_MOUNT_ID) == 0)
-    return std::nullopt;
-  const MountIdRequest request{sizeof(MountIdRequest), 0, status.stx_mnt_id,
+// What statmount tells of the mount with the unique ID `id`; none where it cannot tell.
+std::optional<MountBasics> AskStatmount(std::uint64_t id) {
+  const MountIdRequest request{sizeof(MountIdRequest), 0, id,
                                STATMOUNT_SUPER_BLOCK | STATMOUNT_MOUNT};
   MountStatus answer{};
   if (syscall(STATMOUNT_CALL, &request, &answer, sizeof answer, 0) != 0) return std::nullopt;
   const std::uint64_t wanted = STATMOUNT_SUPER_BLOCK | STATMOUNT_MOUNT;
   if ((answer.mask & wanted) != wanted) return std::nullopt;
   return MountBasics{answer.magic, answer.mountinfoId};
+}
+
+// The basics of the mount that holds `fd`; none where the kernel cannot tell them (an older one,
+// a filter that refuses the call, a FUSE file system that does not let the caller in). Each
+// mount is asked about once: the kernel never gives its unique ID to another mount.
+std::optional<MountBasics> MountBasicsOf(int fd) {
+  if (STATMOUNT_CALL < 0) return std::nullopt;
+  struct statx status {};
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_UNIQUE_MOUNT_ID, &status) != 0 ||
+      (status.stx_mask & STATX_UNIQUE_MOUNT_ID) == 0)
+    return std::nullopt;
+  static std::mutex lock;
+  static std::unordered_map<std::uint64_t, MountBasics> known;
+  const std::lock_guard<std::mutex> hold(lock);
+  if (const auto found = known.find(status.stx_mnt_id); found != known.end()) return found->second;
+  const std::optional<MountBasics> basics = AskStatmount(status.stx_mnt_id);
+  if (basics) known.emplace(status.stx_mnt_id, *basics);
+  return basics;
 }
 
 // The user_id= value among a mount's comma-separated options.
