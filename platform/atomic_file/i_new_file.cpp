@@ -173,8 +173,10 @@ Result<NewFile> NewFile::CreateIn(int directory, const std::string& name,
       return NewFile(directory, std::move(file), name, ownPath, shownPath);
     }
   }
-  if (Status can = CheckReplaceableName(directory, name, NewFileNaming::Named, shownPath); !can)
-    return Failure{can.Why()};
+  if (!options.nameChecked) {
+    if (Status can = CheckReplaceableName(directory, name, NewFileNaming::Named, shownPath); !can)
+      return Failure{can.Why()};
+  }
   return CreateNamed(directory, name, ownPath, shownPath, options.mode);
 }
 

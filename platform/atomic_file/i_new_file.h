@@ -56,6 +56,9 @@ struct NewFileOptions {
   mode_t mode = 0666;  // the final permissions, less the umask
   NewFileKind kind = NewFileKind::Unnamed;
   std::string shownPath;  // the final file as failures name it; empty: its own path
+  // The caller has just run CheckReplaceableName on the final name for a named new file, which is
+  // then not run again.
+  bool nameChecked = false;
 };
 
 class NewFile {

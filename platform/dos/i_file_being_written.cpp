@@ -120,8 +120,9 @@ class ReplacementBeingWritten final : public LockedFile {
       throw RunTimeError(ACCESS_DENIED, "cannot be replaced: " + HostTextAsCp437(why));
     }
     errno = 0;
-    auto file = NewFile::Create(folder_, name_,
-                                {.mode = mode, .kind = NewFileKind::Named, .shownPath = {}});
+    auto file = NewFile::Create(
+        folder_, name_,
+        {.mode = mode, .kind = NewFileKind::Named, .shownPath = {}, .nameChecked = true});
     if (!file) {
       RunTimeError error = errno != 0 ? FileFailure(errno) : RunTimeError(ACCESS_DENIED);
       error.cause = "cannot have a new file made beside it";
