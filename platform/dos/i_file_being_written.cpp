@@ -224,17 +224,18 @@ std::unique_ptr<FileBeingWritten> ReplaceEntry(const HostEntry& entry, RunLock& 
 // What stands at the name now, checked and opened; none when another run replaced it meanwhile.
 std::unique_ptr<FileBeingWritten> OpenWhatStands(const HostDirectory& directory,
                                                  const std::string& dosName, RunLock& lock) {
-  const std::optional<std::string> name = FindEntry(directory, dosName);
-  if (!name) {
+  std::optional<FoundEntry> found = FindEntry(directory, dosName);
+  if (!found) {
     auto created = std::make_unique<ReplacementBeingWritten>(ReadableFolder(directory), dosName,
                                                              std::move(lock));
     created->Start(0666);
     return created;
   }
-  const std::optional<HostEntry> entry = ReachEntry(directory, *name);
+  const std::string name = found->name;
+  const std::optional<HostEntry> entry = ReachEntry(directory, std::move(*found));
   if (!entry) {
-    if (!EntryExists(directory, *name)) return nullptr;  // replaced, or removed, meanwhile
-    throw FileFailure(ENOENT);                           // a link that leads nowhere
+    if (!EntryExists(directory, name)) return nullptr;  // replaced, or removed, meanwhile
+    throw FileFailure(ENOENT);                          // a link that leads nowhere
   }
   RequireSafeToWrite(entry->status);
   if (S_ISREG(entry->status.st_mode)) return ReplaceEntry(*entry, lock);

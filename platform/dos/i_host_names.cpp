@@ -14,10 +14,10 @@ namespace platform {
 namespace {
 
 // The first entry name (in byte order) whose code page 437 form equals `name` case-insensitively.
-std::optional<std::string> FindEntryIgnoringCase(const HostDirectory& directory,
-                                                 const std::string& name) {
+std::optional<FoundEntry> FindEntryIgnoringCase(const HostDirectory& directory,
+                                                const std::string& name) {
   for (const std::string& candidate : DirectoryEntries(directory)) {
-    if (EqualsIgnoringCase(HostTextAsCp437(candidate), name)) return candidate;
+    if (EqualsIgnoringCase(HostTextAsCp437(candidate), name)) return FoundEntry{candidate, {}};
   }
   return std::nullopt;
 }
@@ -29,14 +29,15 @@ std::string TypedComponent(const DosPath& path, const DosPath* typed, std::size_
   return typed->components[index];
 }
 
-std::optional<std::string> FindEntry(const HostDirectory& directory, const std::string& name,
-                                     const std::string& typed) {
+std::optional<FoundEntry> FindEntry(const HostDirectory& directory, const std::string& name,
+                                    const std::string& typed) {
   std::vector<std::string> spellings;
   if (!typed.empty()) spellings.push_back(typed);
   spellings.push_back(name);
   spellings.push_back(Cp437UpperCased(name));
-  for (const std::string& spelling : spellings) {
-    if (EntryExists(directory, spelling)) return spelling;
+  for (std::string& spelling : spellings) {
+    if (UniqueFd held = HoldEntry(directory, spelling))
+      return FoundEntry{std::move(spelling), std::move(held)};
   }
   return FindEntryIgnoringCase(directory, name);
 }
@@ -45,10 +46,10 @@ std::optional<HostDirectory> ReachDosDirectory(const DosPath& path, std::size_t 
                                                const DosPath* typed) {
   HostDirectory directory = OpenStartDirectory(path.fromRoot);
   for (std::size_t i = 0; i < count && i < path.components.size(); ++i) {
-    const std::optional<std::string> name =
+    std::optional<FoundEntry> found =
         FindEntry(directory, path.components[i], TypedComponent(path, typed, i));
-    if (!name) return std::nullopt;
-    std::optional<HostEntry> entry = ReachEntry(directory, *name);
+    if (!found) return std::nullopt;
+    std::optional<HostEntry> entry = ReachEntry(directory, std::move(*found));
     if (!entry || !S_ISDIR(entry->status.st_mode)) return std::nullopt;
     directory = AsDirectory(std::move(*entry));
   }

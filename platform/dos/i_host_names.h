@@ -16,9 +16,9 @@ namespace platform {
 // spelling `typed` (the host bytes the name was typed in, when it came from the command line),
 // else the spelling given, else its upper case, else the first (in byte order) entry whose code
 // page 437 form (converted from UTF-8 where it can be, else its bytes) matches it under the code
-// page's case fold; none when there is no such entry.
-std::optional<std::string> FindEntry(const HostDirectory& directory, const std::string& name,
-                                     const std::string& typed = {});
+// page's case fold; none when there is no such entry. A spelling found as such comes held.
+std::optional<FoundEntry> FindEntry(const HostDirectory& directory, const std::string& name,
+                                    const std::string& typed = {});
 
 // Component `index` of `typed`, the host spelling of the DOS path `path`; empty when there is
 // none or the two do not have the same components.

@@ -173,17 +173,19 @@ bool LinuxDos::FindFirstOrdinaryFile(std::string_view name) {
       ReachDosDirectory(path, directories, typed ? &*typed : nullptr);
   if (!directory) return false;  // no such path
   const std::string& last = path.components.back();
-  const auto ordinary = [&](const std::string& entryName) {
-    const std::optional<HostEntry> entry = ReachEntry(*directory, entryName);
+  const auto ordinary = [&](FoundEntry found) {
+    const std::string entryName = found.name;
+    const std::optional<HostEntry> entry = ReachEntry(*directory, std::move(found));
     return entry && IsOrdinaryFile(entryName, *entry);
   };
   if (!HasWildcard(last)) {
-    const std::optional<std::string> entryName =
+    std::optional<FoundEntry> found =
         FindEntry(*directory, last, TypedComponent(path, typed ? &*typed : nullptr, directories));
-    return entryName && ordinary(*entryName);
+    return found && ordinary(std::move(*found));
   }
   for (const std::string& entryName : DirectoryEntries(*directory)) {
-    if (MatchesDosWildcard(last, HostTextAsCp437(entryName)) && ordinary(entryName)) return true;
+    if (MatchesDosWildcard(last, HostTextAsCp437(entryName)) && ordinary(FoundEntry{entryName, {}}))
+      return true;
   }
   return false;
 }
@@ -191,10 +193,10 @@ bool LinuxDos::FindFirstOrdinaryFile(std::string_view name) {
 FileHandle LinuxDos::OpenForReading(std::string_view name) {
   const std::optional<DosPath> typed = TypedPathOf(name);
   const FileLocation location = LocateFile(name, typed ? &*typed : nullptr);
-  const std::optional<std::string> entryName =
+  std::optional<FoundEntry> found =
       FindEntry(location.directory, location.name, location.typedName);
   std::optional<HostEntry> entry;
-  if (entryName) entry = ReachEntry(location.directory, *entryName);
+  if (found) entry = ReachEntry(location.directory, std::move(*found));
   if (!entry) throw FileFailure(ENOENT);
   if (!S_ISREG(entry->status.st_mode)) {
     throw RunTimeError(ACCESS_DENIED, "is no regular file");  // a directory, device or FIFO
@@ -337,9 +339,9 @@ std::string LinuxDos::HostNameOf(std::string_view name) {
     const std::size_t directories = path.components.size() - 1;
     const std::optional<HostDirectory> directory = ReachDosDirectory(path, directories, typedPath);
     if (!directory || directory->path.starts_with("./")) return {};
-    const std::optional<std::string> entry =
+    const std::optional<FoundEntry> found =
         FindEntry(*directory, path.components.back(), TypedComponent(path, typedPath, directories));
-    return entry ? directory->path + *entry : std::string{};
+    return found ? directory->path + found->name : std::string{};
   } catch (const RunTimeError&) {
     return {};  // what cannot be reached is named as DOS names it
   }

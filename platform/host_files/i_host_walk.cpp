@@ -88,7 +88,7 @@ void RequireOwnFileSystem(const UniqueFd& handle, const std::string& path) {
 }
 
 std::optional<HostEntry> Reach(const HostDirectory& directory, const std::string& name,
-                               int& linksLeft);
+                               int& linksLeft, UniqueFd handle = {});
 
 // Where the link `link` (at `path`, in `directory`) leads.
 std::optional<HostEntry> FollowLink(const HostDirectory& directory, const UniqueFd& link,
@@ -112,9 +112,10 @@ std::optional<HostEntry> FollowLink(const HostDirectory& directory, const Unique
   return Reach(current, components.back(), linksLeft);
 }
 
+// `handle`, when given, holds the entry `name` already.
 std::optional<HostEntry> Reach(const HostDirectory& directory, const std::string& name,
-                               int& linksLeft) {
-  UniqueFd handle(openat(directory.handle.Get(), name.c_str(), HOLD_FLAGS));
+                               int& linksLeft, UniqueFd handle) {
+  if (!handle) handle = UniqueFd(openat(directory.handle.Get(), name.c_str(), HOLD_FLAGS));
   if (!handle) {
     if (IsMissing(errno)) return std::nullopt;
     throw FileFailure(errno);
@@ -203,15 +204,24 @@ std::vector<std::string> HostComponents(const std::string& path) {
   return components;
 }
 
+UniqueFd HoldEntry(const HostDirectory& directory, const std::string& name) {
+  UniqueFd held(openat(directory.handle.Get(), name.c_str(), HOLD_FLAGS));
+  if (!held && !IsMissing(errno)) throw DirectoryFailure(errno);
+  return held;
+}
+
 bool EntryExists(const HostDirectory& directory, const std::string& name) {
-  if (UniqueFd(openat(directory.handle.Get(), name.c_str(), HOLD_FLAGS))) return true;
-  if (!IsMissing(errno)) throw DirectoryFailure(errno);
-  return false;
+  return static_cast<bool>(HoldEntry(directory, name));
 }
 
 std::optional<HostEntry> ReachEntry(const HostDirectory& directory, const std::string& name) {
   int linksLeft = MOST_LINKS;
   return Reach(directory, name, linksLeft);
+}
+
+std::optional<HostEntry> ReachEntry(const HostDirectory& directory, FoundEntry found) {
+  int linksLeft = MOST_LINKS;
+  return Reach(directory, found.name, linksLeft, std::move(found.held));
 }
 
 std::optional<HostDirectory> ReachHostDirectory(const std::string& path) {

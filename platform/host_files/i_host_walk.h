@@ -32,6 +32,13 @@ struct HostEntry {
   std::string path;
 };
 
+// An entry as its directory's name was found: held (O_PATH, never followed) where it was found
+// by opening its name, not yet checked; `held` is empty for a name found by listing the folder.
+struct FoundEntry {
+  std::string name;
+  UniqueFd held;
+};
+
 // The root or the working directory.
 HostDirectory OpenStartDirectory(bool fromRoot);
 
@@ -41,6 +48,8 @@ HostDirectory OpenStartDirectory(bool fromRoot);
 // and its owner), and, run as root, for anything on a file system in user space (FUSE) that
 // another user mounted; the mapped number of any other failure.
 std::optional<HostEntry> ReachEntry(const HostDirectory& directory, const std::string& name);
+// The same for an entry found, from the handle that holds it where it has one.
+std::optional<HostEntry> ReachEntry(const HostDirectory& directory, FoundEntry found);
 
 // The directory at an absolute host path, each component taken as spelled.
 std::optional<HostDirectory> ReachHostDirectory(const std::string& path);
@@ -49,9 +58,11 @@ std::optional<HostDirectory> ReachHostDirectory(const std::string& path);
 // when it cannot be read.
 std::vector<std::string> DirectoryEntries(const HostDirectory& directory);
 
-// The entry `name` of `directory` held without being followed; false when there is none. Held,
+// The entry `name` of `directory` held without being followed; empty when there is none. Held,
 // not stat'ed: the status of a mount point would be asked of the file system mounted there, which
 // may never answer.
+UniqueFd HoldEntry(const HostDirectory& directory, const std::string& name);
+// True when HoldEntry holds something.
 bool EntryExists(const HostDirectory& directory, const std::string& name);
 
 // The directory that an entry reached is, for walking on from it.
