@@ -85,11 +85,12 @@ std::optional<std::string> MountIdInProc(int fd) {
 
 // The mount ID of the descriptor: from statx, which asks for nothing but the mount and tells the
 // file system not to be asked (a FUSE file system that does not let the caller in refuses it
-// outright), else from /proc; none when neither can tell.
+// outright), else from /proc; none when neither can tell. For an ID of 0 /proc is asked too: an
+// emulator (qemu-user) may pass statx's mask on without the ID.
 std::optional<std::string> MountIdOf(int fd) {
   struct statx status {};
   if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &status) == 0 &&
-      (status.stx_mask & STATX_MNT_ID) != 0)
+      (status.stx_mask & STATX_MNT_ID) != 0 && status.stx_mnt_id != 0)
     return std::to_string(status.stx_mnt_id);
   return MountIdInProc(fd);
 }
@@ -153,7 +154,7 @@ std::optional<MountBasics> MountBasicsOf(int fd) {
   if (STATMOUNT_CALL < 0) return std::nullopt;
   struct statx status {};
   if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_UNIQUE_MOUNT_ID, &status) != 0 ||
-      (status.stx_mask & STATX_UNIQUE_MOUNT_ID) == 0)
+      (status.stx_mask & STATX_UNIQUE_MOUNT_ID) == 0 || status.stx_mnt_id == 0)
     return std::nullopt;
   static std::mutex lock;
   static std::unordered_map<std::uint64_t, MountBasics> known;
