@@ -103,8 +103,8 @@ struct MountBasics {
 
 #if defined(__NR_statmount)
 constexpr long STATMOUNT_CALL = __NR_statmount;
-#elif defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__) || \
-    defined(__riscv) || defined(__s390__) || defined(__powerpc__)
+#elif (defined(__x86_64__) && !defined(__ILP32__)) || defined(__i386__) || defined(__aarch64__) || \
+    defined(__arm__) || defined(__riscv) || defined(__s390__) || defined(__powerpc__)
 constexpr long STATMOUNT_CALL = 457;  // one number on these architectures
 #else
 constexpr long STATMOUNT_CALL = -1;
