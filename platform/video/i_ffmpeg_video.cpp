@@ -406,13 +406,7 @@ Result<std::unique_ptr<VideoEncoder>> OpenFfmpegVideo(int fd, const VideoSetting
 
 void OpenFfmpegVideoEntry(int fd, const VideoSettings& settings,
                           Result<std::unique_ptr<VideoEncoder>>& opened) noexcept {
-  try {
-    opened = OpenFfmpegVideo(fd, settings);
-  } catch (const std::bad_alloc&) {
-    opened = Failure{"cannot start the video encoder: out of memory"};
-  } catch (const std::exception& error) {
-    opened = Failure{std::string("cannot start the video encoder: ") + error.what()};
-  }
+  OpenVideoGuarded<OpenFfmpegVideo>(fd, settings, opened);
 }
 static_assert(std::is_same_v<decltype(OpenFfmpegVideoEntry), OpenVideoEntry>);
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Loading the video module by its full path beside the running executable, once, for good.
+// Loading a video module by its full path beside the running executable, once, for good.
 #include "platform/video/i_video_module.h"
 
 #include <dlfcn.h>
@@ -28,8 +28,9 @@ Result<OpenVideoEntry*> LoadModuleEntry(const VideoModule& module) {
 
 Result<std::unique_ptr<VideoEncoder>> OpenVideo(const VideoModule& module, int fd,
                                                 const VideoSettings& settings) {
-  // Loaded once and never closed: the encoders' code is in the module.
-  static const Result<OpenVideoEntry*> entry = LoadModuleEntry(module);
+  // Loaded at most once each (the loader hands back a module it holds) and never closed: the
+  // encoders' code is in the module.
+  const Result<OpenVideoEntry*> entry = LoadModuleEntry(module);
   if (!entry) return Failure{entry.Why()};
   Result<std::unique_ptr<VideoEncoder>> opened = Failure{"the video writer gave no answer"};
   (*entry)(fd, settings, opened);

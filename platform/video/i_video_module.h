@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The video writer lives in a module of its own, loaded only when an animation is asked for:
+// The video writers live in modules of their own, loaded only when an animation is asked for:
 // FFmpeg's libraries and the hundred or so they bring cost about 45 ms at every start.
 
 #include <memory>
@@ -18,9 +18,8 @@ struct VideoModule {
   const char* entry;
 };
 
-// An encoder from `module` (see OpenFfmpegVideo); fails with the loader's reason when the module
-// is missing or does not fit. The module is loaded at the first call, once, for good: a program
-// has one.
+// An encoder from `module` (see OpenFfmpegVideo, OpenWebmVideo); fails with the loader's reason
+// when the module is missing or does not fit. A module is loaded at its first call, for good.
 Result<std::unique_ptr<VideoEncoder>> OpenVideo(const VideoModule& module, int fd,
                                                 const VideoSettings& settings);
 

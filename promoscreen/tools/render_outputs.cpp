@@ -20,9 +20,14 @@ using platform::Status;
 
 constexpr int PNG_COMPRESSION = 1;
 
-// BBS_VIDEO_MODULE: where the module lies relative to the renderer, as installed and in the
-// build tree alike.
+// BBS_VIDEO_MODULE and BBS_WEBM_MODULE: where the modules lie relative to the renderer, as
+// installed and in the build tree alike. A WebM is written without FFmpeg's libraries.
 constexpr platform::VideoModule VIDEO_MODULE{BBS_VIDEO_MODULE, VIDEO_MODULE_ENTRY};
+constexpr platform::VideoModule WEBM_MODULE{BBS_WEBM_MODULE, WEBM_MODULE_ENTRY};
+
+const platform::VideoModule& ModuleFor(platform::VideoContainer container) {
+  return container == platform::VideoContainer::Webm ? WEBM_MODULE : VIDEO_MODULE;
+}
 
 class PngFrames final : public FrameOutput {
  public:
@@ -48,7 +53,7 @@ class VideoFile final : public FrameOutput {
         scale_(scale),
         rgb_(platform::ExpandedFrameSize(scale)) {}
   Status Open(const platform::VideoSettings& settings) {
-    auto encoder = platform::OpenVideo(VIDEO_MODULE, file_.Descriptor(), settings);
+    auto encoder = platform::OpenVideo(ModuleFor(settings.container), file_.Descriptor(), settings);
     if (!encoder) return Failure{encoder.Why()};
     encoder_ = std::move(*encoder);
     return platform::Done{};
