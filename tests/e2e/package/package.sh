@@ -92,6 +92,7 @@ expect_files kalendix /usr/bin/kalendix /usr/bin/bulletin-view \
 expect_files promoscreen /usr/bin/promoscreen /usr/bin/promoscreen-message /usr/bin/promoscreen-render \
   /usr/share/man/man1/promoscreen.1.gz /usr/share/man/man1/promoscreen-message.1.gz \
   /usr/share/man/man1/promoscreen-render.1.gz "/usr/lib/$multiarch/promoscreen/promoscreen-video.so" \
+  "/usr/lib/$multiarch/promoscreen/promoscreen-webm.so" \
   /usr/share/promoscreen/promoscreen-page.html /usr/share/bash-completion/completions/promoscreen \
   /usr/share/bash-completion/completions/promoscreen-message /usr/share/bash-completion/completions/promoscreen-render
 expect_files promoscreen-door /usr/bin/promoscreen-door /usr/share/man/man1/promoscreen-door.1.gz \
@@ -121,8 +122,9 @@ depends kalendix | grep -q 'libc6' && depends kalendix | grep -q 'libstdc++6' ||
 # The door runs on a board's headless server: no display, no codec, not even promoscreen.
 ! depends promoscreen-door | grep -Eiq 'sdl|x11|libx|libav|libsw|png|wayland|promoscreen' ||
   fail "promoscreen-door depends on more than the C and C++ libraries: $(depends promoscreen-door)"
-depends promoscreen | grep -q 'libsdl2' && depends promoscreen | grep -q 'libavformat' ||
-  fail "promoscreen's Depends lack SDL or FFmpeg: $(depends promoscreen)"
+for library in libsdl2 libavformat libvpx libmatroska; do
+  depends promoscreen | grep -q "$library" || fail "promoscreen's Depends lack $library: $(depends promoscreen)"
+done
 for package in kalendix promoscreen promoscreen-door; do
   depends bbs-door-kit | grep -q "$package (>= $version)" || fail "the metapackage needs $package: $(depends bbs-door-kit)"
 done

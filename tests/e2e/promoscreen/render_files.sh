@@ -46,11 +46,16 @@ refused 1 "No such file or directory" --frames 0-1 --video "$work/missing/intro.
 mkdir "$work/v/intro.webm"
 refused 1 "intro.webm" --frames 0-1 --video "$work/v/intro.webm"
 rmdir "$work/v/intro.webm"
-# A full disk, as a file-size limit: the encoder's writes fail, nothing is left behind.
-(ulimit -f 64 && render --frames 0-300 --video "$work/v/intro.mp4") >"$work/out" 2>"$work/err" && rc=0 || rc=$?
-[ "$rc" -eq 1 ] || fail "under ulimit -f: exit code $rc (stderr: $(cat "$work/err"))"
-grep -q "File too large" "$work/err" || fail "under ulimit -f: $(cat "$work/err")"
-[ "$(cat "$work/v/intro.mp4")" = "keep me" ] || fail "a failed render changed the file under its name"
+# A full disk, as a file-size limit: the encoder's writes fail, nothing is left behind (MP4
+# through FFmpeg, WebM through libmatroska).
+echo "keep me" >"$work/v/intro.webm"
+for name in intro.mp4 intro.webm; do
+  (ulimit -f 64 && render --frames 0-300 --video "$work/v/$name") >"$work/out" 2>"$work/err" && rc=0 || rc=$?
+  [ "$rc" -eq 1 ] || fail "$name under ulimit -f: exit code $rc (stderr: $(cat "$work/err"))"
+  grep -q "File too large" "$work/err" || fail "$name under ulimit -f: $(cat "$work/err")"
+  [ "$(cat "$work/v/$name")" = "keep me" ] || fail "a failed render changed $name"
+done
+rm "$work/v/intro.webm"
 no_litter "$work/v" "intro.mp4 "
 
 # Planted links: the link is replaced by the new file; the file it points to stays as it was.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # promoscreen-render --video: every file decoded back with FFmpeg's own tools. APNG and VP9
-# lossless give exactly the PNG frames of the same range; H.264 has the size, frame count, rate
-# and aspect; a seamless loop ends where its first frame begins again.
+# lossless give exactly the PNG frames of the same range; the WebM has the parts a browser
+# seeks with and each frame's time; H.264 has the size, frame count, rate and aspect; a seamless
+# loop ends where its first frame begins again.
 source "$(dirname "$0")/lib.sh"
 for tool in ffmpeg ffprobe python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (.ci/debian-packages)"; exit 77; }
@@ -69,6 +70,62 @@ expect_field "$info" pix_fmt gbrp WebM
 expect_field "$info" width 1280 WebM
 expect_field "$info" height 800 WebM
 expect_field "$info" display_aspect_ratio 1067:800 "WebM (display size in whole pixels)"
+# The file's parts as a browser needs them: the header, the segment's timing, one VP9 track in
+# RGB, clusters that each begin at a keyframe, and a cue for each cluster to seek to.
+webm_parts() {  # the elements a player reads, one line each
+  python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+MASTERS = {0x1A45DFA3, 0x18538067, 0x1549A966, 0x1654AE6B, 0xAE, 0xE0, 0x55B0, 0x1C53BB6B, 0xBB, 0xB7}
+NAMES = {0x4282: 'DocType', 0x2AD7B1: 'TimestampScale', 0x4489: 'Duration', 0x86: 'CodecID',
+         0xB0: 'PixelWidth', 0xBA: 'PixelHeight', 0x55B1: 'MatrixCoefficients', 0xF1: 'CueClusterPosition'}
+CLUSTER, SEGMENT, SIMPLE_BLOCK = 0x1F43B675, 0x18538067, 0xA3
+def number(at, keep_marker):
+    length = 1
+    while not data[at] & (0x80 >> (length - 1)):
+        length += 1
+    value = data[at] if keep_marker else data[at] & (0xFF >> length)
+    for byte in data[at + 1:at + length]:
+        value = value << 8 | byte
+    return value, length
+def walk(at, end, segment):
+    while at < end:
+        element, n = number(at, True)
+        size, m = number(at + n, False)
+        body = at + n + m
+        raw = data[body:body + size]
+        name = NAMES.get(element)
+        if element == CLUSTER:
+            print('Cluster at', at - segment)
+            walk(body, body + size, segment)
+        elif element == SIMPLE_BLOCK:
+            print('SimpleBlock keyframe' if raw[3] & 0x80 else 'SimpleBlock')
+        elif element in MASTERS:
+            walk(body, body + size, body if element == SEGMENT else segment)
+        elif name == 'Duration':
+            print(name, struct.unpack('>d' if size == 8 else '>f', raw)[0])
+        elif name in ('DocType', 'CodecID'):
+            print(name, raw.decode())
+        elif name:
+            print(name, int.from_bytes(raw, 'big'))
+        at = body + size
+walk(0, len(data), 0)
+PY
+}
+parts=$(webm_parts "$work/intro.webm")
+for expected in "DocType webm" "TimestampScale 1000000" "Duration 142.0" "CodecID V_VP9" \
+  "PixelWidth 1280" "PixelHeight 800" "MatrixCoefficients 0"; do
+  grep -qx "$expected" <<<"$parts" || fail "WebM: no '$expected' in: $parts"
+done
+[ "$(grep -c '^SimpleBlock' <<<"$parts")" -eq 10 ] || fail "WebM: not 10 frames: $parts"
+[ "$(grep -A1 '^Cluster ' <<<"$parts" | grep -c '^SimpleBlock keyframe$')" -eq "$(grep -c '^Cluster ' <<<"$parts")" ] ||
+  fail "WebM: a cluster that does not begin at a keyframe: $parts"
+[ "$(grep '^Cluster at' <<<"$parts" | cut -d' ' -f3)" = "$(grep '^CueClusterPosition' <<<"$parts" | cut -d' ' -f2)" ] ||
+  fail "WebM: the cues do not point at the clusters: $parts"
+# Each frame at its retrace in whole milliseconds, the nearest, one period (14 ms) long.
+times=$(ffprobe -v error -select_streams v:0 -show_entries frame=pts,pkt_duration -of csv=p=0 "$work/intro.webm")
+[ "$times" = "$(python3 -c 'for n in range(10): print("%d,14" % ((n * 500000 + 17521) // 35043))')" ] ||
+  fail "WebM frame times: $times"
 
 # H.264: 4:3 through the pixel aspect, the exact rate and one duration for every frame.
 render --frames 396-405 --video "$work/intro.mp4" >"$work/out" 2>&1 || fail "MP4: $(cat "$work/out")"
@@ -111,10 +168,13 @@ cmp -s "$work/loop-first.rgb" "$work/after.rgb" || fail "the frame after the loo
 render --frames "$last" --out "$work/last" --message "$work/msg.txt" >/dev/null || fail "last frame of the loop"
 raw_frames "$work/last/frame-$(printf %05d "$last").png" "$work/last.rgb"
 cmp -s "$work/loop-first.rgb" "$work/last.rgb" && fail "the loop's last frame repeats its first"
-# FFmpeg is loaded only for a video: pictures start without it, and a renderer whose video
-# module is missing says so, exits 1 and leaves no file.
+# FFmpeg is loaded only for an APNG or MP4: pictures and WebM are made without it, and a
+# renderer whose video module is missing says so, exits 1 and leaves no file.
 LD_DEBUG=libs render --frames 0 --out "$work/plain" >/dev/null 2>"$work/libs" || fail "PNG frame: $(cat "$work/libs")"
 grep -q 'libavcodec' "$work/libs" && fail "a PNG render loaded FFmpeg"
+LD_DEBUG=libs render --frames 0 --video "$work/plain.webm" >/dev/null 2>"$work/libs" || fail "WebM: $(cat "$work/libs")"
+grep -q 'libvpx' "$work/libs" || fail "a WebM render loaded no libvpx"
+grep -q 'libavcodec' "$work/libs" && fail "a WebM render loaded FFmpeg"
 mkdir "$work/alone" && cp "$PROMOSCREEN_RENDER" "$work/alone/"
 status=0
 "$work/alone/promoscreen-render" --exe "$PROMOSCREEN" --frames 0 --video "$work/alone/a.mp4" >/dev/null 2>"$work/err" ||
