@@ -3,15 +3,11 @@
 // retrace periods turned into the file's milliseconds.
 #include "platform/video/i_webm_video.h"
 
-#include <exception>
-#include <new>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "platform/video/i_vp9_encoder.h"
 #include "platform/video/i_webm_writer.h"
-#include "platform/video/video_module_entry.h"
 
 namespace platform {
 namespace {
@@ -71,11 +67,5 @@ Result<std::unique_ptr<VideoEncoder>> OpenWebmVideo(int fd, const VideoSettings&
   return std::unique_ptr<VideoEncoder>(
       std::make_unique<WebmVideo>(std::move(*encoder), std::move(*writer)));
 }
-
-void OpenWebmVideoEntry(int fd, const VideoSettings& settings,
-                        Result<std::unique_ptr<VideoEncoder>>& opened) noexcept {
-  OpenVideoGuarded<OpenWebmVideo>(fd, settings, opened);
-}
-static_assert(std::is_same_v<decltype(OpenWebmVideoEntry), OpenVideoEntry>);
 
 }  // namespace platform

@@ -16,9 +16,4 @@ namespace platform {
 // open until the encoder is gone. Fails with libvpx's reason when it refuses the frame size.
 Result<std::unique_ptr<VideoEncoder>> OpenWebmVideo(int fd, const VideoSettings& settings);
 
-// OpenWebmVideo as a video module's entry (an OpenVideoEntry): an exception that it meets comes
-// back in `opened` as a failure, as every other.
-void OpenWebmVideoEntry(int fd, const VideoSettings& settings,
-                        Result<std::unique_ptr<VideoEncoder>>& opened) noexcept;
-
 }  // namespace platform

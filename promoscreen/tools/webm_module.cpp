@@ -13,6 +13,6 @@
 extern "C" __attribute__((visibility("default"))) void promoscreen_open_webm(
     int fd, const platform::VideoSettings& settings,
     platform::Result<std::unique_ptr<platform::VideoEncoder>>& opened) noexcept {
-  platform::OpenWebmVideoEntry(fd, settings, opened);
+  platform::OpenVideoGuarded<platform::OpenWebmVideo>(fd, settings, opened);
 }
 static_assert(std::is_same_v<decltype(promoscreen_open_webm), platform::OpenVideoEntry>);
