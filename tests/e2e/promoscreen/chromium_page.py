@@ -10,6 +10,9 @@ chromium_page.py controls URL [PNG]  a modifier key alone leaves the intro runni
                                      ends it, Play again (beside the picture) starts it; reduced
                                      motion shows a still frame that Play starts (PNG: a
                                      screenshot of that still frame with its button)
+chromium_page.py seeks URL SECONDS   the browser opens the video, seeks to that time and has a
+                                     frame to show there; prints its duration, the time it
+                                     reached, the end of its seekable range and its size, as JSON
 
 Every command fails when the page logs an error or a warning, or throws. Waits are for
 conditions, with bounds that only catch a hang.
@@ -326,9 +329,34 @@ def controls(browser, url, screenshot=None):
           "it again; reduced motion waits for Play")
 
 
+SEEK = """new Promise((done, failed) => {
+  const video = document.querySelector('video');
+  const seek = () => {
+    video.onseeked = () => done([video.duration, video.currentTime,
+                                 video.seekable.length ? video.seekable.end(0) : null,
+                                 video.videoWidth, video.videoHeight, video.readyState]);
+    video.pause();
+    video.currentTime = %s;
+  };
+  video.onerror = () => failed('the video cannot play: ' + video.error.message);
+  if (video.error) video.onerror();
+  else if (video.readyState >= 1) seek();
+  else video.onloadedmetadata = seek;
+})"""
+
+
+def seeks(browser, url, seconds):
+    browser.open(url)
+    duration, reached, seekable_end, width, height, ready = browser.evaluate(SEEK % float(seconds))
+    if abs(reached - float(seconds)) > 0.001 or ready < 2:
+        raise Failed("a seek to %s s reached %s s with ready state %s" % (seconds, reached, ready))
+    print(json.dumps({"duration": duration, "reached": reached, "seekable_end": seekable_end,
+                      "width": width, "height": height}))
+
+
 def main(argv):
     commands = {"pixels": (pixels, 2, 2), "plays": (plays, 1, 1), "pace": (pace, 2, 2),
-                "controls": (controls, 1, 2)}
+                "controls": (controls, 1, 2), "seeks": (seeks, 2, 2)}
     if len(argv) < 2 or argv[1] not in commands or \
             not commands[argv[1]][1] <= len(argv) - 2 <= commands[argv[1]][2]:
         print(__doc__, file=sys.stderr)

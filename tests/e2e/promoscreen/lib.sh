@@ -7,6 +7,19 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 temporary_folder work
 
+# needs_chromium: skips the script (exit 77) where no headless Chromium can start. A normal user
+# needs its sandbox (root runs it with --no-sandbox): user namespaces, or the setuid helper of
+# chromium-sandbox where the machine gives a normal user none.
+needs_chromium() {
+  command -v chromium >/dev/null || { echo "skip: chromium is not installed"; exit 77; }
+  local sandbox_helper=/usr/lib/chromium/chrome-sandbox
+  if [ "$(id -u)" -ne 0 ] && ! unshare --user true 2>/dev/null &&
+    ! { [ -u "$sandbox_helper" ] && [ "$(stat -c %u "$sandbox_helper")" = 0 ]; }; then
+    echo "skip: Chromium's sandbox cannot start: this machine gives a normal user no user namespaces (unshare --user fails) and $sandbox_helper (chromium-sandbox) is not installed setuid root"
+    exit 77
+  fi
+}
+
 # start_virtual_display SCREEN [OPTION...]: an X server of this script's own (Xvfb, screen 0 as
 # SCREEN, WIDTHxHEIGHTxDEPTH), on a display number that the server picks itself (-displayfd), so
 # scripts run beside each other; sets DISPLAY. False when the server cannot run that screen. The

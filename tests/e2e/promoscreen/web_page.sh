@@ -21,15 +21,7 @@ grep -q "the web page is not built.*emscripten" "$work/err" || fail "--web witho
 
 module="$(dirname "$PROMOSCREEN_RENDER")/../share/promoscreen/promoscreen-page.html"
 [ -f "$module" ] || { echo "skip: the web page is not built (emscripten is not installed)"; exit 77; }
-command -v chromium >/dev/null || { echo "skip: chromium is not installed"; exit 77; }
-# Chromium's sandbox for a normal user (root runs it with --no-sandbox): user namespaces, or the
-# setuid helper of chromium-sandbox where the machine gives a normal user none.
-sandbox_helper=/usr/lib/chromium/chrome-sandbox
-if [ "$(id -u)" -ne 0 ] && ! unshare --user true 2>/dev/null &&
-  ! { [ -u "$sandbox_helper" ] && [ "$(stat -c %u "$sandbox_helper")" = 0 ]; }; then
-  echo "skip: Chromium's sandbox cannot start: this machine gives a normal user no user namespaces (unshare --user fails) and $sandbox_helper (chromium-sandbox) is not installed setuid root"
-  exit 77
-fi
+needs_chromium
 command -v convert >/dev/null || { echo "skip: imagemagick is not installed"; exit 77; }
 
 # The shipped message: one file, at most 64 KB compressed.
