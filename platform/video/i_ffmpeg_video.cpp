@@ -50,15 +50,9 @@ struct Recipe {
   AVRational aspect;  // the pixels' aspect as the encoder takes it
 };
 
+// A WebM is not made here (i_webm_video.h).
 Recipe RecipeFor(VideoContainer container) {
-  switch (container) {
-    case VideoContainer::Webm:
-      return {"webm", "libvpx-vp9", AV_PIX_FMT_GBRP, PIXEL_ASPECT};
-    case VideoContainer::Mp4:
-      return {"mp4", "libx264", AV_PIX_FMT_YUV420P, PIXEL_ASPECT};
-    case VideoContainer::Apng:
-      break;
-  }
+  if (container == VideoContainer::Mp4) return {"mp4", "libx264", AV_PIX_FMT_YUV420P, PIXEL_ASPECT};
   return {"apng", "apng", AV_PIX_FMT_RGB24, PNG_PIXELS_PER_UNIT};
 }
 
@@ -252,17 +246,7 @@ Status FfmpegVideo::OpenEncoder() {
   // and memory that does not grow with the processors.
   codec_->thread_count = VIDEO_THREADS;
   AVDictionary* options = nullptr;
-  if (settings_.container == VideoContainer::Webm) {
-    codec_->colorspace = AVCOL_SPC_RGB;
-    av_dict_set(&options, "lossless", "1", 0);
-    av_dict_set(&options, "row-mt", "1", 0);
-    // About 2 s of CPU per second of video at scale 4; the slower settings save a third of
-    // the size for five times the time.
-    av_dict_set(&options, "deadline", "realtime", 0);
-    av_dict_set(&options, "cpu-used", "6", 0);
-    // No frames held back to look ahead at: about 130 MB less at scale 4.
-    av_dict_set(&options, "lag-in-frames", "0", 0);
-  } else if (settings_.container == VideoContainer::Mp4) {
+  if (settings_.container == VideoContainer::Mp4) {
     codec_->colorspace = AVCOL_SPC_BT709;
     codec_->color_primaries = AVCOL_PRI_BT709;
     codec_->color_trc = AVCOL_TRC_BT709;
@@ -396,6 +380,7 @@ Status FfmpegVideo::Finish() {
 }  // namespace
 
 Result<std::unique_ptr<VideoEncoder>> OpenFfmpegVideo(int fd, const VideoSettings& settings) {
+  if (settings.container == VideoContainer::Webm) return Failure{"this writer makes no WebM"};
   av_log_set_level(AV_LOG_ERROR);
   av_log_set_callback(KeepErrorLine);
   TakeLogLine();

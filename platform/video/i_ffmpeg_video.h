@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// Writes an animation through FFmpeg's libraries (libavformat, libavcodec, libswscale): APNG,
-// VP9 lossless in WebM, H.264 in MP4, at the exact retrace rate with a constant time base. It is
-// built into a program's video module, which the program loads through i_video_module.h.
+// Writes an animation through FFmpeg's libraries (libavformat, libavcodec, libswscale): APNG or
+// H.264 in MP4, at the exact retrace rate with a constant time base (a WebM: i_webm_video.h).
+// It is built into a program's video module, which the program loads through i_video_module.h.
 
 #include <memory>
 

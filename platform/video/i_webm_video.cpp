@@ -59,7 +59,7 @@ class WebmVideo final : public VideoEncoder {
 }  // namespace
 
 Result<std::unique_ptr<VideoEncoder>> OpenWebmVideo(int fd, const VideoSettings& settings) {
-  if (settings.container != VideoContainer::Webm) return Failure{"this writer makes WebM only"};
+  if (settings.container != VideoContainer::Webm) return Failure{"this writer makes only WebM"};
   auto encoder = OpenVp9Encoder(settings.width, settings.height);
   if (!encoder) return Failure{encoder.Why()};
   auto writer = OpenWebmWriter(fd, TrackOf(settings));
