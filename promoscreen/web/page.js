@@ -13,6 +13,11 @@
     'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
     'CapsLock', 'NumLock', 'ScrollLock', 'Symbol', 'SymbolLock',
   ]);
+  // How intro_show fits the picture into the area it is given.
+  const FIT_LETTERBOXED = 0;  // in a canvas of the area's size, black around it
+  const FIT_OWN_PIXELS = 1;   // 320 x 200 canvas pixels at the top left
+  const FIT_PLACED = 2;       // in a canvas of its own size, placed in the area (the stage)
+  const stage = document.getElementById('stage');
   const canvas = document.getElementById('picture');
   const play = document.getElementById('play');
   const encoded = document.getElementById('message').textContent.trim();
@@ -45,12 +50,11 @@
     const scaled = width !== null && height !== null && width > 0 && height > 0;
     canvas.width = scaled ? width : 320;
     canvas.height = scaled ? height : 200;
-    canvas.className = 'own-pixels';
     canvas.style.width = `${canvas.width / devicePixelRatio}px`;
     canvas.style.height = `${canvas.height / devicePixelRatio}px`;
     if (!start()) return;
     const reached = intro._intro_step_to(frame);
-    intro._intro_show(canvas.width, canvas.height, scaled ? 0 : 1);
+    intro._intro_show(canvas.width, canvas.height, scaled ? FIT_LETTERBOXED : FIT_OWN_PIXELS);
     document.documentElement.dataset.frame = String(reached);
   }
 
@@ -61,15 +65,12 @@
     let lastStamp = 0;
     let callbacks = 0;  // animation frames taken
 
-    // The canvas in device pixels, as large as its box on the page.
+    // The picture in device pixels, as large as it fits the stage on the page, in a canvas
+    // of its own size that the module places there.
     function show() {
-      const width = Math.max(1, Math.round(canvas.clientWidth * devicePixelRatio));
-      const height = Math.max(1, Math.round(canvas.clientHeight * devicePixelRatio));
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-      }
-      intro._intro_show(width, height, 0);
+      const width = Math.max(1, Math.round(stage.clientWidth * devicePixelRatio));
+      const height = Math.max(1, Math.round(stage.clientHeight * devicePixelRatio));
+      intro._intro_show(width, height, FIT_PLACED);
     }
 
     function offer(label) {
@@ -124,7 +125,7 @@
     play.addEventListener('click', animate);
     addEventListener('keydown', end);
     addEventListener('pointerdown', end);
-    new ResizeObserver(() => { if (!play.hidden || running) show(); }).observe(canvas);
+    new ResizeObserver(() => { if (!play.hidden || running) show(); }).observe(stage);
 
     // The page's own measure of its pace: frames stepped against the time they were paced over.
     window.promoscreenPace = () => ({

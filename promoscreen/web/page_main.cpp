@@ -70,12 +70,16 @@ EMSCRIPTEN_KEEPALIVE int intro_advance(double now) {
   return page.intro->Running() ? 1 : 0;
 }
 
-// The picture into the canvas of `width` x `height` pixels; `ownPixels`: at 1:1, top left.
-EMSCRIPTEN_KEEPALIVE void intro_show(int width, int height, int ownPixels) {
+// The picture into an area of `width` x `height` pixels, `fit` as the page asks: 0 letterboxed in
+// a canvas of that size, 1 at 1:1 at its top left, 2 in a canvas of its own size placed in the
+// area, the canvas's parent.
+EMSCRIPTEN_KEEPALIVE void intro_show(int width, int height, int fit) {
+  using Fit = platform::WebDisplay::Fit;
   PageState& page = Page();
-  const auto fit =
-      ownPixels ? platform::WebDisplay::Fit::OwnPixels : platform::WebDisplay::Fit::Letterboxed;
-  page.display.Show(page.intro->Card(), width, height, fit);
+  page.display.Show(page.intro->Card(), width, height,
+                    fit == 1   ? Fit::OwnPixels
+                    : fit == 2 ? Fit::Placed
+                               : Fit::Letterboxed);
 }
 
 // The last frame that `?frame=N` draws, as promoscreen-render --frames numbers them.

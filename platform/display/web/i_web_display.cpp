@@ -23,6 +23,23 @@ EM_JS(void, PutCanvasRows, (const std::uint32_t* pixels, int width, int first, i
   const context = Module['canvas'].getContext('2d', {alpha: false});
   context.putImageData(new ImageData(rows, width, last - first), 0, first);
 });
+
+// The canvas `width` x `height` pixels at (x, y) of its parent, which is `areaWidth` x
+// `areaHeight`: 1. Where that does not fall on whole pixels of the page's CSS, which the browser
+// would round, the canvas takes the whole parent instead: 0.
+EM_JS(int, PlaceCanvas, (int x, int y, int width, int height, int areaWidth, int areaHeight), {
+  const canvas = Module['canvas'];
+  const style = canvas.style;
+  const css = [x, y, width, height].map(value => value / devicePixelRatio);
+  const placed = css.every(Number.isInteger);
+  canvas.width = placed ? width : areaWidth;
+  canvas.height = placed ? height : areaHeight;
+  style.left = placed ? css[0] + 'px' : '0';
+  style.top = placed ? css[1] + 'px' : '0';
+  style.width = placed ? css[2] + 'px' : '100%';
+  style.height = placed ? css[3] + 'px' : '100%';
+  return placed ? 1 : 0;
+});
 // clang-format on
 
 // Each DAC entry as the RGBA bytes of a canvas pixel (red first in memory), opaque.
@@ -36,23 +53,34 @@ std::array<std::uint32_t, 256> CanvasColours(const VgaCard& card) {
 
 }  // namespace
 
+// A canvas of the picture's size spares the browser the black bars' pixels each frame.
 void WebDisplay::Resize(int width, int height, Fit fit) {
   width_ = width;
   height_ = height;
   fit_ = fit;
   blank_ = true;
-  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), OPAQUE_BLACK);
+  Box box = Letterbox(width, height);
+  const int factor = SharpFactor(box.width, box.height);
+  if (fit == Fit::Placed && PlaceCanvas(box.x, box.y, box.width, box.height, width, height) == 1) {
+    canvasWidth_ = box.width;
+    canvasHeight_ = box.height;
+    box.x = box.y = 0;
+  } else {
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+  }
+  pixels_.assign(static_cast<std::size_t>(canvasWidth_) * static_cast<std::size_t>(canvasHeight_),
+                 OPAQUE_BLACK);
   if (fit == Fit::OwnPixels) {
     scaler_.Resize({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, 1);
   } else {
-    const Box box = Letterbox(width, height);
-    scaler_.Resize(box, SharpFactor(box.width, box.height));
+    scaler_.Resize(box, factor);
   }
-  PutRows(0, height);  // the letterbox bars
+  PutRows(0, canvasHeight_);  // the letterbox bars, or black
 }
 
 void WebDisplay::PutRows(int first, int last) const {
-  if (last > first) PutCanvasRows(pixels_.data(), width_, first, last);
+  if (last > first) PutCanvasRows(pixels_.data(), canvasWidth_, first, last);
 }
 
 void WebDisplay::Show(const VgaCard& card, int width, int height, Fit fit) {
@@ -61,7 +89,7 @@ void WebDisplay::Show(const VgaCard& card, int width, int height, Fit fit) {
   if (card.mode != 0x13) {  // text mode: black
     if (!blank_) {
       std::fill(pixels_.begin(), pixels_.end(), OPAQUE_BLACK);
-      PutRows(0, height_);
+      PutRows(0, canvasHeight_);
     }
     blank_ = true;
     scaler_.Invalidate();
@@ -69,7 +97,7 @@ void WebDisplay::Show(const VgaCard& card, int width, int height, Fit fit) {
   }
   blank_ = false;
   const auto colours = CanvasColours(card);
-  const PixelTarget target{pixels_, width_, height_, width_};
+  const PixelTarget target{pixels_, canvasWidth_, canvasHeight_, canvasWidth_};
   for (const RowBand& band : scaler_.Draw(card, colours, target)) PutRows(band.first, band.last);
 }
 

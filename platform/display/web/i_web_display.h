@@ -22,14 +22,18 @@ class WebDisplay final : public VgaDisplay {
   bool KeyWaiting() override { return false; }
   int ReadKey() override { return 0x1C0D; }  // Enter
 
-  // How the picture fills the canvas.
+  // How the picture fills an area of `width` x `height` pixels.
   enum class Fit {
-    Letterboxed,  // at 4:3, as large as it fits, sharp then smoothed as in the window
+    Letterboxed,  // at 4:3, as large as it fits, sharp then smoothed as in the window, in a
+                  // canvas of the area's size, black around the picture
     OwnPixels,    // its 320 x 200 pixels at the top left, one canvas pixel each
+    Placed,       // as Letterboxed, in a canvas of the picture's size, placed where it lies in
+                  // the area (the canvas's parent), which shows black around it; where that
+                  // place is not on whole CSS pixels, in a canvas as large as the area
   };
 
-  // Puts the card's picture into the canvas, which is `width` x `height` pixels; text mode shows
-  // black. Only the rows whose look changed since the last time are put again.
+  // Puts the card's picture into the canvas; text mode shows black. Only the rows whose look
+  // changed since the last time are put again.
   void Show(const VgaCard& card, int width, int height, Fit fit);
 
  private:
@@ -38,8 +42,10 @@ class WebDisplay final : public VgaDisplay {
 
   WindowScaler scaler_;
   std::vector<std::uint32_t> pixels_;  // the canvas, RGBA bytes in memory order
-  int width_ = 0;
+  int width_ = 0;                      // the area
   int height_ = 0;
+  int canvasWidth_ = 0;
+  int canvasHeight_ = 0;
   Fit fit_ = Fit::Letterboxed;
   bool blank_ = true;  // the canvas is black
 };
