@@ -73,6 +73,8 @@
       intro._intro_show(width, height, FIT_PLACED);
     }
 
+    // The play button, in its row below the picture: shown before the picture is, which takes
+    // the room left.
     function offer(label) {
       play.textContent = `\u25B6 ${label}`;
       play.hidden = false;
@@ -83,12 +85,9 @@
       ++callbacks;
       lastStamp = now;
       running = intro._intro_advance(now) === 1;
+      if (!running) offer('Play again');
       show();
-      if (running) {
-        request = requestAnimationFrame(frame);
-      } else {
-        offer('Play again');
-      }
+      if (running) request = requestAnimationFrame(frame);
     }
 
     function animate() {
@@ -111,15 +110,15 @@
       running = false;
       cancelAnimationFrame(request);
       intro._intro_end();
-      show();
       offer('Play again');
+      show();
     }
 
     function still() {
       if (!start()) return;
       intro._intro_step_to(STILL_FRAME);
-      show();
       offer('Play');
+      show();
     }
 
     play.addEventListener('click', animate);

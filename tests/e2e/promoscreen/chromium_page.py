@@ -6,6 +6,8 @@ chromium_page.py pixels URL OUT      the canvas's RGBA bytes once the page has d
 chromium_page.py plays URL           the page plays the intro (and draws no single frame)
 chromium_page.py pace URL SECONDS    the page's own pace over that much of its time, after a
                                      stall of its main thread, and while hidden, as JSON
+chromium_page.py still URL PNG       with reduced motion, a screenshot of the page's still frame;
+                                     prints the picture's area (width height x y, in pixels)
 chromium_page.py controls URL [PNG]  a modifier key alone leaves the intro running, another key
                                      ends it, Play again (beside the picture) starts it; reduced
                                      motion shows a still frame that Play starts (PNG: a
@@ -269,6 +271,22 @@ def pace(browser, url, seconds):
                       "hiddenMs": HIDDEN_MS}))
 
 
+STAGE = """(() => {
+  const r = document.getElementById('stage').getBoundingClientRect();
+  return [r.width, r.height, r.left, r.top].map(v => v * devicePixelRatio);
+})()"""
+
+
+def still(browser, url, out):
+    browser.open(url, reduced_motion=True, size=(960, 600))
+    browser.wait_for(PLAY_BUTTON, "the play button of the still picture")
+    area = browser.evaluate(STAGE)
+    if any(value != round(value) for value in area):
+        raise Failed("the picture's area %s is not on whole pixels" % area)
+    browser.screenshot(out)
+    print(*(round(value) for value in area))
+
+
 def expect_play_beside_picture(browser, when):
     apart, button, picture = browser.evaluate(PLAY_BESIDE_PICTURE)
     if not apart:
@@ -356,7 +374,7 @@ def seeks(browser, url, seconds):
 
 def main(argv):
     commands = {"pixels": (pixels, 2, 2), "plays": (plays, 1, 1), "pace": (pace, 2, 2),
-                "controls": (controls, 1, 2), "seeks": (seeks, 2, 2)}
+                "still": (still, 2, 2), "controls": (controls, 1, 2), "seeks": (seeks, 2, 2)}
     if len(argv) < 2 or argv[1] not in commands or \
             not commands[argv[1]][1] <= len(argv) - 2 <= commands[argv[1]][2]:
         print(__doc__, file=sys.stderr)

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The intro's web page as a sysop makes it and a caller opens it: promoscreen-message set, then
 # promoscreen-render --web; the page from disk in a real headless Chromium: its frames pixel for
-# pixel against the renderer's pictures, one scaled size against the window's scaler, its pace
-# by its own clock, its controls, a message with Latin-1 letters, its size; and --web where the
-# page was not built.
+# pixel against the renderer's pictures, scaled sizes against the window's scaler (in the canvas,
+# and on the screen), its pace by its own clock, its controls, a message with Latin-1 letters,
+# its size; and --web where the page was not built.
 source "$(dirname "$0")/lib.sh"
 
 browse() { python3 "$(dirname "$0")/chromium_page.py" "$@"; }
@@ -51,6 +51,15 @@ browse plays "$(page_of "$work/site" "?frame=10000000")" || fail "?frame=1000000
 browse pixels "$(page_of "$work/site" "?frame=400&width=700&height=500")" "$work/got.raw" ||
   fail "the scaled frame in the browser"
 cmp -s "$work/want.raw" "$work/got.raw" || fail "700x500: the page's pixels differ from the window's"
+
+# On the screen, as a caller sees it: the still frame of reduced motion fills the area above the
+# play button as the window's scaler fills one of that size, black around the picture.
+area=$(browse still "$(page_of "$work/site")" "$work/still.png") || fail "the still frame in the browser"
+read -r width height left top <<<"$area"
+"$SCALED_FRAME" "$PROMOSCREEN" 400 "$width" "$height" "$work/want.raw" || fail "the still reference"
+convert "$work/still.png" -crop "${width}x${height}+${left}+${top}" -depth 8 rgba:"$work/got.raw"
+cmp -s "$work/want.raw" "$work/got.raw" ||
+  fail "the still frame on the screen (${width}x$height at $left,$top) differs from the window's"
 
 # The pace: frames stepped = the page's paced time x 70.086, within one frame, over three
 # seconds; without a stall, the paced time is all the time since the intro started. After the
