@@ -26,7 +26,7 @@ plant_hard_link() { ln "$WORK/private/secret.txt" "$BOARD/TODAY.TXT"; }
 plant_fifo() {
   as_user $NOBODY mkfifo "$BOARD/TODAY.TXT"
   setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
-    sh -c 'exec 8<>"$1"; exec sleep 600' _ "$BOARD/TODAY.TXT" </dev/null >/dev/null 2>&1 &
+    sh -c 'exec 8<>"$1"; exec tail --pid="$2" -f /dev/null' _ "$BOARD/TODAY.TXT" "$$" </dev/null >/dev/null 2>&1 &
   HOLDER=$!
   wait_for 60 test -e "/proc/$HOLDER/fd/8" || fail "the board user's holder never opened its pipe"
 }

@@ -96,7 +96,7 @@ plant_chain() {
 plant_fifo_with_stalled_reader() {
   as_user $NOBODY mkfifo "$BOARD/bull/TODAY.TXT"
   setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
-    sh -c 'exec 8<>"$1"; exec sleep 600' _ "$BOARD/bull/TODAY.TXT" &
+    sh -c 'exec 8<>"$1"; exec tail --pid="$2" -f /dev/null' _ "$BOARD/bull/TODAY.TXT" "$$" &
   READER=$!
   wait_until "the board user's reader holds the pipe" test -e "/proc/$READER/fd/8"
 }
@@ -104,7 +104,7 @@ plant_fifo_with_stalled_reader() {
 plant_locked_bulletin() {
   echo "yesterday's" >"$BOARD/bull/TODAY.TXT"
   setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
-    sh -c 'exec 8<"$1"; flock -x 8; exec sleep 600' _ "$BOARD/bull/TODAY.TXT" </dev/null >/dev/null 2>&1 &
+    sh -c 'exec 8<"$1"; flock -x 8; exec tail --pid="$2" -f /dev/null' _ "$BOARD/bull/TODAY.TXT" "$$" </dev/null >/dev/null 2>&1 &
   READER=$!
   wait_until "the board user holds the bulletin locked" sh -c '! flock -n "$1" true' _ "$BOARD/bull/TODAY.TXT"
 }

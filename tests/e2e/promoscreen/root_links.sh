@@ -86,7 +86,7 @@ refused_because "u/hard.txt has 2 hard links and belongs to user 0 (root); root 
 rm u/hard.txt
 as_board_user mkfifo u/fifo
 setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups \
-  sh -c 'exec 8<>u/fifo; exec sleep 600' </dev/null >/dev/null 2>&1 &
+  sh -c 'exec 8<>u/fifo; exec tail --pid="$1" -f /dev/null' _ "$$" </dev/null >/dev/null 2>&1 &
 holder=$!
 at_exit "kill $holder 2>/dev/null"
 wait_for 60 test -e "/proc/$holder/fd/8" || fail "the board user's holder never opened its pipe"
