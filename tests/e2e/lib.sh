@@ -31,6 +31,27 @@ run_built() {
   fi
 }
 
+# place_built PROGRAM PATH: puts a program of the build at PATH, as a copy; for a build for
+# another architecture (BBS_EMULATOR), PATH is a script that starts the copy (PATH.elf) through
+# the emulator under the name it was started by, so that scripts start it as any program.
+place_built() {
+  if [ -z "${BBS_EMULATOR:-}" ]; then
+    cp "$1" "$2"
+    return
+  fi
+  cp "$1" "$2.elf"
+  printf '#!/bin/sh\nexec %s -0 "$0" %s "$@"\n' "$(command -v "$BBS_EMULATOR")" "$2.elf" >"$2"
+  chmod 755 "$2"
+}
+
+# exec_built PATH ARGUMENT...: replaces the shell with a program that place_built put at PATH,
+# started straight through the emulator where there is one (no script between, which would
+# need descriptors of its own).
+exec_built() {
+  [ -z "${BBS_EMULATOR:-}" ] || exec "$BBS_EMULATOR" -0 "$1" "$1.elf" "${@:2}"
+  exec "$@"
+}
+
 # needs_command COMMAND WHERE-FROM: skips the script when COMMAND is not installed.
 needs_command() {
   command -v "$1" >/dev/null || skip "$1 is not installed ($2)"

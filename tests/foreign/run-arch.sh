@@ -96,35 +96,6 @@ cross_packages() {
   echo "$architecture packages: cross-built and lintian clean in $((SECONDS - started)) s"
 }
 
-# binfmt_registered ARCH: lets the kernel start ARCH's programs through qemu-user
-# (binfmt_misc), as Debian's qemu-user-static registers it where systemd-binfmt runs, for the
-# end-to-end scripts, which start the programs themselves; true when it can. What is registered
-# or mounted here is taken away again when the step ends (remove_binfmt_entry).
-binfmt_registered() {
-  local entries=/proc/sys/fs/binfmt_misc
-  [ -e "$entries/qemu-$1" ] && return 0
-  [ "$(id -u)" -eq 0 ] || return 1
-  if [ ! -e "$entries/register" ]; then
-    mount -t binfmt_misc binfmt_misc "$entries" 2>/dev/null || return 1
-    binfmt_mounted=$entries
-  fi
-  grep -m 1 '^:' "/usr/lib/binfmt.d/qemu-$1.conf" >"$entries/register" 2>/dev/null || return 1
-  binfmt_removal="$entries/qemu-$1"
-}
-binfmt_removal=
-binfmt_mounted=
-remove_binfmt_entry() {
-  [ -z "$binfmt_removal" ] || echo -1 >"$binfmt_removal" 2>/dev/null || true
-  binfmt_removal=
-  # The file system mounted here goes too, unless something else registered itself meanwhile.
-  if [ -n "$binfmt_mounted" ] &&
-     [ -z "$(find "$binfmt_mounted" -mindepth 1 -maxdepth 1 ! -name register ! -name status)" ]; then
-    umount "$binfmt_mounted" 2>/dev/null || true
-  fi
-  binfmt_mounted=
-}
-trap remove_binfmt_entry EXIT
-
 # googletest DIR TOOLCHAIN: GoogleTest built from Debian's source with the toolchain, installed
 # in DIR/googletest/installed; prints the folder of its CMake package.
 googletest() {
@@ -143,8 +114,8 @@ googletest() {
 # cross_libc ARCH TRIPLET WHAT END-TO-END [TARGET...]: Debian's cross compiler for ARCH and its
 # cross C library (the [cross-ARCH] group), GoogleTest built from its source with it, the
 # optional libraries left out; the TARGETs built (all without a name) and their unit tests run
-# under qemu-user, and the end-to-end tests whose names END-TO-END matches (all when empty) where
-# the kernel can start ARCH's programs.
+# under qemu-user, and the end-to-end tests whose names END-TO-END matches (all when empty),
+# which start the programs through the emulator that BBS_EMULATOR names.
 cross_libc() {
   local architecture=$1 triplet=$2 what=$3 end_to_end=$4 started=$SECONDS dir=build-$1
   shift 4
@@ -156,7 +127,6 @@ cross_libc() {
   gtest_dir=$(googletest "$dir" "$toolchain")
   no_libraries=$(mktemp -d)
   (
-    trap remove_binfmt_entry EXIT
     export PKG_CONFIG_LIBDIR=$no_libraries
     local targets=()
     for target in "$@"; do targets+=(--target "$target"); done
@@ -166,12 +136,8 @@ cross_libc() {
     # were not built are left out.
     BBS_EMULATOR=$(emulator "$architecture")
     export BBS_EMULATOR
-    local unbuilt=(-E '_NOT_BUILT$') qemu_architecture=${BBS_EMULATOR#qemu-}
-    if ! binfmt_registered "${qemu_architecture%-static}"; then
-      echo "$architecture: the end-to-end tests are left out: the kernel cannot start its programs" \
-           "(binfmt_misc cannot be mounted or written here)"
-      foreign_tests "$dir" "$architecture (qemu-user, unit tests)" -LE 'fuzz|e2e' "${unbuilt[@]}"
-    elif [ -z "$end_to_end" ]; then
+    local unbuilt=(-E '_NOT_BUILT$')
+    if [ -z "$end_to_end" ]; then
       foreign_tests "$dir" "$architecture (qemu-user)" -LE fuzz "${unbuilt[@]}"
     else
       foreign_tests "$dir" "$architecture (qemu-user, unit tests)" -LE 'fuzz|e2e' "${unbuilt[@]}"
@@ -189,12 +155,13 @@ emulator() {
     "tests/foreign/$1.cmake"
 }
 
-# s390x: the whole build, 64-bit and big-endian. riscv64 and armel (32-bit, ARMv5T, whose
+# s390x: the whole build, 64-bit and big-endian, with its unit tests and kalendix's end-to-end
+# tests and the integrity test. riscv64 and armel (32-bit, ARMv5T, whose
 # atomics of 64 bits need libatomic): kalendix with its unit and end-to-end tests (and the
 # helpers these preload), and the tests of the signal handling and the files it writes.
 kalendix_targets=(kalendix bulletin-view kalendix_unit_tests platform_process_tests platform_atomic_file_tests
                   kalendix_cwd_probe kalendix_fixed_clock kalendix_long_sleeps kalendix_lock_probe)
-s390x() { cross_libc s390x s390x-linux-gnu "without optional libraries" ""; }
+s390x() { cross_libc s390x s390x-linux-gnu "without optional libraries" '^(kalendix_e2e_|promoscreen_e2e_integrity$)'; }
 riscv64() { cross_libc riscv64 riscv64-linux-gnu kalendix '^kalendix_e2e_' "${kalendix_targets[@]}"; }
 armel() { cross_libc armel arm-linux-gnueabi kalendix '^kalendix_e2e_' "${kalendix_targets[@]}"; }
 

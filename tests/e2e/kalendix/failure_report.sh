@@ -83,7 +83,7 @@ for spelling in KALENDIX.CFG kalendix.cfg; do
       for fd in "/proc/$BASHPID/fd/"*; do  # descriptors inherited from the test runner
         [ "${fd##*/}" -gt 2 ] && eval "exec ${fd##*/}>&-"
       done
-      ulimit -n "$limit" && exec "$KALENDIX"
+      ulimit -n "$limit" && exec_built "$KALENDIX"
     ) >"$WORK/stdout" 2>"$WORK/stderr" </dev/null
     status=$?
     set -e

@@ -123,7 +123,7 @@ expect_untouched "started in a stalled folder"
 
 # bulletin-view run as root from cron on the board user's bulletin there, stalled or not.
 if [ -x "${KALENDIX_BULLETIN_VIEW:-}" ]; then
-  cp "$KALENDIX_BULLETIN_VIEW" "$WORK/bin/bulletin-view"
+  place_built "$KALENDIX_BULLETIN_VIEW" "$WORK/bin/bulletin-view"
   for stalled in no yes; do
     [ "$stalled" = no ] || touch "$STALL"
     set +e

@@ -13,7 +13,7 @@ mkdir -p "$WORK/start" "$WORK/BBS/BULL" "$WORK/bin"
 
 # kalendix and the libraries preloaded into it run as copies in $WORK/bin, which every user
 # can reach (the checkout may lie in a folder that only its owner can enter).
-cp "$1" "$WORK/bin/kalendix"
+place_built "$1" "$WORK/bin/kalendix"
 KALENDIX=$WORK/bin/kalendix
 CWD_PROBE=
 if [ -n "${2:-}" ]; then
@@ -39,12 +39,16 @@ set_fixed_date() {
   fi
   # Libraries named in PRELOAD_INTO_KALENDIX are preloaded with the clock's, into kalendix alone:
   # the tools that start it (script, setpriv, timeout, bash) may be of another architecture.
-  # What an earlier process of the wrapper's number left for libfaketime is removed before the
-  # program takes that number (forget_faketime_leftovers in ../lib.sh).
+  # Under an emulator they reach kalendix through it (QEMU_SET_ENV), past the host's shell
+  # that starts it. What an earlier process of the wrapper's number left for libfaketime is
+  # removed before the program takes that number (forget_faketime_leftovers in ../lib.sh).
+  local preload="\${PRELOAD_INTO_KALENDIX:+\$PRELOAD_INTO_KALENDIX:}$clock_library"
+  local setting="LD_PRELOAD=\"$preload\" $clock_setting"
+  [ -z "${BBS_EMULATOR:-}" ] || setting="QEMU_SET_ENV=\"LD_PRELOAD=$preload,${clock_setting//\'/}\""
   cat >"$AT_FIXED_DATE" <<SCRIPT
 #!/usr/bin/env bash
 rm -f /dev/shm/faketime_shm_\$\$ /dev/shm/sem.faketime_sem_\$\$ 2>/dev/null
-LD_PRELOAD="\${PRELOAD_INTO_KALENDIX:+\$PRELOAD_INTO_KALENDIX:}$clock_library" $clock_setting exec "\$@"
+$setting exec "\$@"
 SCRIPT
   chmod 755 "$AT_FIXED_DATE"
 }

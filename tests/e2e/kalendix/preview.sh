@@ -8,6 +8,8 @@
 # refused with what to do instead; a day that does not exist is refused.
 source "$(dirname "$0")/lib.sh"
 : "${BULLETIN_VIEW:?the bulletin-view to test}"
+place_built "$BULLETIN_VIEW" "$WORK/bin/bulletin-view"
+BULLETIN_VIEW=$WORK/bin/bulletin-view
 
 # preview ARGUMENT...: kalendix with standard output in $WORK/stdout, standard error in
 # $WORK/stderr (neither a terminal) and the exit code in $status; no fixed clock.

@@ -51,7 +51,7 @@ expect_coloured 20 $'\e[93m' 'Es ist Fehler 62 aufgetreten !'  # yellow message
 cp "$KALENDIX_LONG_SLEEPS" "$WORK/bin/long_sleeps.so"
 cat >"$WORK/interrupted-run" <<SCRIPT
 echo \$\$ >'$WORK/pid'
-LD_PRELOAD='$WORK/bin/long_sleeps.so' exec '$KALENDIX' MISSING.CFG
+PRELOAD_INTO_KALENDIX='$WORK/bin/long_sleeps.so' exec '$AT_FIXED_DATE' '$KALENDIX' MISSING.CFG
 SCRIPT
 rm -f "$WORK/done" "$WORK/pid"
 tmux -u -S "$SOCKET" new-session -d -x 100 -y 30 -c "$WORK/start" \
